@@ -1,0 +1,63 @@
+// The street's actors: aliens, hearts and the two slime creatures.
+#pragma once
+
+#include <cstdint>
+
+struct BITMAP;
+
+enum class ActorKind : int32_t { Walker = 0, Hopper = 1, Pair = 2, SlimeLeft = 3, SlimeRight = 4, Cancelled = 5 };
+enum class ActorState : int32_t { Free = 0, Queued = 1, Active = 2, Dying = 3 };
+
+struct Actor {
+    ActorKind kind;
+    ActorState state;
+    int32_t is_heart;
+    int32_t x, y;
+    int32_t dx, dy;
+    int32_t death_frame;
+    int32_t anim_timer;
+    int32_t hop_phase;
+    int32_t hop_height;
+    int32_t hop_period;
+    BITMAP *sprite;
+};
+
+struct Slime {
+    int32_t present;
+    int32_t x, y;
+    int32_t timer;
+    BITMAP *sprite;
+};
+
+constexpr int kActorSlots = 21;
+constexpr int kPartnerSlot = 20;
+constexpr int kQueueSize = 5;
+
+struct ActorTable {
+    Actor slots[kActorSlots];
+    int32_t live_count;
+    int32_t spawn_queue[kQueueSize];
+    int32_t queued_count;
+    int32_t spawn_countdown;
+    Slime left_slime, right_slime;
+};
+extern ActorTable actors;
+
+struct SpawnPoint {
+    int32_t x, y, dx, dy;
+};
+extern const SpawnPoint spawn_points[6];
+
+int allocate_actor();
+void update_spawns();
+// Empties the spawn queue (count 0, all five entries 0).
+void empty_spawn_queue();
+// Every slot Free, queue emptied, both slimes gone, live count 0.
+void clear_actor_table();
+
+void step_actors();
+
+void resolve_contacts();
+void resolve_hit(int i);
+void kill_actor(int i);
+void hurt_hero(int i);

@@ -1,0 +1,35 @@
+// Pixel collision masks: one bit per pixel, up to 128 x 256, rows of four 32-bit words.
+#pragma once
+
+#include <cstdint>
+
+struct BITMAP;
+
+struct CollisionMask {
+    int32_t last_row;      // lowest row holding a set pixel (0 when empty)
+    int32_t last_column;   // rightmost column holding a set pixel (0 when empty)
+    int32_t last_word;     // rightmost word of a row holding a set pixel, 0..3
+    uint32_t rows[256][4]; // bit 31 of word w is column 32w
+};
+static_assert(sizeof(CollisionMask) == 4108);
+
+constexpr int kMaskSlots = 20;
+struct MaskSet {
+    CollisionMask slots[kMaskSlots];
+};
+extern MaskSet masks;
+
+// Slots 0..7: hero poses; 8: alien; 9: heart.
+constexpr int kAlienMask = 8;
+constexpr int kHeartMask = 9;
+
+void clear_masks();
+int load_masks(int count);
+
+int boxes_overlap(int w1, int h1, int x1, int y1, int w2, int h2, int x2, int y2);
+int box_overlaps_mask(int w, int h, int x1, int y1, int m, int x2, int y2);
+int mask_bounds_overlap(int a, int ax, int ay, int b, int bx, int by);
+int masks_overlap(int a, int ax, int ay, int b, int bx, int by);
+
+// Builds slot k from a sprite (its mask-colour pixels are empty) and writes data/mask<k>.
+void build_mask(BITMAP *sprite, int k);

@@ -1,0 +1,3 @@
+// Actor movement and drawing (stub).
+#include "actors.h"
+void step_actors() {}

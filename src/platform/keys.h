@@ -1,0 +1,26 @@
+// Key names for the game's handlers.
+//
+// The game's key numbers come from the 3.9 key table; in 4.4 they are the same indices
+// except for the two Ctrl codes: the old 102 is KEY_LCONTROL and the old 101 is
+// KEY_RCONTROL. Handlers read keys only through key_down(), which answers from the key
+// states taken once per frame by present_frame, so that every handler of a frame sees
+// the same keys, whether they come from the keyboard, a script or the autoplayer.
+#pragma once
+
+#include <allegro.h>
+
+constexpr int KEY_CTRL = KEY_LCONTROL;        // old index 102, the kick modifier
+constexpr int KEY_CTRL_OTHER = KEY_RCONTROL;  // old index 101
+
+// Is key k (a KEY_... constant) down in the frame being built?
+bool key_down(int k);
+
+// Sets key k's state at once, in Allegro's key array and in the frame's key states.
+// For tests and input sources; game code never calls it.
+void set_key(int k, bool down);
+
+// Releases every key (the key array and the frame's key states).
+void release_all_keys();
+
+// Copies Allegro's key array into the frame's key states (done by present_frame).
+void latch_frame_keys();

@@ -1,0 +1,395 @@
+// Display, timer, keyboard and the headless runner: present_frame and what it drives.
+#include "platform.h"
+
+#include <allegro.h>
+#include <loadpng.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "keys.h"
+#include "platform_internal.h"
+#include "script.h"
+
+PlatformOptions platform_options;
+
+namespace {
+
+BITMAP *present_source;   // the back buffer
+BITMAP *headless_screen;  // stands in for the screen in headless mode
+int display_scale = 1;
+bool sound_live;
+long frame_count;
+FILE *trace_file;
+FILE *record_file;
+timespec started_at;
+void (*fill_trace)(TraceFields *);
+void (*quit_handler)();
+void (*frame_hook)(long);
+volatile int close_requested;
+
+Script script;
+RecordState record_state;
+
+void on_close_button() { close_requested = 1; }
+
+bool captures_frame(long n)
+{
+    for (int i = 0; i < platform_options.capture_count; i++)
+        if (platform_options.capture_at[i] == n)
+            return true;
+    return false;
+}
+
+void capture(long n)
+{
+    char path[1200];
+    std::snprintf(path, sizeof path, "%s/frame-%06ld.png", platform_options.capture_dir, n);
+    PALETTE pal;
+    get_palette(pal);
+    if (save_png(path, present_source, pal) != 0)
+        std::fprintf(stderr, "zixa: cannot write capture %s\n", path);
+}
+
+// Input for frame `next`: the script's events, then the hook, then the frame's key states.
+void prepare_input(long next)
+{
+    apply_script_events(&script, next);
+    if (frame_hook)
+        frame_hook(next);
+    latch_frame_keys();
+    if (record_file)
+        record_key_changes(&record_state, record_file, next);
+}
+
+long parse_long(const char *s, bool *ok)
+{
+    char *end = nullptr;
+    errno = 0;
+    long v = std::strtol(s, &end, 10);
+    *ok = s[0] != '\0' && end && *end == '\0' && errno == 0;
+    return v;
+}
+
+}  // namespace
+
+const char *screen_name(Screen s)
+{
+    static const char *const names[] = {"title", "menu",     "help",     "scores", "name",
+                                        "getready", "gameover", "street", "boss"};
+    return names[static_cast<int>(s)];
+}
+
+void trace_printf(const char *fmt, ...)
+{
+    if (!trace_file)
+        return;
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(trace_file, fmt, ap);
+    va_end(ap);
+}
+
+bool sound_is_live() { return sound_live; }
+
+int parse_command_line(int argc, char **argv, char *err, size_t errlen)
+{
+    PlatformOptions &o = platform_options;
+    o = PlatformOptions{};
+    o.windowed = -1;
+    for (int i = 1; i < argc; i++) {
+        const char *a = argv[i];
+        auto value = [&](const char *name) -> const char * {
+            if (i + 1 >= argc) {
+                std::snprintf(err, errlen, "%s needs a value", name);
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        bool ok = true;
+        if (!std::strcmp(a, "--headless")) {
+            o.headless = 1;
+        } else if (!std::strcmp(a, "--windowed")) {
+            o.windowed = 1;
+        } else if (!std::strcmp(a, "--fullscreen")) {
+            o.windowed = 0;
+        } else if (!std::strcmp(a, "--timedemo")) {
+            o.timedemo = 1;
+        } else if (!std::strcmp(a, "--autoplay")) {
+            o.autoplay = 1;
+        } else if (!std::strcmp(a, "--scale")) {
+            const char *v = value(a);
+            if (!v)
+                return kExitUsage;
+            long n = parse_long(v, &ok);
+            if (!ok || n < 1 || n > 4) {
+                std::snprintf(err, errlen, "--scale takes a whole number from 1 to 4, not '%s'", v);
+                return kExitUsage;
+            }
+            o.scale = static_cast<int>(n);
+        } else if (!std::strcmp(a, "--frames")) {
+            const char *v = value(a);
+            if (!v)
+                return kExitUsage;
+            long n = parse_long(v, &ok);
+            if (!ok || n < 1) {
+                std::snprintf(err, errlen, "--frames takes a frame count of 1 or more, not '%s'", v);
+                return kExitUsage;
+            }
+            o.frames = n;
+        } else if (!std::strcmp(a, "--script") || !std::strcmp(a, "--record") ||
+                   !std::strcmp(a, "--trace") || !std::strcmp(a, "--capture")) {
+            const char *v = value(a);
+            if (!v)
+                return kExitUsage;
+            if (a[2] == 's')
+                o.script = v;
+            else if (a[2] == 'r')
+                o.record = v;
+            else if (a[2] == 't')
+                o.trace = v;
+            else
+                o.capture_dir = v;
+        } else if (!std::strcmp(a, "--capture-at")) {
+            const char *v = value(a);
+            if (!v)
+                return kExitUsage;
+            char buf[1024];
+            std::snprintf(buf, sizeof buf, "%s", v);
+            for (char *tok = std::strtok(buf, ","); tok; tok = std::strtok(nullptr, ",")) {
+                long n = parse_long(tok, &ok);
+                if (!ok || n < 1) {
+                    std::snprintf(err, errlen, "--capture-at takes frame numbers of 1 or more, not '%s'", tok);
+                    return kExitUsage;
+                }
+                if (o.capture_count >= kMaxCaptureFrames) {
+                    std::snprintf(err, errlen, "--capture-at takes at most %d frames", kMaxCaptureFrames);
+                    return kExitUsage;
+                }
+                o.capture_at[o.capture_count++] = n;
+            }
+        } else {
+            std::snprintf(err, errlen, "unknown option '%s'", a);
+            return kExitUsage;
+        }
+    }
+    if (o.capture_count > 0 && !o.capture_dir) {
+        std::snprintf(err, errlen, "--capture-at needs --capture DIR");
+        return kExitUsage;
+    }
+    if (o.capture_dir && o.capture_count == 0) {
+        std::snprintf(err, errlen, "--capture needs --capture-at N,N,...");
+        return kExitUsage;
+    }
+    if (o.timedemo && !o.headless) {
+        std::snprintf(err, errlen, "--timedemo runs only with --headless");
+        return kExitUsage;
+    }
+    if (o.script && o.autoplay) {
+        std::snprintf(err, errlen, "--script and --autoplay cannot be used together");
+        return kExitUsage;
+    }
+    return 0;
+}
+
+void platform_message(const char *fmt, ...)
+{
+    char text[2048];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    // allegro_message goes to a message box on a desktop and to standard error otherwise;
+    // headless runs have no system driver that could show a box.
+    if (!platform_options.headless && system_driver)
+        allegro_message("%s", text);
+    else
+        std::fputs(text, stderr);
+}
+
+int platform_start(const char *argv0)
+{
+    clock_gettime(CLOCK_MONOTONIC, &started_at);
+    const PlatformOptions &o = platform_options;
+
+    if (o.trace) {
+        trace_file = !std::strcmp(o.trace, "-") ? stdout : std::fopen(o.trace, "w");
+        if (!trace_file) {
+            platform_message("Cannot write the trace file %s: %s\n", o.trace, std::strerror(errno));
+            return kExitUsage;
+        }
+    }
+    if (o.script) {
+        char err[512];
+        if (load_script(&script, o.script, err, sizeof err) != 0) {
+            platform_message("%s\n", err);
+            return kExitUsage;
+        }
+    }
+    if (o.record) {
+        record_file = std::fopen(o.record, "w");
+        if (!record_file) {
+            platform_message("Cannot write the record file %s: %s\n", o.record, std::strerror(errno));
+            return kExitUsage;
+        }
+        std::fprintf(record_file, "# zixa input recording: frame action key\n");
+    }
+
+    if (o.headless) {
+        if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+            platform_message("Cannot start the Allegro library: %s\n", allegro_error);
+            return kExitFailure;
+        }
+        // Without a display the 16-bit layout must be set by hand: 5-6-5, as on a real screen.
+        _rgb_r_shift_16 = 11;
+        _rgb_g_shift_16 = 5;
+        _rgb_b_shift_16 = 0;
+        return 0;
+    }
+
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        platform_message("Cannot start the Allegro library: %s\n"
+                         "No display could be opened (is DISPLAY set?). "
+                         "Run with --headless to play without a screen.\n",
+                         allegro_error);
+        return kExitFailure;
+    }
+    if (install_keyboard() != 0) {
+        platform_message("Cannot start the keyboard driver: %s\n", allegro_error);
+        return kExitFailure;
+    }
+    if (install_timer() != 0) {
+        platform_message("Cannot start the timer driver: %s\n", allegro_error);
+        return kExitFailure;
+    }
+    install_mouse();  // nothing reads the mouse; a failure does not matter
+    set_window_title("ZIXA");
+    (void)argv0;
+    return 0;
+}
+
+int platform_set_graphics(int windowed, int scale)
+{
+    set_color_depth(16);
+    if (platform_options.headless) {
+        headless_screen = create_bitmap(320, 240);
+        if (!headless_screen) {
+            platform_message("Cannot create the 320x240 headless screen\n");
+            return kExitFailure;
+        }
+        return 0;
+    }
+    if (platform_options.windowed >= 0)
+        windowed = platform_options.windowed;
+    if (platform_options.scale > 0)
+        scale = platform_options.scale;
+    if (scale < 1 || scale > 4) {
+        platform_message("The setting scale must be 1 to 4, not %d\n", scale);
+        return kExitFailure;
+    }
+    bool set = false;
+    if (!windowed && set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 320, 240, 0, 0) == 0) {
+        display_scale = 1;
+        set = true;
+    }
+    if (!set && set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320 * scale, 240 * scale, 0, 0) == 0) {
+        display_scale = scale;
+        set = true;
+    }
+    if (!set && scale > 1 && set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320, 240, 0, 0) == 0) {
+        display_scale = 1;
+        set = true;
+    }
+    if (!set) {
+        platform_message("Cannot set a 320x240 16-bit graphics mode: %s\n", allegro_error);
+        return kExitFailure;
+    }
+    set_close_button_callback(on_close_button);
+    return 0;
+}
+
+int platform_start_sound(const char *config_path)
+{
+    if (platform_options.headless)
+        return 0;
+    reserve_voices(16, -1);
+    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, config_path) != 0)
+        return -1;
+    sound_live = digi_driver && digi_driver->id != DIGI_NONE;
+    return 0;
+}
+
+void set_present_source(BITMAP *back_buffer) { present_source = back_buffer; }
+void set_trace_source(void (*fill)(TraceFields *)) { fill_trace = fill; }
+void set_quit_handler(void (*handler)()) { quit_handler = handler; }
+void set_frame_hook(void (*hook)(long)) { frame_hook = hook; }
+long frames_presented() { return frame_count; }
+
+void platform_prepare_first_frame()
+{
+    release_all_keys();
+    prepare_input(1);
+}
+
+void present_frame(Screen s)
+{
+    if (platform_options.headless) {
+        blit(present_source, headless_screen, 0, 0, 0, 0, 320, 240);
+    } else {
+        acquire_screen();
+        if (display_scale > 1)
+            stretch_blit(present_source, screen, 0, 0, 320, 240, 0, 0, 320 * display_scale, 240 * display_scale);
+        else
+            blit(present_source, screen, 0, 0, 0, 0, 320, 240);
+        release_screen();
+        rest(10);
+    }
+    long n = ++frame_count;
+
+    if (trace_file) {
+        TraceFields f{};
+        if (fill_trace)
+            fill_trace(&f);
+        std::fprintf(trace_file,
+                     "%ld frame %s level=%d lf=%d score=%d lives=%d energy=%d pose=%d phase=%d live=%d "
+                     "outcome=%d cursor=%d tphase=%d bf=%d bphase=%d lane=%d\n",
+                     n, screen_name(s), f.level, f.lf, f.score, f.lives, f.energy, f.pose, f.phase, f.live,
+                     f.outcome, f.cursor, f.tphase, f.bf, f.bphase, f.lane);
+    }
+    if (platform_options.capture_dir && captures_frame(n))
+        capture(n);
+    if (platform_options.frames > 0 && n >= platform_options.frames)
+        std::exit(platform_finish(kExitOk));
+    if (close_requested && quit_handler) {
+        close_requested = 0;
+        quit_handler();
+    }
+    prepare_input(n + 1);
+}
+
+int platform_finish(int code)
+{
+    trace_printf("%ld exit %d\n", frame_count + 1, code);
+    if (trace_file && trace_file != stdout)
+        std::fclose(trace_file);
+    else if (trace_file)
+        std::fflush(trace_file);
+    trace_file = nullptr;
+    if (record_file)
+        std::fclose(record_file);
+    record_file = nullptr;
+    if (platform_options.timedemo) {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        double seconds = (now.tv_sec - started_at.tv_sec) + (now.tv_nsec - started_at.tv_nsec) / 1e9;
+        std::printf("timedemo frames=%ld seconds=%.3f fps=%.1f\n", frame_count, seconds,
+                    seconds > 0 ? frame_count / seconds : 0.0);
+        std::fflush(stdout);
+    }
+    return code;
+}

@@ -1,0 +1,86 @@
+// The platform layer: the only code that touches the display, keyboard, timer and sound
+// drivers. Live mode runs a real screen and keyboard; headless mode draws into memory
+// bitmaps, takes its input from a script and plays no sound.
+#pragma once
+
+#include <cstddef>
+
+struct BITMAP;
+
+// The screens that present frames; the name is written to the trace.
+enum class Screen : int { Title, Menu, Help, Scores, Name, GetReady, GameOver, Street, Boss };
+const char *screen_name(Screen s);
+
+constexpr int kMaxCaptureFrames = 64;
+
+struct PlatformOptions {
+    int headless;          // --headless
+    int windowed;          // -1: from the settings; 0: --fullscreen; 1: --windowed
+    int scale;             // 0: from the settings; else 1..4 (--scale N)
+    const char *script;    // --script FILE
+    const char *record;    // --record FILE
+    long frames;           // --frames N (0: no limit)
+    const char *trace;     // --trace FILE ("-" is standard output)
+    const char *capture_dir;                 // --capture DIR
+    long capture_at[kMaxCaptureFrames];      // --capture-at N,N,...
+    int capture_count;
+    int timedemo;          // --timedemo
+    int autoplay;          // --autoplay
+};
+extern PlatformOptions platform_options;
+
+// Parses the command line into platform_options. Returns 0, or 2 with a message in err.
+int parse_command_line(int argc, char **argv, char *err, size_t errlen);
+
+// Exit codes of the program.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// Shows a failure to the player (allegro_message, or standard error when headless).
+void platform_message(const char *fmt, ...);
+
+// Starts the library and its drivers for the chosen mode: live: system driver, keyboard,
+// timer; headless: SYSTEM_NONE with the 5-6-5 layout of 16-bit colour. Opens the script,
+// record and trace files. Returns 0, or kExitFailure / kExitUsage after a message.
+int platform_start(const char *argv0);
+
+// Sets the 320 x 240 16-bit display (full screen or window per the settings); headless:
+// a memory bitmap. windowed / scale come from the settings unless the command line set them.
+int platform_set_graphics(int windowed, int scale);
+
+// Starts the sound driver (live only; headless does nothing and succeeds). Returns 0, or
+// -1 with the library's text in allegro_error.
+int platform_start_sound(const char *config_path);
+
+// Ends a frame: copies the back buffer to the screen, rests 10 ms (live), counts the
+// frame, writes the trace line and the capture, then prepares the input of the next frame.
+// Ends the program (exit code 0, no save) after the frame named by --frames, and calls
+// the quit handler when the player closes the window.
+void present_frame(Screen s);
+
+// Applies the input of frame 1; called once, right before the first frame is built.
+void platform_prepare_first_frame();
+
+// Frames presented so far.
+long frames_presented();
+
+// The back buffer that present_frame copies (set once by the start-up).
+void set_present_source(BITMAP *back_buffer);
+
+// Values written into every frame record of the trace.
+struct TraceFields {
+    int level, lf, score, lives, energy, pose, phase, live, outcome, cursor, tphase, bf, bphase, lane;
+};
+void set_trace_source(void (*fill)(TraceFields *));
+
+// Called when the window is closed; it acts as QUIT (saves and ends the program).
+void set_quit_handler(void (*handler)());
+
+// Called at the end of every present_frame, after the next frame's scripted input has
+// been applied and before the keys are taken for it: the autoplayer and the tests set
+// keys here.
+void set_frame_hook(void (*hook)(long next_frame));
+
+// Writes the exit record and the timedemo line, closes the files; returns code.
+int platform_finish(int code);

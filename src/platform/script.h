@@ -1,0 +1,38 @@
+// Input scripts: "frame action key" lines, read for --script and written for --record.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+enum class ScriptAction { Down, Up, Tap };
+
+struct ScriptEvent {
+    long frame;
+    ScriptAction action;
+    int key;       // a KEY_... constant
+};
+
+struct Script {
+    std::vector<ScriptEvent> events;  // read once at start-up
+    size_t next;                      // first event not yet applied
+    std::vector<int> tapped;          // keys tapped in the frame just applied
+};
+
+// Reads a script file. Returns 0, or -1 with "FILE:LINE: what" in err.
+int load_script(Script *s, const char *path, char *err, size_t errlen);
+// Parses script text (the same rules); for load_script and the tests.
+int parse_script(Script *s, const char *text, const char *name, char *err, size_t errlen);
+
+// Applies the events of frame `frame` to the key array: first releases the keys tapped in
+// the previous frame, then sets this frame's downs, ups and taps.
+void apply_script_events(Script *s, long frame);
+
+// Script key names: UP DOWN LEFT RIGHT A..Z ESC ENTER SPACE LCTRL RCTRL.
+int script_key_code(const char *name);       // KEY_... or 0
+const char *script_key_name(int key);         // nullptr for keys a script cannot name
+
+// Remembers the keys of the last frame so that --record writes only changes.
+struct RecordState {
+    char down[128];  // indexed by KEY_... (KEY_MAX is 127 in 4.4)
+};
+void record_key_changes(RecordState *r, FILE *out, long frame);

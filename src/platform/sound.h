@@ -1,0 +1,26 @@
+// The one way the game starts and stops samples. Every call is written to the trace;
+// in headless mode nothing is played.
+#pragma once
+
+#include <allegro.h>
+
+// Uses the samples of this loaded datafile (entry n is sample n).
+void set_sound_bank(DATAFILE *sounds);
+
+// Starts sample n (play_sample with these parameters; loop 0 or 1).
+void play_sound(int n, int vol = 255, int pan = 128, int freq = 1000, int loop = 0);
+
+// Stops every voice of sample n.
+void stop_sound(int n);
+
+// A record of the sound calls, kept for the tests: the last kSoundLogSize calls.
+struct SoundEvent {
+    int frame;   // frame being built when the call happened
+    int sample;
+    int stop;    // 1 for stop_sound, 0 for play_sound
+    int vol, pan, freq, loop;
+};
+constexpr int kSoundLogSize = 512;
+int sound_event_count();                 // calls since the last clear (may exceed the log size)
+const SoundEvent *sound_event(int i);    // i-th call since the last clear, or nullptr if dropped
+void clear_sound_events();

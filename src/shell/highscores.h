@@ -1,0 +1,47 @@
+// The top-ten table, its file, name entry and the high-score screen.
+#pragma once
+
+#include <cstdint>
+
+struct HighScoreEntry {
+    char name[64];   // zero-terminated; bytes after the terminator carry no meaning
+    int32_t score;   // compared as unsigned; little-endian in the file
+};
+static_assert(sizeof(HighScoreEntry) == 68);
+
+struct HighScoreTable {
+    HighScoreEntry rows[10];
+};
+static_assert(sizeof(HighScoreTable) == 680);
+
+extern HighScoreTable high_scores;
+
+int load_high_scores(HighScoreTable *table, const char *path);
+// Returns 1 when the table is on disk (written to a new file, then renamed over the old).
+int save_high_scores(const HighScoreTable *table, const char *path);
+void fill_default_scores(HighScoreTable *table, const char *name, int32_t top, int32_t bottom);
+int score_qualifies(const HighScoreTable *table, HighScoreEntry entry);
+void replace_lowest_score(HighScoreTable *table, HighScoreEntry entry);
+void sort_high_scores(HighScoreTable *table);
+
+// Name entry.
+struct NameEntryState {
+    char wheel_text[88];
+    int32_t wheel_pos;
+    int32_t scroll_dir;
+    int32_t name_length;
+    int32_t pose_countdown;
+};
+extern NameEntryState name_entry;
+
+void enter_name(char *name, int32_t score);
+void read_name_keys(char *name);
+
+// The high-score screen.
+void show_high_scores();
+
+// Help pages.
+extern int32_t help_page;
+void show_help();
+void read_help_keys();
+void draw_help_page(int page);

@@ -1,0 +1,236 @@
+// Start-up, the main loop of the title and menu, and shutdown.
+#include "program.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "actors.h"
+#include "assets.h"
+#include "autoplay.h"
+#include "boss.h"
+#include "game_state.h"
+#include "hero.h"
+#include "highscores.h"
+#include "hud.h"
+#include "masks.h"
+#include "menu.h"
+#include "platform.h"
+#include "sound.h"
+
+char program_dir[kPathBufferSize];
+
+namespace {
+
+constexpr const char *kScoreFile = "data/zixa.hi";
+constexpr const char *kSettingsFile = "zixa.cfg";
+
+void fill_trace_fields(TraceFields *f)
+{
+    f->level = game.level_index;
+    f->lf = game.level_frame;
+    f->score = game.score;
+    f->lives = game.lives;
+    f->energy = hero.energy;
+    f->pose = static_cast<int>(hero.pose);
+    f->phase = static_cast<int>(game.phase);
+    f->live = actors.live_count;
+    f->outcome = static_cast<int>(game.outcome);
+    f->cursor = menu.cursor;
+    f->tphase = static_cast<int>(menu.title_phase);
+    f->bf = boss.frame;
+    f->bphase = static_cast<int>(boss.stage_phase);
+    f->lane = boss.lane;
+}
+
+void quit_from_window()
+{
+    save_scores_at_quit();
+    std::exit(platform_finish(kExitOk));
+}
+
+// The settings of zixa.cfg beside the executable.
+struct Settings {
+    char archive_password[256];
+    int windowed;
+    int scale;
+};
+
+int read_settings(Settings *s)
+{
+    char path[kPathBufferSize];
+    if (!join_program_path(path, kSettingsFile)) {
+        platform_message("The program directory is too long for the settings path\n");
+        return -1;
+    }
+    if (!exists(path)) {
+        platform_message("Cannot find the settings file %s\n", path);
+        return -1;
+    }
+    set_config_file(path);
+    const char *password = get_config_string("zixa", "archive_password", nullptr);
+    if (!password || !*password) {
+        platform_message("The settings file %s has no archive_password in its [zixa] section\n", path);
+        return -1;
+    }
+    if (std::strlen(password) >= sizeof s->archive_password) {
+        platform_message("The archive_password in %s is too long\n", path);
+        return -1;
+    }
+    std::snprintf(s->archive_password, sizeof s->archive_password, "%s", password);
+    s->windowed = get_config_int("zixa", "windowed", -1);
+    s->scale = get_config_int("zixa", "scale", -1);
+    if (!platform_options.headless) {
+        if (platform_options.windowed < 0 && s->windowed < 0) {
+            platform_message("The settings file %s has no windowed setting in its [zixa] section\n", path);
+            return -1;
+        }
+        if (platform_options.scale == 0 && s->scale < 0) {
+            platform_message("The settings file %s has no scale setting in its [zixa] section\n", path);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int set_program_dir(const char *argv0)
+{
+    program_dir[0] = '\0';
+    if (!argv0)
+        return 0;
+    size_t len = std::strlen(argv0);
+    if (len >= kPathBufferSize)
+        return -1;
+    std::memcpy(program_dir, argv0, len + 1);
+    // Cut where the file name begins: what is left keeps its trailing separator.
+    char *name = get_filename(program_dir);
+    *name = '\0';
+    return 0;
+}
+
+char *join_program_path(char *buffer, const char *name)
+{
+    size_t dir = std::strlen(program_dir);
+    size_t rel = std::strlen(name);
+    if (dir + rel + 1 > kPathBufferSize) {
+        buffer[0] = '\0';
+        return nullptr;
+    }
+    std::memcpy(buffer, program_dir, dir);
+    std::memcpy(buffer + dir, name, rel + 1);
+    return buffer;
+}
+
+void init_program_state()
+{
+    game.level_index = 0;
+    game.highest_level = 0;
+    game.level_frame = 0;
+    menu.cursor = 1;
+    menu.request = RequestNone;
+    menu.zoom = 20.0f;
+    menu.title_phase = TitlePhase::Zoom;
+    menu.blink_counter = 0;
+    backdrop.first = BackdropPicture{10, 10, 1, 1};
+    backdrop.second = BackdropPicture{10, 10, -1, -1};
+}
+
+void save_scores_at_quit()
+{
+    char path[kPathBufferSize];
+    if (join_program_path(path, kScoreFile))
+        save_high_scores(&high_scores, path);
+}
+
+int zixa_main(int argc, char **argv)
+{
+    char err[1024];
+    if (parse_command_line(argc, argv, err, sizeof err) != 0) {
+        std::fprintf(stderr, "zixa: %s\n"
+                     "usage: zixa [--headless] [--windowed|--fullscreen] [--scale N] [--script FILE]\n"
+                     "            [--record FILE] [--frames N] [--trace FILE|-] [--capture DIR --capture-at N,N,...]\n"
+                     "            [--timedemo] [--autoplay]\n", err);
+        return kExitUsage;
+    }
+
+    menu.blink_counter = 0;
+    if (set_program_dir(argc > 0 ? argv[0] : nullptr) != 0) {
+        std::fprintf(stderr, "zixa: the program's path is longer than %zu characters\n", kPathBufferSize - 1);
+        return kExitFailure;
+    }
+
+    int rc = platform_start(argc > 0 ? argv[0] : "");
+    if (rc != 0)
+        return platform_finish(rc);
+
+    Settings settings{};
+    if (read_settings(&settings) != 0)
+        return platform_finish(kExitFailure);
+
+    std::srand(10);
+
+    clear_masks();
+    load_masks(10);
+
+    if ((rc = platform_set_graphics(settings.windowed, settings.scale)) != 0)
+        return platform_finish(rc);
+
+    if (platform_start_sound(argc > 0 ? argv[0] : nullptr) != 0) {
+        platform_message("Error initialising sound system\n%s\n", allegro_error);
+        return platform_finish(kExitFailure);
+    }
+
+    char path[kPathBufferSize];
+    if (!join_program_path(path, kScoreFile)) {
+        platform_message("The program directory is too long for the high-score path\n");
+        return platform_finish(kExitFailure);
+    }
+    if (!load_high_scores(&high_scores, path))
+        fill_default_scores(&high_scores, "ZIXA", 0, 0);
+
+    if (load_assets(settings.archive_password, err, sizeof err) != 0) {
+        platform_message("%s\n", err);
+        return platform_finish(kExitFailure);
+    }
+    std::memset(settings.archive_password, 0, sizeof settings.archive_password);
+    set_sound_bank(assets.sounds);
+    set_present_source(assets.back_buffer);
+    set_trace_source(fill_trace_fields);
+    set_quit_handler(quit_from_window);
+    if (platform_options.autoplay)
+        start_autoplay();
+
+    text_mode(-1);
+    set_trans_blender(0, 0, 0, 200);
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+
+    init_program_state();
+    platform_prepare_first_frame();
+    play_sound(25, 255, 128, 1000, 0);
+
+    while (menu.request < RequestQuit) {
+        clear_to_color(assets.back_buffer, 0);
+        step_title_menu();
+        if (menu.request == RequestStart) {
+            stop_sound(21);
+            menu.request = RequestNone;
+            reset_game();
+            show_get_ready();
+            run_street_stage();
+            if (game.highest_level < game.level_index)
+                game.highest_level = game.level_index;
+            game.level_frame = 200;
+            menu.title_phase = TitlePhase::Menu;
+            play_sound(21, 255, 128, 1000, 1);
+        }
+        present_frame(menu.title_phase == TitlePhase::Menu ? Screen::Menu : Screen::Title);
+    }
+
+    save_scores_at_quit();
+    unload_assets();
+    return platform_finish(kExitOk);
+}

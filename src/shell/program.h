@@ -1,0 +1,25 @@
+// Start-up, the main loop and shutdown.
+#pragma once
+
+#include <cstddef>
+
+constexpr size_t kPathBufferSize = 1024;
+
+// The program directory: the first argument up to and including its last separator.
+extern char program_dir[kPathBufferSize];
+
+// Sets program_dir from the first argument; returns 0, or -1 when it does not fit.
+int set_program_dir(const char *argv0);
+
+// Writes program_dir followed by name into buffer (kPathBufferSize characters) and returns
+// it; returns nullptr (and leaves an empty string) when the result would not fit.
+char *join_program_path(char *buffer, const char *name);
+
+// Puts every program-wide record into its start-up state (before the first frame).
+void init_program_state();
+
+// The whole program; main() calls it.
+int zixa_main(int argc, char **argv);
+
+// Saves the high-score table beside the executable (QUIT).
+void save_scores_at_quit();

@@ -1,0 +1,3 @@
+// The high-score screen (stub).
+#include "highscores.h"
+void show_high_scores() {}

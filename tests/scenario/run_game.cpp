@@ -1,0 +1,170 @@
+// Runs the game binary and parses its trace.
+#include "run_game.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+std::string build_dir() { return ZIXA_BUILD_DIR; }
+std::string game_binary() { return ZIXA_BINARY; }
+
+std::string make_temp_dir()
+{
+    char tmpl[] = "/tmp/zixa-test-XXXXXX";
+    const char *d = mkdtemp(tmpl);
+    return d ? d : "";
+}
+
+namespace {
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void parse_trace(GameRun *run)
+{
+    std::istringstream in(run->trace_text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        TraceRecord r;
+        ls >> r.frame >> r.kind;
+        if (r.kind == "frame") {
+            ls >> r.screen;
+            std::string kv;
+            while (ls >> kv) {
+                size_t eq = kv.find('=');
+                if (eq == std::string::npos)
+                    continue;
+                std::string k = kv.substr(0, eq);
+                int v = std::atoi(kv.c_str() + eq + 1);
+                struct F { const char *name; int TraceRecord::*field; };
+                static const F fields[] = {
+                    {"level", &TraceRecord::level}, {"lf", &TraceRecord::lf}, {"score", &TraceRecord::score},
+                    {"lives", &TraceRecord::lives}, {"energy", &TraceRecord::energy}, {"pose", &TraceRecord::pose},
+                    {"phase", &TraceRecord::phase}, {"live", &TraceRecord::live}, {"outcome", &TraceRecord::outcome},
+                    {"cursor", &TraceRecord::cursor}, {"tphase", &TraceRecord::tphase}, {"bf", &TraceRecord::bf},
+                    {"bphase", &TraceRecord::bphase}, {"lane", &TraceRecord::lane},
+                };
+                for (const F &f : fields)
+                    if (k == f.name)
+                        r.*(f.field) = v;
+            }
+        } else if (r.kind == "play") {
+            ls >> r.sample >> r.vol >> r.pan >> r.freq >> r.loop;
+        } else if (r.kind == "stop" || r.kind == "exit") {
+            ls >> r.sample;
+        }
+        run->trace.push_back(r);
+    }
+}
+
+}  // namespace
+
+std::vector<const TraceRecord *> GameRun::frames() const
+{
+    std::vector<const TraceRecord *> out;
+    for (const TraceRecord &r : trace)
+        if (r.kind == "frame")
+            out.push_back(&r);
+    return out;
+}
+
+const TraceRecord *GameRun::frame(long n) const
+{
+    for (const TraceRecord &r : trace)
+        if (r.kind == "frame" && r.frame == n)
+            return &r;
+    return nullptr;
+}
+
+std::vector<const TraceRecord *> GameRun::sounds(int sample) const
+{
+    std::vector<const TraceRecord *> out;
+    for (const TraceRecord &r : trace)
+        if ((r.kind == "play" || r.kind == "stop") && r.sample == sample)
+            out.push_back(&r);
+    return out;
+}
+
+const TraceRecord *GameRun::first_screen(const std::string &screen, long from) const
+{
+    for (const TraceRecord &r : trace)
+        if (r.kind == "frame" && r.frame >= from && r.screen == screen)
+            return &r;
+    return nullptr;
+}
+
+GameRun run_game(const RunOptions &o)
+{
+    GameRun run;
+    run.workdir = make_temp_dir();
+    std::string trace_path = run.workdir + "/trace.txt";
+    std::string err_path = run.workdir + "/stderr.txt";
+    std::vector<std::string> args{o.binary.empty() ? game_binary() : o.binary, "--headless", "--trace", trace_path};
+    if (!o.script.empty()) {
+        std::string script_path = run.workdir + "/input.script";
+        std::ofstream(script_path) << o.script;
+        args.push_back("--script");
+        args.push_back(script_path);
+    }
+    for (const std::string &a : o.args)
+        args.push_back(a);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string cwd = o.cwd.empty() ? build_dir() : o.cwd;
+        if (chdir(cwd.c_str()) != 0)
+            _exit(127);
+        int fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, 2);
+            close(fd);
+        }
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) {
+            dup2(devnull, 1);
+            close(devnull);
+        }
+        std::vector<char *> argv;
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(o.timeout_seconds);
+    int status = 0;
+    for (;;) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the game ran longer than " << o.timeout_seconds << " s and was stopped";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.trace_text = read_file(trace_path);
+    run.stderr_text = read_file(err_path);
+    parse_trace(&run);
+    return run;
+}

@@ -1,0 +1,125 @@
+// Starts Allegro headless once for the unit test binary and loads the forged data.
+#include "fixture.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "actors.h"
+#include "assets.h"
+#include "boss.h"
+#include "game_state.h"
+#include "hero.h"
+#include "highscores.h"
+#include "hud.h"
+#include "keys.h"
+#include "masks.h"
+#include "menu.h"
+#include "platform.h"
+#include "program.h"
+#include "script.h"
+
+namespace {
+
+Script test_script;
+long script_base;
+long reset_frame;
+// A modal screen that never returns would hang the binary: stop it loudly.
+constexpr long kFrameLimit = 400000;
+
+void test_frame_hook(long next)
+{
+    if (next - reset_frame > kFrameLimit) {
+        std::fprintf(stderr, "test ran past %ld frames without returning\n", kFrameLimit);
+        std::abort();
+    }
+    apply_script_events(&test_script, next - script_base);
+}
+
+class ZixaEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        platform_options = PlatformOptions{};
+        platform_options.headless = 1;
+        platform_options.windowed = -1;
+        ASSERT_EQ(platform_start(""), 0);
+        set_config_file("zixa.cfg");
+        const char *password = get_config_string("zixa", "archive_password", nullptr);
+        ASSERT_NE(password, nullptr) << "zixa.cfg with archive_password expected in the working directory";
+        char pw[256];
+        std::snprintf(pw, sizeof pw, "%s", password);
+        ASSERT_EQ(platform_set_graphics(0, 1), 0);
+        char err[512];
+        ASSERT_EQ(load_assets(pw, err, sizeof err), 0) << err;
+        set_sound_bank(assets.sounds);
+        set_present_source(assets.back_buffer);
+        set_frame_hook(test_frame_hook);
+        text_mode(-1);
+        set_trans_blender(0, 0, 0, 200);
+        drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    }
+};
+
+}  // namespace
+
+void reset_program_state()
+{
+    std::memset(&game, 0, sizeof game);
+    std::memset(&hero, 0, sizeof hero);
+    std::memset(&actors, 0, sizeof actors);
+    std::memset(&boss, 0, sizeof boss);
+    std::memset(&menu, 0, sizeof menu);
+    std::memset(&backdrop, 0, sizeof backdrop);
+    std::memset(&hud, 0, sizeof hud);
+    std::memset(&banner, 0, sizeof banner);
+    std::memset(&high_scores, 0, sizeof high_scores);
+    std::memset(&name_entry, 0, sizeof name_entry);
+    key_latch = 0;
+    dismiss_flag = 0;
+    help_page = 0;
+    init_program_state();
+    clear_masks();
+    load_masks(10);
+    std::srand(10);
+    char err[256];
+    parse_script(&test_script, "", "test", err, sizeof err);
+    release_all_keys();
+    clear_sound_events();
+    reset_frame = frames_presented();
+    script_base = reset_frame;
+    clear_to_color(assets.back_buffer, 0);
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+}
+
+void use_test_script(const char *text)
+{
+    char err[256];
+    if (parse_script(&test_script, text, "test script", err, sizeof err) != 0) {
+        ADD_FAILURE() << err;
+        return;
+    }
+    script_base = frames_presented();
+    apply_script_events(&test_script, 1);
+    latch_frame_keys();
+}
+
+std::vector<SoundEvent> sound_events()
+{
+    std::vector<SoundEvent> out;
+    for (int i = 0; i < sound_event_count(); i++)
+        if (const SoundEvent *e = sound_event(i))
+            out.push_back(*e);
+    return out;
+}
+
+long frames_since_reset() { return frames_presented() - reset_frame; }
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ZixaEnvironment);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,30 @@
+// The unit tests' shared set-up: Allegro headless, the forged archives and masks loaded,
+// and a reset of every program-wide record between tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sound.h"
+
+// Puts every program-wide record back to its start-up state, releases every key, clears
+// the sound log and the scripted keys, and clears the back buffer.
+void reset_program_state();
+
+// Scripted keys for the frames that follow: "F action KEY" lines as in a game script, with
+// F counted from the next frame to be built (1 = the next frame). Events for frame 1 are
+// applied at once.
+void use_test_script(const char *text);
+
+// The sound calls since the last reset, in order.
+std::vector<SoundEvent> sound_events();
+
+// Frames presented since the last reset.
+long frames_since_reset();
+
+// A test fixture that resets the records before each test.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+};
