@@ -1,0 +1,9 @@
+// Shared set-up of the benchmark binary: Allegro headless with the forged data loaded.
+#pragma once
+
+// Starts Allegro headless once and loads archives and masks (from the working directory,
+// which must be the build folder). Safe to call from every benchmark.
+void bench_setup();
+
+// One floor frame: clear, background copy, present. Every report is a ratio against it.
+void bench_floor_frame();
