@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,7 +117,18 @@ GameRun run_game(const RunOptions &o)
     run.workdir = make_temp_dir();
     std::string trace_path = run.workdir + "/trace.txt";
     std::string err_path = run.workdir + "/stderr.txt";
-    std::vector<std::string> args{o.binary.empty() ? game_binary() : o.binary, "--headless", "--trace", trace_path};
+    std::string binary = o.binary;
+    if (binary.empty()) {
+        // A program of its own per run: the high-score file lands beside it, not in the build.
+        std::string bin = run.workdir + "/bin";
+        mkdir(bin.c_str(), 0755);
+        mkdir((bin + "/data").c_str(), 0755);
+        binary = bin + "/zixa";
+        if (symlink(game_binary().c_str(), binary.c_str()) != 0 ||
+            symlink((build_dir() + "/zixa.cfg").c_str(), (bin + "/zixa.cfg").c_str()) != 0)
+            ADD_FAILURE() << "cannot link the game into " << bin;
+    }
+    std::vector<std::string> args{binary, "--headless", "--trace", trace_path};
     if (!o.script.empty()) {
         std::string script_path = run.workdir + "/input.script";
         std::ofstream(script_path) << o.script;

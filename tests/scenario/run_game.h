@@ -21,6 +21,7 @@ struct GameRun {
     std::string trace_text;
     std::string stderr_text;
     std::string workdir;   // the folder the run used (holds the script, trace, captures)
+    std::string score_file() const { return workdir + "/bin/data/zixa.hi"; }
 
     // Frame records only.
     std::vector<const TraceRecord *> frames() const;
@@ -35,7 +36,8 @@ struct GameRun {
 struct RunOptions {
     std::string script;                 // script text (empty: no --script)
     std::vector<std::string> args;      // extra arguments (e.g. "--frames", "500")
-    std::string binary;                 // default: the built game
+    std::string binary;                 // default: the built game, linked into WORKDIR/bin/ with
+                                        // zixa.cfg, so data/zixa.hi is written to WORKDIR/bin/data/
     std::string cwd;                    // default: the build folder (holds data/)
     int timeout_seconds = 240;
 };

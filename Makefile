@@ -1,0 +1,29 @@
+# ZIXA: `make run` plays the game, `make test` runs every test. Both set up a fresh Debian
+# machine first: missing packages are installed, the build is configured and built, the
+# archives are forged and the collision masks are built.
+
+BUILD ?= build
+ARGS ?=
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+# Debian packages the build, the game and the tests need (command -> package pairs below).
+PACKAGES = cmake g++ make pkg-config liballegro4-dev libloadpng4-dev libpng-dev zlib1g-dev \
+           libgtest-dev libbenchmark-dev libfreetype-dev xvfb xdotool imagemagick x11-utils
+
+.PHONY: run test build setup clean
+
+run: build
+	cd $(BUILD) && ./zixa $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+build: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+setup:
+	@sh tools/setup.sh $(PACKAGES)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The live game in a real X window (Xvfb): the menu is on screen, the mixed sound routed to
+# a file is not silent, and Down four times then Enter (QUIT) ends it with exit code 0 and
+# a written high-score file.
+set -u
+game=$1
+build=$(pwd)
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "live test needs $tool (make test installs it)"; exit 1; }
+done
+
+t=$(mktemp -d /tmp/zixa-live-XXXXXX)
+mkdir -p "$t/bin/data" "$t/home"
+ln -s "$game" "$t/bin/zixa"
+cp "$build/zixa.cfg" "$t/bin/zixa.cfg"
+sed -i 's/^windowed = .*/windowed = 1/' "$t/bin/zixa.cfg"
+cat > "$t/home/.asoundrc" <<ASOUND
+pcm.!default { type file; slave.pcm "null"; file "$t/sound.raw"; format "raw" }
+ASOUND
+
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$t/xvfb.log" 2>&1 &
+xvfb=$!
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$t"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+fail() { echo "FAIL: $*"; [ -f "$t/game.err" ] && sed 's/^/  game: /' "$t/game.err" | tail -20; exit 1; }
+
+# The game reads data/ from its working directory, the settings and scores beside itself.
+(cd "$build" && HOME="$t/home" exec "$t/bin/zixa" --windowed >"$t/game.out" 2>"$t/game.err") &
+game_pid=$!
+
+win=""
+for _ in $(seq 1 100); do
+  win=$(xdotool search --name ZIXA 2>/dev/null | head -n 1)
+  [ -n "$win" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
+  sleep 0.1
+done
+[ -n "$win" ] || fail "no ZIXA window appeared"
+
+# The menu comes up after the 238-frame title (about 2.5 s live); wait well past it.
+sleep 5
+import -window root "$t/menu.png" 2>/dev/null || fail "cannot grab the screen"
+mean=$(convert "$t/menu.png" -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null)
+echo "screen mean brightness: $mean"
+awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }' || fail "the screen is black: no menu drawn"
+colours=$(convert "$t/menu.png" -format '%k' info: 2>/dev/null)
+echo "colours on screen: $colours"
+[ "${colours:-0}" -gt 50 ] || fail "the screen shows only $colours colours"
+[ -n "${ZIXA_LIVE_SHOT:-}" ] && cp "$t/menu.png" "$ZIXA_LIVE_SHOT"
+
+xdotool mousemove --window "$win" 100 100 2>/dev/null
+xdotool windowfocus "$win" 2>/dev/null
+press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
+for _ in 1 2 3 4; do press Down; done
+press Return
+
+for _ in $(seq 1 100); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$game_pid" 2>/dev/null; then fail "QUIT did not end the game"; fi
+wait "$game_pid"; rc=$?; game_pid=""
+[ "$rc" -eq 0 ] || fail "exit code $rc after QUIT"
+[ -s "$t/bin/data/zixa.hi" ] || fail "no high-score file beside the executable"
+
+[ -s "$t/sound.raw" ] || fail "no sound reached the ALSA device"
+bytes=$(stat -c %s "$t/sound.raw")
+# Silence in signed 16-bit PCM is all zero bytes; count what is not.
+loud=$(od -An -v -tu1 "$t/sound.raw" | tr -s ' ' '\n' | grep -cv '^0*$')
+echo "sound: $bytes bytes written, $loud non-zero"
+[ "$loud" -gt 1000 ] || fail "the sound written to the device is silent"
+echo "PASS"

@@ -1,0 +1,112 @@
+// Input scripts: parsing, errors with their line numbers, and how events reach the keys.
+#include <cstring>
+#include <string>
+
+#include "fixture.h"
+#include "keys.h"
+#include "script.h"
+
+namespace {
+
+struct BadScript {
+    const char *text;
+    const char *where;   // "name:line"
+};
+
+TEST(ScriptParse, RejectsBadLinesWithTheirLineNumber)
+{
+    const BadScript cases[] = {
+        {"10 tap ENTER\n12 press ENTER\n", "s:2:"},
+        {"# comment\n\n5 down NOSUCHKEY\n", "s:3:"},
+        {"20 down UP\n10 up UP\n", "s:2:"},     // frames decrease
+        {"0 down UP\n", "s:1:"},                 // frames count from 1
+        {"x down UP\n", "s:1:"},
+        {"5 down\n", "s:1:"},
+        {"5 down UP extra\n", "s:1:"},
+        {"5 down up\n", "s:1:"},                 // key names are upper case
+    };
+    for (const BadScript &c : cases) {
+        Script s;
+        char err[256] = "";
+        EXPECT_EQ(parse_script(&s, c.text, "s", err, sizeof err), -1) << c.text;
+        EXPECT_EQ(std::strncmp(err, c.where, std::strlen(c.where)), 0) << c.text << " -> " << err;
+    }
+}
+
+TEST(ScriptParse, AcceptsEveryNamedKeyAndComments)
+{
+    Script s;
+    char err[256];
+    const char *text =
+        "# a comment\n"
+        "\n"
+        "1 down UP   # trailing comment\n"
+        "1 down DOWN\n2 tap LEFT\n2 tap RIGHT\n3 down A\n3 down S\n3 down ESC\n4 down ENTER\n"
+        "4 down SPACE\n4 down LCTRL\n4 down RCTRL\n5 down B\n5 down Z\n5 up Z\n";
+    ASSERT_EQ(parse_script(&s, text, "s", err, sizeof err), 0) << err;
+    ASSERT_EQ(s.events.size(), 15u);
+    EXPECT_EQ(s.events[0].key, KEY_UP);
+    EXPECT_EQ(s.events[11].key, KEY_RCONTROL);
+    EXPECT_EQ(s.events[10].key, KEY_LCONTROL);
+    EXPECT_EQ(s.events[13].key, KEY_Z);
+    EXPECT_EQ(s.events[14].action, ScriptAction::Up);
+}
+
+TEST(ScriptKeys, NamesAndCodesRoundTrip)
+{
+    const char *names[] = {"UP", "DOWN", "LEFT", "RIGHT", "A", "S", "ESC", "ENTER", "SPACE", "LCTRL", "RCTRL", "B", "Q", "Z"};
+    for (const char *n : names) {
+        int k = script_key_code(n);
+        ASSERT_NE(k, 0) << n;
+        EXPECT_STREQ(script_key_name(k), n);
+    }
+    EXPECT_EQ(script_key_code("TAB"), 0);
+    EXPECT_EQ(script_key_name(KEY_TAB), nullptr);
+}
+
+class ScriptApply : public GameTest {};
+
+// A tap holds its key for exactly its own frame; down/up hold from one frame to the one before.
+TEST_F(ScriptApply, TapHoldsOneFrameAndDownHoldsUntilUp)
+{
+    Script s;
+    char err[256];
+    ASSERT_EQ(parse_script(&s, "3 tap ENTER\n4 down LEFT\n6 up LEFT\n", "s", err, sizeof err), 0);
+    struct Expect { long frame; bool enter, left; };
+    const Expect table[] = {{1, false, false}, {2, false, false}, {3, true, false}, {4, false, true},
+                            {5, false, true},  {6, false, false}, {7, false, false}};
+    for (const Expect &e : table) {
+        apply_script_events(&s, e.frame);
+        latch_frame_keys();
+        EXPECT_EQ(key_down(KEY_ENTER), e.enter) << "frame " << e.frame;
+        EXPECT_EQ(key_down(KEY_LEFT), e.left) << "frame " << e.frame;
+    }
+}
+
+// The recorder writes only changes, in the script format, so a recording replays exactly.
+TEST_F(ScriptApply, RecordingWritesChangesThatParseBack)
+{
+    char buf[4096] = "";
+    FILE *out = fmemopen(buf, sizeof buf, "w");
+    ASSERT_NE(out, nullptr);
+    RecordState r{};
+    struct Step { long frame; int key; bool down; };
+    const Step steps[] = {{2, KEY_UP, true}, {5, KEY_UP, false}, {5, KEY_SPACE, true}, {9, KEY_SPACE, false}};
+    long frame = 1;
+    for (const Step &st : steps) {
+        for (; frame < st.frame; frame++) {
+            latch_frame_keys();
+            record_key_changes(&r, out, frame);
+        }
+        set_key(st.key, st.down);
+    }
+    latch_frame_keys();
+    record_key_changes(&r, out, frame);
+    std::fclose(out);
+    EXPECT_STREQ(buf, "2 down UP\n5 up UP\n5 down SPACE\n9 up SPACE\n");
+    Script s;
+    char err[256];
+    EXPECT_EQ(parse_script(&s, buf, "rec", err, sizeof err), 0) << err;
+}
+
+}  // namespace
