@@ -317,7 +317,6 @@ int platform_start_sound(const char *config_path)
 {
     if (platform_options.headless)
         return 0;
-    reserve_voices(16, -1);
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, config_path) != 0)
         return -1;
     sound_live = digi_driver && digi_driver->id != DIGI_NONE;

@@ -84,4 +84,29 @@ bytes=$(stat -c %s "$t/sound.raw")
 loud=$(od -An -v -tu1 "$t/sound.raw" | tr -s ' ' '\n' | grep -cv '^0*$')
 echo "sound: $bytes bytes written, $loud non-zero"
 [ "$loud" -gt 1000 ] || fail "the sound written to the device is silent"
+# A sound system that cannot start (the ALSA driver asked for by name, its device missing):
+# the message box names it, exit code 1, and the high-score file is not touched.
+rm -f "$t/bin/data/zixa.hi"
+printf '[sound]\ndigi_card = ALSA\n' >> "$t/bin/zixa.cfg"
+mkdir -p "$t/nosound"
+echo 'pcm.!default { type hw; card 7 }' > "$t/nosound/.asoundrc"
+(cd "$build" && HOME="$t/nosound" exec "$t/bin/zixa" --windowed >"$t/game.out" 2>"$t/game.err") &
+game_pid=$!
+box=""
+for _ in $(seq 1 100); do
+  box=$(pgrep -a xmessage | grep "Error initialising sound system" | head -n 1)
+  [ -n "$box" ] && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -n "$box" ]; then
+  echo "message box: ${box#* xmessage }"
+  pkill -f "xmessage.*Error initialising sound system"
+else
+  grep -q "Error initialising sound system" "$t/game.err" || fail "no sound error was shown"
+fi
+for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$game_pid"; rc=$?; game_pid=""
+[ "$rc" -eq 1 ] || fail "exit code $rc after the sound failure, not 1"
+[ ! -e "$t/bin/data/zixa.hi" ] || fail "the high-score file was touched after the sound failure"
 echo "PASS"
