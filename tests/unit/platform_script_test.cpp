@@ -44,12 +44,13 @@ TEST(ScriptParse, AcceptsEveryNamedKeyAndComments)
         "1 down DOWN\n2 tap LEFT\n2 tap RIGHT\n3 down A\n3 down S\n3 down ESC\n4 down ENTER\n"
         "4 down SPACE\n4 down LCTRL\n4 down RCTRL\n5 down B\n5 down Z\n5 up Z\n";
     ASSERT_EQ(parse_script(&s, text, "s", err, sizeof err), 0) << err;
-    ASSERT_EQ(s.events.size(), 15u);
+    ASSERT_EQ(s.events.size(), 14u);
     EXPECT_EQ(s.events[0].key, KEY_UP);
-    EXPECT_EQ(s.events[11].key, KEY_RCONTROL);
-    EXPECT_EQ(s.events[10].key, KEY_LCONTROL);
-    EXPECT_EQ(s.events[13].key, KEY_Z);
-    EXPECT_EQ(s.events[14].action, ScriptAction::Up);
+    EXPECT_EQ(s.events[2].action, ScriptAction::Tap);
+    EXPECT_EQ(s.events[9].key, KEY_LCONTROL);
+    EXPECT_EQ(s.events[10].key, KEY_RCONTROL);
+    EXPECT_EQ(s.events[12].key, KEY_Z);
+    EXPECT_EQ(s.events[13].action, ScriptAction::Up);
 }
 
 TEST(ScriptKeys, NamesAndCodesRoundTrip)
