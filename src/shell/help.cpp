@@ -1,6 +1,119 @@
-// Help pages (stub).
+// Help pages: three pages of text, turned with Left and Right, left with Esc, Enter or Space.
+#include <allegro.h>
+
+#include "assets.h"
+#include "hero.h"
 #include "highscores.h"
+#include "hud.h"
+#include "keys.h"
+#include "platform.h"
+#include "sound.h"
+
 int32_t help_page;
-void show_help() {}
-void read_help_keys() {}
-void draw_help_page(int) {}
+
+namespace {
+
+constexpr int kPages = 3;
+constexpr int kSlots = 40;
+constexpr int kLines = 9;   // slots 1 to 9 are drawn; the rest hold no text
+
+// Slot 0 is the page's title; " " is an empty line.
+const char *const help_pages[kPages][kSlots] = {
+    {
+        "the story",
+        "You are ZIXA, lonewolf and",
+        "only survivor after an alien",
+        "attack.",
+        " ",
+        "If you want to live on, you",
+        "must resist the aliens. If you",
+        "can reach the mutant HQ there's",
+        "a chance that you can restore",
+        "life on earth as we know it...",
+    },
+    {
+        "keys",
+        "jump - up",
+        "kick - CTRL + left & right (or A & S)",
+        "punch - left & right",
+        "dblhit - down",
+        "special - space (when charged!)",
+        " ",
+        "Avoid or destroy approaching enemies.",
+        "Charge special power & energy with",
+        "pounding hearts. Key ESC exits.",
+    },
+    {
+        "credits",
+        "ZIXA - made by the ZIXA team",
+        " ",
+        "The hero's graphics are drawn",
+        "by the game's own asset forge",
+        "and may be shared with the game.",
+        " ",
+        "www.example.org/zixa",
+        " ",
+        "(c) 2026 the ZIXA team",
+    },
+};
+
+int previous_page(int p) { return p == 0 ? kPages - 1 : p - 1; }
+int next_page(int p) { return p == kPages - 1 ? 0 : p + 1; }
+
+void turn_to(int page, int sound)
+{
+    help_page = page;
+    play_sound(sound, 255, 128, 1000, 0);
+    clear_to_color(assets.back_buffer, 0);
+    draw_help_page(help_page);
+}
+
+}  // namespace
+
+void show_help()
+{
+    help_page = 0;
+    clear_to_color(assets.back_buffer, 0);
+    draw_help_page(0);
+    dismiss_flag = 0;
+    key_latch = 1;
+    while (!dismiss_flag) {
+        read_help_keys();
+        present_frame(Screen::Help);
+    }
+}
+
+void read_help_keys()
+{
+    if (key_down(KEY_ESC) || key_down(KEY_ENTER) || key_down(KEY_SPACE)) {
+        if (!key_latch) {
+            dismiss_flag = 1;
+            play_sound(23, 255, 128, 1000, 0);
+        }
+        key_latch = 1;
+    } else if (key_down(KEY_LEFT)) {
+        if (!key_latch)
+            turn_to(previous_page(help_page), 20);
+        key_latch = 1;
+    } else if (key_down(KEY_RIGHT)) {
+        if (!key_latch)
+            turn_to(next_page(help_page), 24);
+        key_latch = 1;
+    } else {
+        key_latch = 0;
+    }
+}
+
+void draw_help_page(int p)
+{
+    BITMAP *bb = assets.back_buffer;
+    FONT *small = assets.small_font;
+    const char *const *page = help_pages[p];
+    textout_centre_ex(bb, assets.large_font, "HELP!", 160, 22, -1, -1);
+    textprintf_centre_ex(bb, small, 160, 59, -1, -1, "%s", page[0]);
+    for (int i = 1; i <= kLines; i++)
+        textprintf_centre_ex(bb, small, 160, 72 + 12 * i, -1, -1, "%s", page[i]);
+    textprintf_ex(bb, small, 0, 220, -1, -1, "<- %s", help_pages[previous_page(p)][0]);
+    textprintf_right_ex(bb, small, 320, 220, -1, -1, "%s ->", help_pages[next_page(p)][0]);
+    textprintf_ex(bb, small, 150, 220, -1, -1, "p. %d", help_page + 1);
+}

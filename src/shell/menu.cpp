@@ -1,7 +1,198 @@
-// Title screen and main menu (stub).
+// Title screen and main menu: the zoom, the logo, the menu with its marker and the two
+// bouncing backdrop pictures.
 #include "menu.h"
+
+#include <allegro.h>
+
+#include "assets.h"
+#include "game_state.h"
+#include "hero.h"
+#include "highscores.h"
+#include "keys.h"
+#include "sound.h"
+
 MenuState menu;
 MenuBackdrop backdrop;
-void step_title_menu() {}
-void read_menu_keys() {}
-void draw_menu_backdrop() {}
+
+namespace {
+
+// The zoomed slice of the title picture: 64 x 196 from (36, 0).
+constexpr int kSliceX = 36;
+constexpr int kSliceW = 64;
+constexpr int kSliceH = 196;
+
+// Title timer values that change the phase.
+constexpr int32_t kLogoAt = 2;
+constexpr int32_t kMenuAt = 50;
+
+constexpr int kTitleX = 93, kTitleY = 32;
+constexpr int kLogoX = 7, kLogoY = 12;
+
+// Marker: shown while the blink counter is above 16, counter wraps after 30.
+constexpr int32_t kMarkerShownAbove = 16;
+constexpr int32_t kBlinkWrapAbove = 30;
+constexpr int kItemSpacing = 22;
+
+struct MenuLine {
+    const char *text;
+    int y;
+};
+const MenuLine menu_lines[] = {
+    {"START", 110}, {"LEVEL", 132}, {"HELP", 154}, {"SCORES", 176}, {"QUIT", 198},
+};
+
+// Sound of a select key, by cursor value (LEVEL refused with only level 1 open is apart).
+const int select_sound[6] = {-1, -1, 23, 23, 23, -1};
+
+// Bounds of one backdrop picture; each is tested after the move.
+struct BackdropBounds {
+    int32_t max_x, min_x, min_y, max_y;
+};
+constexpr BackdropBounds first_bounds{221, -35, -69, 44};
+constexpr BackdropBounds second_bounds{186, 0, -63, 44};
+
+void move_picture(BackdropPicture *p)
+{
+    p->x += p->dx;
+    p->y += p->dy;
+}
+
+void bounce_picture(BackdropPicture *p, const BackdropBounds &b)
+{
+    if (p->x > b.max_x)
+        p->dx = -p->dx;
+    if (p->x < b.min_x)
+        p->dx = -p->dx;
+    if (p->y < b.min_y)
+        p->dy = -p->dy;
+    if (p->y > b.max_y)
+        p->dy = -p->dy;
+}
+
+void draw_whole_masked(BITMAP *src, int x, int y)
+{
+    masked_blit(src, assets.back_buffer, 0, 0, x, y, src->w, src->h);
+}
+
+void step_zoom()
+{
+    // 0.1 is a double: the subtraction is done in double and stored back as float.
+    menu.zoom = static_cast<float>(menu.zoom - 0.1);
+    int w = static_cast<int>(menu.zoom * kSliceW);
+    int h = static_cast<int>(menu.zoom * kSliceH);
+    masked_stretch_blit(gfx(GfxTitle), assets.back_buffer, kSliceX, 0, kSliceW, kSliceH,
+                        160 - w / 2, 120 - h / 2, w, h);
+    if (menu.zoom < 1.0f)
+        menu.title_phase = TitlePhase::Landed;
+}
+
+void draw_menu_items()
+{
+    BITMAP *bb = assets.back_buffer;
+    for (const MenuLine &line : menu_lines)
+        textout_centre_ex(bb, assets.large_font, line.text, 160, line.y, -1, -1);
+    textprintf_ex(bb, assets.small_font, 214, menu_lines[1].y, -1, -1, "(%d)", game.level_index + 1);
+}
+
+void step_menu()
+{
+    read_menu_keys();
+    if (menu.cursor < 1)
+        menu.cursor = 1;
+    if (menu.cursor > 5)
+        menu.cursor = 5;
+
+    if (menu.request == RequestLevel) {
+        menu.request = RequestNone;
+        game.level_index += 1;
+        if (game.level_index > game.highest_level)
+            game.level_index = 0;
+    }
+    if (menu.request == RequestHelp) {
+        menu.request = RequestNone;
+        show_help();
+    }
+    if (menu.request == RequestScores) {
+        menu.request = RequestNone;
+        show_high_scores();
+    }
+
+    draw_menu_backdrop();
+
+    menu.blink_counter += 1;
+    if (menu.blink_counter > kMarkerShownAbove) {
+        int top = 111 + kItemSpacing * (menu.cursor - 1);
+        drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+        rectfill(assets.back_buffer, 85, top, 101, top + 17, makecol(255, 255, 255));
+        if (menu.blink_counter > kBlinkWrapAbove)
+            menu.blink_counter = 0;
+    }
+
+    draw_menu_items();
+}
+
+}  // namespace
+
+void step_title_menu()
+{
+    if (menu.title_phase == TitlePhase::Zoom)
+        step_zoom();
+    if (menu.title_phase == TitlePhase::Zoom)
+        return;
+
+    game.level_frame += 1;
+    if (game.level_frame == kLogoAt) {
+        menu.title_phase = TitlePhase::Logo;
+        stop_sound(25);
+        play_sound(16, 255, 128, 1000, 0);
+    }
+    if (game.level_frame == kMenuAt) {
+        menu.title_phase = TitlePhase::Menu;
+        play_sound(21, 255, 128, 1000, 1);
+    }
+
+    draw_whole_masked(gfx(GfxTitle), kTitleX, kTitleY);
+    if (menu.title_phase == TitlePhase::Menu)
+        step_menu();
+    if (menu.title_phase == TitlePhase::Logo || menu.title_phase == TitlePhase::Menu)
+        draw_whole_masked(gfx(GfxLogo), kLogoX, kLogoY);
+}
+
+void read_menu_keys()
+{
+    if (key_down(KEY_DOWN)) {
+        if (!key_latch) {
+            menu.cursor += 1;
+            play_sound(20, 255, 128, 1000, 0);
+        }
+        key_latch = 1;
+    } else if (key_down(KEY_UP)) {
+        if (!key_latch) {
+            menu.cursor -= 1;
+            play_sound(24, 255, 128, 1000, 0);
+        }
+        key_latch = 1;
+    } else if (key_down(KEY_SPACE) || key_down(KEY_ENTER) || key_down(KEY_CTRL_OTHER) || key_down(KEY_CTRL)) {
+        if (!key_latch) {
+            menu.request = menu.cursor;
+            int sound = (menu.cursor >= 0 && menu.cursor <= 5) ? select_sound[menu.cursor] : -1;
+            if (game.highest_level == 0 && menu.cursor == RequestLevel)
+                sound = 22;
+            if (sound >= 0)
+                play_sound(sound, 255, 128, 1000, 0);
+        }
+        key_latch = 1;
+    } else {
+        key_latch = 0;
+    }
+}
+
+void draw_menu_backdrop()
+{
+    move_picture(&backdrop.first);
+    move_picture(&backdrop.second);
+    bounce_picture(&backdrop.first, first_bounds);
+    bounce_picture(&backdrop.second, second_bounds);
+    draw_whole_masked(gfx(GfxBackdropA), backdrop.first.x, backdrop.first.y);
+    draw_whole_masked(gfx(GfxBackdropB), backdrop.second.x, backdrop.second.y);
+}

@@ -1,5 +1,169 @@
-// Name entry (stub).
+// Name entry: a wheel of letters under a fixed highlight box; a select key takes the
+// highlighted character.
+#include <allegro.h>
+
+#include <cstring>
+
+#include "assets.h"
+#include "hero.h"
 #include "highscores.h"
+#include "keys.h"
+#include "menu.h"
+#include "platform.h"
+#include "sound.h"
+
 NameEntryState name_entry;
-void enter_name(char *name, int32_t) { name[0] = '\0'; }
-void read_name_keys(char *) {}
+
+namespace {
+
+// Three copies of the 29-character alphabet, so the rows above and below the highlight
+// always exist.
+constexpr const char kWheelText[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ.< ABCDEFGHIJKLMNOPQRSTUVWXYZ.< ABCDEFGHIJKLMNOPQRSTUVWXYZ.< ";
+static_assert(sizeof kWheelText == sizeof NameEntryState::wheel_text);
+
+constexpr int32_t kAlphabet = 29;
+constexpr int32_t kStartPos = 28;      // highlights the A of the second copy
+constexpr int32_t kMaxName = 5;
+constexpr int32_t kPunchFrames = 20;
+constexpr int32_t kRowPitch = 28;      // a scroll moves one row in 14 steps of 2 pixels
+constexpr int kWheelRows = 13;
+
+constexpr char kEnd = '.';
+constexpr char kDelete = '<';
+constexpr char kSpace = ' ';
+
+struct Hint {
+    char c;
+    const char *text;
+};
+const Hint hints[] = {{kEnd, "(end)"}, {kSpace, "(space)"}, {kDelete, "(delete)"}};
+
+char highlighted() { return name_entry.wheel_text[name_entry.wheel_pos + 1]; }
+
+void take_character(char *name, char c)
+{
+    int32_t &len = name_entry.name_length;
+    if (c == kDelete) {
+        len = len - 1 > 0 ? len - 1 : 0;
+        name[len] = '\0';
+    } else if (c == kEnd) {
+        name[len] = '\0';
+        len = kMaxName;
+    } else {
+        name[len] = c;
+        name[len + 1] = '\0';
+        len += 1;
+    }
+}
+
+void draw_name_frame(const char *name, int32_t scroll_offset)
+{
+    BITMAP *bb = assets.back_buffer;
+    clear_to_color(bb, 0);
+    draw_menu_backdrop();
+    BITMAP *h = assets.hero_frames[static_cast<int>(hero.pose)];
+    masked_blit(h, bb, 0, 0, 36, 5, h->w, h->h);
+    textprintf_centre_ex(bb, assets.small_font, 101, 200, -1, -1, "%s", name);
+    for (int j = 0; j < kWheelRows; j++)
+        textprintf_centre_ex(bb, assets.large_font, 190, kRowPitch * j - 36 + scroll_offset, -1, -1, "%c",
+                             name_entry.wheel_text[name_entry.wheel_pos - 3 + j]);
+}
+
+void draw_name_overlay()
+{
+    BITMAP *bb = assets.back_buffer;
+    menu.blink_counter += 1;
+    if (menu.blink_counter > 15) {
+        drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+        rectfill(bb, 177, 75, 203, 102, makecol(155, 155, 155));
+        if (menu.blink_counter > 30)
+            menu.blink_counter = 0;
+    }
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    rectfill(bb, 35, 0, 155, 43, makecol(100, 100, 100));
+    textout_centre_ex(bb, assets.large_font, "BRAVO!", 95, 2, -1, -1);
+    textout_centre_ex(bb, assets.small_font, "name please...", 95, 26, -1, -1);
+    char c = highlighted();
+    for (const Hint &hint : hints)
+        if (hint.c == c)
+            textout_ex(bb, assets.small_font, hint.text, 214, 78, -1, -1);
+}
+
+}  // namespace
+
+void enter_name(char *name, int32_t)
+{
+    name_entry.scroll_dir = 0;
+    name_entry.pose_countdown = 0;
+    name_entry.wheel_pos = kStartPos;
+    name_entry.name_length = 0;
+    std::memcpy(name_entry.wheel_text, kWheelText, sizeof kWheelText);
+    hero.pose = HeroPose::Stand;
+    name[0] = '\0';
+    play_sound(18, 255, 128, 1000, 1);
+    key_latch = 1;
+
+    int32_t scroll_offset = 0;
+    int32_t scroll_step = 0;
+    while (name_entry.name_length < kMaxName) {
+        draw_name_frame(name, scroll_offset);
+
+        if (name_entry.scroll_dir == 0 && name_entry.pose_countdown == 0)
+            read_name_keys(name);
+        if (name_entry.pose_countdown > 0) {
+            name_entry.pose_countdown -= 1;
+            if (name_entry.pose_countdown == 0)
+                hero.pose = HeroPose::Stand;
+        }
+        if (name_entry.scroll_dir != 0) {
+            scroll_offset += 2 * name_entry.scroll_dir;
+            scroll_step += 2;
+            if (scroll_step == kRowPitch) {
+                name_entry.wheel_pos -= name_entry.scroll_dir;
+                scroll_step = 0;
+                name_entry.scroll_dir = 0;
+                scroll_offset = 0;
+            }
+        }
+        if (name_entry.wheel_pos <= 9)
+            name_entry.wheel_pos += kAlphabet;
+        if (name_entry.wheel_pos > 40)
+            name_entry.wheel_pos -= kAlphabet;
+
+        draw_name_overlay();
+        present_frame(Screen::Name);
+    }
+    name[kMaxName] = '\0';
+    stop_sound(18);
+}
+
+void read_name_keys(char *name)
+{
+    if (key_down(KEY_UP))
+        name_entry.scroll_dir = 1;
+    if (key_down(KEY_DOWN))
+        name_entry.scroll_dir = -1;
+
+    if (key_down(KEY_ESC)) {
+        if (!key_latch) {
+            for (int32_t i = name_entry.name_length; i < kMaxName; i++)
+                name[i] = kSpace;
+            name[kMaxName] = '\0';
+            name_entry.name_length = kMaxName;
+        }
+        key_latch = 1;
+        return;
+    }
+    if (key_down(KEY_ENTER) || key_down(KEY_SPACE) || key_down(KEY_CTRL_OTHER) || key_down(KEY_CTRL)) {
+        if (!key_latch) {
+            play_sound(19, 255, 128, 1000, 0);
+            hero.pose = HeroPose::PunchRight;
+            name_entry.pose_countdown = kPunchFrames;
+            take_character(name, highlighted());
+        }
+        key_latch = 1;
+        return;
+    }
+    key_latch = 0;
+}

@@ -1,3 +1,51 @@
-// The high-score screen (stub).
+// The high-score screen: the ten rows over the title picture and the bouncing backdrop,
+// until a dismiss key is pressed.
+#include <allegro.h>
+
+#include "assets.h"
+#include "hero.h"
 #include "highscores.h"
-void show_high_scores() {}
+#include "hud.h"
+#include "menu.h"
+#include "platform.h"
+
+namespace {
+
+constexpr int kRowTop = 60;
+constexpr int kRowPitch = 12;
+
+void draw_score_screen()
+{
+    BITMAP *bb = assets.back_buffer;
+    FONT *small = assets.small_font;
+    BITMAP *title = gfx(GfxTitle);
+    masked_blit(title, bb, 0, 0, 93, 32, title->w, title->h);
+    draw_menu_backdrop();
+    textout_centre_ex(bb, assets.large_font, "TOP ZIXA", 160, 30, -1, -1);
+    for (int i = 0; i < 10; i++) {
+        const HighScoreEntry &row = high_scores.rows[i];
+        int y = kRowTop + kRowPitch * i;
+        textprintf_ex(bb, small, 95, y, -1, -1, "%d.", i + 1);
+        textprintf_ex(bb, small, 120, y, -1, -1, "%s", row.name);
+        textprintf_right_ex(bb, small, 225, y, -1, -1, "%05d", row.score);
+    }
+    textprintf_centre_ex(bb, small, 160, 190, -1, -1, "%d", high_scores.rows[0].score);
+    textprintf_centre_ex(bb, small, 160, 202, -1, -1, "%s", high_scores.rows[0].name);
+}
+
+}  // namespace
+
+void show_high_scores()
+{
+    key_latch = 1;
+    dismiss_flag = 0;
+    while (!dismiss_flag) {
+        clear_to_color(assets.back_buffer, 0);
+        poll_dismiss_keys();
+        draw_score_screen();
+        present_frame(Screen::Scores);
+    }
+    // Only a live keyboard has a buffer to empty.
+    if (keyboard_driver)
+        clear_keybuf();
+}

@@ -1,0 +1,151 @@
+// Start-up and shutdown through the real game: QUIT writes the table beside the
+// executable, and every start-up failure says what failed with its exit code.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "run_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+GameRun run_script(const std::string &script, std::vector<std::string> args)
+{
+    RunOptions o;
+    o.script = script;
+    o.args = std::move(args);
+    return run_game(o);
+}
+
+// The menu moved to QUIT and chosen.
+const char *const kQuitScript = "240 tap DOWN\n242 tap DOWN\n244 tap DOWN\n246 tap DOWN\n248 tap ENTER\n";
+
+// An installation apart from the build: T/bin holds the game and its settings, T/work is
+// the working directory with the archives and masks (linked from the build).
+struct Install {
+    fs::path root, bin, work;
+
+    explicit Install(bool with_data_dir = true)
+    {
+        root = make_temp_dir();
+        bin = root / "bin";
+        work = root / "work";
+        fs::create_directories(bin);
+        fs::create_directories(work / "data");
+        if (with_data_dir)
+            fs::create_directories(bin / "data");
+        fs::copy_file(game_binary(), bin / "zixa");
+        fs::copy_file(fs::path(build_dir()) / "zixa.cfg", bin / "zixa.cfg");
+        for (const auto &e : fs::directory_iterator(fs::path(build_dir()) / "data")) {
+            std::string name = e.path().filename().string();
+            if (name == "zixa.dat" || name == "snd.dat" || name.rfind("mask", 0) == 0)
+                fs::create_symlink(e.path(), work / "data" / name);
+        }
+    }
+    ~Install() { fs::remove_all(root); }
+
+    GameRun run(const std::string &script, std::vector<std::string> args = {}) const
+    {
+        RunOptions o;
+        o.script = script;
+        o.args = std::move(args);
+        o.binary = (bin / "zixa").string();
+        o.cwd = work.string();
+        return run_game(o);
+    }
+};
+
+std::string head(const fs::path &p, size_t n)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::string s(n, '\0');
+    f.read(s.data(), static_cast<std::streamsize>(n));
+    s.resize(static_cast<size_t>(f.gcount()));
+    return s;
+}
+
+TEST(ShellProgram, QuitWritesTheTableBesideTheExecutable)
+{
+    Install in;
+    GameRun run = in.run(kQuitScript, {"--frames", "400"});
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.back().kind, "exit");
+    EXPECT_EQ(run.trace.back().frame, 249);   // ended after the QUIT frame 248
+    fs::path hi = in.bin / "data" / "zixa.hi";
+    ASSERT_TRUE(fs::exists(hi));
+    EXPECT_EQ(head(hi, 4), "slh!");           // the library's packed packfile
+    EXPECT_FALSE(fs::exists(in.work / "data" / "zixa.hi"));
+    EXPECT_FALSE(fs::exists(in.bin / "data" / "zixa.hi.new"));
+
+    // The table written is read at the next start and written again unchanged.
+    std::string first = head(hi, 4096);
+    GameRun again = in.run(kQuitScript, {"--frames", "400"});
+    ASSERT_EQ(again.exit_code, 0) << again.stderr_text;
+    EXPECT_EQ(head(hi, 4096), first);
+}
+
+TEST(ShellProgram, QuitWithoutADataFolderStillEndsWell)
+{
+    Install in(false);
+    GameRun run = in.run(kQuitScript, {"--frames", "400"});
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+    EXPECT_FALSE(fs::exists(in.bin / "data"));
+}
+
+struct StartFailure {
+    const char *what;
+    void (*spoil)(const Install &);
+    const char *names;   // a text the message must hold
+};
+
+const StartFailure start_failures[] = {
+    {"missing graphics archive", [](const Install &in) { fs::remove(in.work / "data" / "zixa.dat"); }, "zixa.dat"},
+    {"missing sound archive", [](const Install &in) { fs::remove(in.work / "data" / "snd.dat"); }, "snd.dat"},
+    {"wrong password",
+     [](const Install &in) {
+         std::ofstream(in.bin / "zixa.cfg") << "[zixa]\narchive_password = not-the-one\nwindowed = 0\nscale = 2\n";
+     },
+     "archive_password"},
+    {"missing settings", [](const Install &in) { fs::remove(in.bin / "zixa.cfg"); }, "zixa.cfg"},
+};
+
+class ShellStartFailure : public ::testing::TestWithParam<StartFailure> {};
+
+TEST_P(ShellStartFailure, SaysWhatFailedAndEndsWithOne)
+{
+    Install in;
+    GetParam().spoil(in);
+    GameRun run = in.run("", {"--frames", "5"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.stderr_text.find(GetParam().names), std::string::npos) << run.stderr_text;
+    EXPECT_FALSE(fs::exists(in.bin / "data" / "zixa.hi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, ::testing::ValuesIn(start_failures),
+                         [](const auto &info) {
+                             std::string n = info.param.what;
+                             for (char &c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return n;
+                         });
+
+TEST(ShellProgram, BadCommandLineAndBadScriptEndWithTwo)
+{
+    GameRun bad_option = run_script("", {"--no-such-option"});
+    EXPECT_EQ(bad_option.exit_code, 2);
+    EXPECT_NE(bad_option.stderr_text.find("--no-such-option"), std::string::npos) << bad_option.stderr_text;
+
+    GameRun bad_frames = run_script("", {"--frames", "many"});
+    EXPECT_EQ(bad_frames.exit_code, 2);
+
+    GameRun bad_script = run_script("# fine\n10 tap UP\n12 jump UP\n", {"--frames", "20"});
+    EXPECT_EQ(bad_script.exit_code, 2);
+    EXPECT_NE(bad_script.stderr_text.find(":3:"), std::string::npos) << bad_script.stderr_text;
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+// The high-score table: ordering, qualification and the file.
+#include <allegro.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "fixture.h"
+#include "highscores.h"
+
+namespace {
+
+HighScoreEntry entry(const char *name, uint32_t score)
+{
+    HighScoreEntry e{};
+    std::snprintf(e.name, sizeof e.name, "%s", name);
+    e.score = static_cast<int32_t>(score);
+    return e;
+}
+
+HighScoreTable table_of(const uint32_t (&scores)[10])
+{
+    HighScoreTable t{};
+    for (int i = 0; i < 10; i++) {
+        char name[8];
+        std::snprintf(name, sizeof name, "R%d", i);
+        t.rows[i] = entry(name, scores[i]);
+    }
+    return t;
+}
+
+struct OrderingCase {
+    const char *what;
+    uint32_t scores[10];
+    uint32_t new_score;
+    int qualifies;
+    int new_row;    // where the new entry ends after replace + sort; -1: nowhere
+    int dropped;    // the old row that falls out; -1: none
+};
+
+const OrderingCase ordering_cases[] = {
+    {"equal to a middle score goes below the rows holding it",
+     {900, 800, 700, 600, 500, 500, 400, 300, 200, 100}, 500, 1, 6, 9},
+    {"equal to the lowest replaces the first row holding it",
+     {900, 800, 700, 600, 500, 400, 300, 200, 100, 100}, 100, 1, 8, 8},
+    {"below the lowest does not qualify",
+     {9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1500, 1000}, 999, 0, -1, -1},
+    {"zero never qualifies, even on an empty table",
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, -1, -1},
+    {"any score above zero enters an empty table at the top",
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 1, 0, 0},
+    {"a new best score goes first",
+     {900, 800, 700, 600, 500, 400, 300, 200, 100, 50}, 5000, 1, 0, 9},
+    {"scores compare unsigned: the top bit set is a huge score",
+     {900, 800, 700, 600, 500, 400, 300, 200, 100, 50}, 0x80000000u, 1, 0, 9},
+};
+
+class HighScoreOrdering : public GameTest, public ::testing::WithParamInterface<OrderingCase> {};
+
+TEST_P(HighScoreOrdering, QualifyReplaceAndSort)
+{
+    const OrderingCase &c = GetParam();
+    HighScoreTable t = table_of(c.scores);
+    HighScoreTable before = t;
+    HighScoreEntry e = entry("NEW", c.new_score);
+    ASSERT_EQ(score_qualifies(&t, e), c.qualifies);
+    if (!c.qualifies)
+        return;
+    replace_lowest_score(&t, e);
+    sort_high_scores(&t);
+    EXPECT_STREQ(t.rows[c.new_row].name, "NEW");
+    EXPECT_EQ(static_cast<uint32_t>(t.rows[c.new_row].score), c.new_score);
+    // Every other old row is still there, in its old order, and the table is sorted.
+    int old = 0;
+    for (int i = 0; i < 10; i++) {
+        if (i == c.new_row)
+            continue;
+        if (old == c.dropped)
+            old++;
+        EXPECT_STREQ(t.rows[i].name, before.rows[old].name) << "row " << i;
+        old++;
+        if (i > 0) {
+            EXPECT_GE(static_cast<uint32_t>(t.rows[i - 1].score), static_cast<uint32_t>(t.rows[i].score));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HighScoreOrdering, ::testing::ValuesIn(ordering_cases));
+
+TEST_F(GameTest, RowsAtTheReplaceCeilingAreNeverReplaced)
+{
+    uint32_t scores[10];
+    for (uint32_t &s : scores)
+        s = 10000000;
+    HighScoreTable t = table_of(scores);
+    HighScoreTable before = t;
+    HighScoreEntry e = entry("NEW", 20000000);
+    EXPECT_EQ(score_qualifies(&t, e), 1);
+    replace_lowest_score(&t, e);
+    EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0);
+
+    // One row just below the ceiling is the one replaced.
+    t.rows[7].score = 9999999;
+    replace_lowest_score(&t, e);
+    EXPECT_STREQ(t.rows[7].name, "NEW");
+}
+
+TEST_F(GameTest, DefaultTable)
+{
+    HighScoreTable t;
+    std::memset(&t, 0x55, sizeof t);
+    fill_default_scores(&t, "ZIXA", 0, 0);
+    for (const HighScoreEntry &row : t.rows) {
+        EXPECT_STREQ(row.name, "ZIXA");
+        EXPECT_EQ(row.score, 0);
+    }
+    EXPECT_EQ(score_qualifies(&t, entry("", 0)), 0);
+    EXPECT_EQ(score_qualifies(&t, entry("", 1)), 1);
+
+    // With a range the step is cut toward zero: (1000 - 5) / 10 = 99.
+    fill_default_scores(&t, "AB", 1000, 5);
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(t.rows[i].score, 1000 - 99 * i);
+}
+
+// Files in a fresh temporary folder.
+class HighScoreFile : public GameTest {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zixa-hi-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override
+    {
+        std::string cmd = "chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'";
+        if (std::system(cmd.c_str()) != 0)
+            ADD_FAILURE() << "could not remove " << dir;
+    }
+    std::string path(const char *name) const { return dir + "/" + name; }
+
+    // Writes raw bytes through a packed packfile, as a file of the game's format.
+    static void write_packed(const std::string &p, const void *bytes, long n)
+    {
+        PACKFILE *f = pack_fopen(p.c_str(), "wp");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(pack_fwrite(bytes, n, f), n);
+        ASSERT_EQ(pack_fclose(f), 0);
+    }
+    static long read_packed(const std::string &p, void *bytes, long n)
+    {
+        PACKFILE *f = pack_fopen(p.c_str(), "rp");
+        if (!f)
+            return -1;
+        long got = pack_fread(bytes, n, f);
+        pack_fclose(f);
+        return got;
+    }
+    static bool file_there(const std::string &p) { return access(p.c_str(), F_OK) == 0; }
+    // Every name ends inside its 64-byte field.
+    static void expect_names_bounded(const HighScoreTable &t)
+    {
+        for (const HighScoreEntry &row : t.rows)
+            EXPECT_LT(strnlen(row.name, sizeof row.name), sizeof row.name);
+    }
+};
+
+HighScoreTable varied_table()
+{
+    HighScoreTable t;
+    for (int i = 0; i < 680; i++)
+        reinterpret_cast<unsigned char *>(&t)[i] = static_cast<unsigned char>(i * 37 + 11);
+    const uint32_t scores[10] = {0xFFFFFFFFu, 123456789, 70000, 4242, 999, 500, 42, 7, 1, 0};
+    for (int i = 0; i < 10; i++) {
+        // Short names with meaningless bytes after the terminator, which are kept as they are.
+        std::memcpy(t.rows[i].name, "ZIXA", 4);
+        t.rows[i].name[4 - i % 4] = '\0';
+        t.rows[i].score = static_cast<int32_t>(scores[i]);
+    }
+    return t;
+}
+
+TEST_F(HighScoreFile, RoundTripIsByteIdenticalAndLittleEndian)
+{
+    HighScoreTable t = varied_table();
+    std::string p = path("zixa.hi");
+    ASSERT_EQ(save_high_scores(&t, p.c_str()), 1);
+    EXPECT_FALSE(file_there(p + ".new"));
+
+    HighScoreTable back{};
+    ASSERT_EQ(load_high_scores(&back, p.c_str()), 1);
+    EXPECT_EQ(std::memcmp(&back, &t, sizeof t), 0);
+
+    // The file itself: exactly 680 bytes once unpacked, scores little-endian.
+    unsigned char raw[700];
+    ASSERT_EQ(read_packed(p, raw, sizeof raw), 680);
+    const unsigned char score1[4] = {0x15, 0xCD, 0x5B, 0x07};  // 123456789
+    EXPECT_EQ(std::memcmp(raw + 68 + 64, score1, 4), 0);
+    // Saved again over the existing file: the same bytes.
+    ASSERT_EQ(save_high_scores(&back, p.c_str()), 1);
+    unsigned char raw2[700];
+    ASSERT_EQ(read_packed(p, raw2, sizeof raw2), 680);
+    EXPECT_EQ(std::memcmp(raw, raw2, 680), 0);
+}
+
+TEST_F(HighScoreFile, MissingFileLeavesTheTableUntouched)
+{
+    HighScoreTable t = varied_table();
+    HighScoreTable before = t;
+    EXPECT_EQ(load_high_scores(&t, path("none.hi").c_str()), 0);
+    EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0);
+}
+
+TEST_F(HighScoreFile, ShortFileReplacesOnlyTheStart)
+{
+    HighScoreTable file_table{};
+    fill_default_scores(&file_table, "SHORT", 77, 77);
+    std::string p = path("short.hi");
+    write_packed(p, &file_table, 100);
+
+    HighScoreTable t = varied_table();
+    HighScoreTable before = t;
+    EXPECT_EQ(load_high_scores(&t, p.c_str()), 1);
+    EXPECT_EQ(std::memcmp(&t, &file_table, 100), 0);
+    EXPECT_EQ(std::memcmp(reinterpret_cast<char *>(&t) + 100, reinterpret_cast<char *>(&before) + 100, 580), 0);
+    EXPECT_STREQ(t.rows[0].name, "SHORT");
+    EXPECT_EQ(t.rows[0].score, 77);
+}
+
+TEST_F(HighScoreFile, GarbageFileIsEitherRefusedOrBounded)
+{
+    std::string p = path("garbage.hi");
+    FILE *f = std::fopen(p.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 2000; i++)
+        std::fputc((i * 131 + 7) & 0xFF, f);
+    std::fclose(f);
+
+    HighScoreTable t = varied_table();
+    HighScoreTable before = t;
+    int r = load_high_scores(&t, p.c_str());
+    if (r == 0) {
+        EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0);
+    } else {
+        EXPECT_EQ(r, 1);
+    }
+    expect_names_bounded(t);
+}
+
+TEST_F(HighScoreFile, UnterminatedNamesAreEndedInsideTheirField)
+{
+    unsigned char bytes[680];
+    std::memset(bytes, 'X', sizeof bytes);
+    std::string p = path("noterm.hi");
+    write_packed(p, bytes, sizeof bytes);
+
+    ASSERT_EQ(load_high_scores(&high_scores, p.c_str()), 1);
+    expect_names_bounded(high_scores);
+    EXPECT_EQ(strnlen(high_scores.rows[0].name, 64), 63u);
+    // The score bytes are not touched by the fix.
+    EXPECT_EQ(static_cast<uint32_t>(high_scores.rows[0].score), 0x58585858u);
+
+    // The screen draws every row with the names as they are now, and is left with Esc.
+    use_test_script("3 tap ESC\n");
+    show_high_scores();
+    EXPECT_EQ(frames_since_reset(), 3);
+}
+
+TEST_F(HighScoreFile, SaveFailuresLeaveNothingBehind)
+{
+    HighScoreTable t = varied_table();
+
+    // No such folder.
+    std::string missing = path("nodir/zixa.hi");
+    EXPECT_EQ(save_high_scores(&t, missing.c_str()), 0);
+    EXPECT_FALSE(file_there(missing));
+    EXPECT_FALSE(file_there(missing + ".new"));
+
+    // The "folder" is a file.
+    std::string blocker = path("plain");
+    std::FILE *f = std::fopen(blocker.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(save_high_scores(&t, (blocker + "/zixa.hi").c_str()), 0);
+}
+
+TEST_F(HighScoreFile, FailedSaveKeepsTheOldFile)
+{
+    HighScoreTable old_table{};
+    fill_default_scores(&old_table, "OLD", 500, 0);
+    std::string p = path("zixa.hi");
+    ASSERT_EQ(save_high_scores(&old_table, p.c_str()), 1);
+
+    // The new file cannot be made: a folder stands where it would go (this holds for root too).
+    ASSERT_EQ(mkdir((p + ".new").c_str(), 0755), 0);
+    HighScoreTable t = varied_table();
+    EXPECT_EQ(save_high_scores(&t, p.c_str()), 0);
+    struct stat st;
+    ASSERT_EQ(stat((p + ".new").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << "the folder in the way is not removed";
+
+    HighScoreTable back{};
+    ASSERT_EQ(load_high_scores(&back, p.c_str()), 1);
+    EXPECT_EQ(std::memcmp(&back, &old_table, sizeof back), 0);
+}
+
+TEST_F(HighScoreFile, FailedRenameRemovesTheNewFile)
+{
+    // The target is a folder with something in it: the rename fails.
+    std::string p = path("taken");
+    ASSERT_EQ(mkdir(p.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((p + "/inside").c_str(), 0755), 0);
+    HighScoreTable t = varied_table();
+    EXPECT_EQ(save_high_scores(&t, p.c_str()), 0);
+    EXPECT_FALSE(file_there(p + ".new"));
+    EXPECT_TRUE(file_there(p + "/inside"));
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// Name entry: the wheel, the special characters and the timing of the keys.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "hero.h"
+#include "highscores.h"
+
+namespace {
+
+// Moves on the wheel, turned into a script with the screen's timing: a scroll takes 14
+// frames, a taken character 20 frames of punch and then one frame with no key down, so
+// that the latch is free for the next press.
+std::string wheel_script(const char *moves)
+{
+    std::string s;
+    long f = 2;   // frame 1 frees the latch the screen starts with
+    for (const char *m = moves; *m; m++) {
+        char line[64];
+        switch (*m) {
+        case 'u': std::snprintf(line, sizeof line, "%ld tap UP\n", f); f += 14; break;
+        case 'd': std::snprintf(line, sizeof line, "%ld tap DOWN\n", f); f += 14; break;
+        case 's': std::snprintf(line, sizeof line, "%ld tap ENTER\n", f); f += 21; break;
+        case 'e': std::snprintf(line, sizeof line, "%ld tap ESC\n", f); f += 1; break;
+        default: continue;
+        }
+        s += line;
+    }
+    return s;
+}
+
+struct WheelCase {
+    const char *what;
+    const char *moves;     // u up, d down, s select, e Esc
+    const char *name;      // the name returned
+    char highlighted;      // the wheel's character at the end
+};
+
+const WheelCase wheel_cases[] = {
+    {"A is first", "se", "A    ", 'A'},
+    {"Down once gives B", "dse", "B    ", 'B'},
+    {"Up from A gives the space", "ue", "     ", ' '},
+    {"then <", "uue", "     ", '<'},
+    {"then .", "uuue", "     ", '.'},
+    {"then Z", "uuuue", "     ", 'Z'},
+    {"the space is taken like a letter", "usdse", " A   ", 'A'},
+    {"Esc at once gives five spaces", "e", "     ", 'A'},
+    {"Esc after A and B pads with spaces", "sdse", "AB   ", 'B'},
+    {"< after A, B, C leaves A, B", "sdsdsuuuuse", "AB   ", '<'},
+    {"< on an empty name leaves it empty", "uusddse", "A    ", 'A'},
+    {". first gives an empty name", "uuus", "", '.'},
+    {". after two letters ends with them", "sdsuuuus", "AB", '.'},
+    {"five letters end at once; a sixth press is never read", "sssssse", "AAAAA", 'A'},
+    {"Down wraps from the space back to A", "uudddse", "B    ", 'B'},
+};
+
+class NameWheel : public GameTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(NameWheel, EntersTheName)
+{
+    const WheelCase &c = GetParam();
+    use_test_script(wheel_script(c.moves).c_str());
+    char name[64];
+    std::memset(name, '?', sizeof name);
+    enter_name(name, 1234);
+    EXPECT_STREQ(name, c.name);
+    EXPECT_EQ(name_entry.wheel_text[name_entry.wheel_pos + 1], c.highlighted);
+    EXPECT_GE(name_entry.wheel_pos, 10);
+    EXPECT_LE(name_entry.wheel_pos, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NameWheel, ::testing::ValuesIn(wheel_cases));
+
+TEST_F(GameTest, FiveLettersEndInTheFrameOfTheFifth)
+{
+    use_test_script(wheel_script("ssssss").c_str());
+    char name[64];
+    enter_name(name, 0);
+    EXPECT_STREQ(name, "AAAAA");
+    EXPECT_EQ(frames_since_reset(), 2 + 4 * 21);
+
+    // Music looped from the start and stopped at the end; one select sound per letter.
+    std::vector<SoundEvent> ev = sound_events();
+    ASSERT_FALSE(ev.empty());
+    EXPECT_EQ(ev.front().sample, 18);
+    EXPECT_EQ(ev.front().loop, 1);
+    EXPECT_EQ(ev.back().sample, 18);
+    EXPECT_EQ(ev.back().stop, 1);
+    int selects = 0;
+    for (const SoundEvent &e : ev)
+        selects += e.sample == 19 && !e.stop;
+    EXPECT_EQ(selects, 5);
+}
+
+TEST_F(GameTest, AScrollTakesFourteenFrames)
+{
+    // Down at frame 1 scrolls through frame 14; a select in its last frame is not read.
+    use_test_script("1 tap DOWN\n14 tap ENTER\n16 tap ESC\n");
+    char name[64];
+    enter_name(name, 0);
+    EXPECT_STREQ(name, "     ");
+
+    reset_program_state();
+    use_test_script("1 tap DOWN\n15 tap ENTER\n36 tap ESC\n");
+    enter_name(name, 0);
+    EXPECT_STREQ(name, "B    ");
+}
+
+TEST_F(GameTest, NoKeyIsReadWhileThePunchRuns)
+{
+    // Taken at frame 2, the punch runs through frame 21: a press in its last frame is lost
+    // (a handler read during the punch would have freed the latch and taken it).
+    use_test_script("2 tap ENTER\n21 tap ENTER\n23 tap ESC\n");
+    char name[64];
+    enter_name(name, 0);
+    EXPECT_STREQ(name, "A    ");
+    EXPECT_EQ(hero.pose, HeroPose::Stand);
+}
+
+TEST_F(GameTest, ASelectKeyHeldAtTheStartDoesNothing)
+{
+    use_test_script("1 down ENTER\n30 up ENTER\n31 tap ESC\n");
+    char name[64];
+    enter_name(name, 0);
+    EXPECT_STREQ(name, "     ");
+    EXPECT_EQ(frames_since_reset(), 31);
+    for (const SoundEvent &e : sound_events())
+        EXPECT_NE(e.sample, 19);
+}
+
+TEST_F(GameTest, UpHeldWithEnterTakesThenScrolls)
+{
+    // Both at frame 2: A is taken, then the wheel moves to the space.
+    use_test_script("2 tap UP\n2 tap ENTER\n40 tap ESC\n");
+    char name[64];
+    enter_name(name, 0);
+    EXPECT_STREQ(name, "A    ");
+    EXPECT_EQ(name_entry.wheel_text[name_entry.wheel_pos + 1], ' ');
+}
+
+}  // namespace
