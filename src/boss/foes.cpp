@@ -1,9 +1,190 @@
-// Foes and shots (stub).
+// The boss stage's falling foes, the hero's energy shots and the hit tests.
+#include <allegro.h>
+
+#include <cstdlib>
+
+#include "assets.h"
 #include "boss.h"
-void reset_foes() {}
-void step_foes() {}
-void spawn_foe() {}
-void step_shots() {}
-void fire_shot() {}
-void resolve_boss_hits() {}
-void resolve_shot(int) {}
+#include "game_state.h"
+#include "hero.h"
+#include "hud.h"
+#include "masks.h"
+#include "sound.h"
+
+namespace {
+
+constexpr int32_t kFoeStartY = -65;
+constexpr int32_t kFoeW = 62, kFoeH = 41;
+constexpr int32_t kHeroW = 31, kHeroH = 98;
+constexpr int32_t kShotW = 2, kShotH = 10;
+constexpr int32_t kShotCost = 15;
+constexpr int32_t kFullEnergy = 60;
+constexpr int32_t kShotSpeed = 4;
+constexpr int kShotSound = 3;
+constexpr int kBlastSound = 2;
+
+// Falls by its speed (gone once below the screen, though drawn this once more) and spins;
+// a turn past 255 restarts at exactly 0.
+void fall_and_spin(Foe &f)
+{
+    f.y += f.speed;
+    if (f.y > 240)
+        f.state = FoeState::Empty;
+    f.angle += f.spin;
+    if (f.angle > 255)
+        f.angle = 0;
+}
+
+void draw_foe(BITMAP *sprite, const Foe &f)
+{
+    rotate_sprite(assets.back_buffer, sprite, f.x, f.y, itofix(f.angle));
+}
+
+}  // namespace
+
+void reset_foes()
+{
+    for (Foe &f : boss.foes) {
+        f.state = FoeState::Empty;
+        f.y = kFoeStartY;
+        f.speed = 0;
+        f.angle = 0;
+        f.sprite = gfx(GfxFoe);
+    }
+}
+
+void spawn_foe()
+{
+    boss.spawn_countdown = boss.spawn_interval;
+    for (int i = 0; i < boss.slot_limit; i++) {
+        Foe &f = boss.foes[i];
+        if (f.state != FoeState::Empty)
+            continue;
+        f.state = FoeState::Falling;
+        f.y = kFoeStartY;
+        f.x = lane_x[std::rand() % 3];
+        f.speed = 1 + std::rand() % 2;
+        f.spin = 1 + std::rand() % 3;
+        return;
+    }
+}
+
+void step_foes()
+{
+    if (boss.stage_phase != BossPhase::Standoff) {
+        boss.spawn_countdown -= 1;
+        if (boss.spawn_countdown < 0)
+            spawn_foe();
+    }
+    // Slots at or above the limit stay as they are until the limit rises again.
+    for (int i = 0; i < boss.slot_limit; i++) {
+        Foe &f = boss.foes[i];
+        if (f.state == FoeState::Falling) {
+            fall_and_spin(f);
+            draw_foe(f.sprite, f);
+        }
+        if (f.state == FoeState::Exploding) {
+            f.blast_timer += 1;
+            if (f.blast_timer > 2) {
+                f.blast_timer = 0;
+                f.blast_frame += 1;
+                if (f.blast_frame > 9) {
+                    f.state = FoeState::Empty;
+                    continue;
+                }
+            }
+            fall_and_spin(f);
+            draw_foe(gfx(GfxBlastFirst + f.blast_frame), f);
+        }
+    }
+}
+
+void fire_shot()
+{
+    for (HeroShot &s : boss.shots) {
+        if (s.active)
+            continue;
+        s.active = 1;
+        s.x = lane_x[boss.lane] + 30;  // from the lane the hero is heading for
+        s.y = hero.y;
+        hero.energy -= kShotCost;
+        if (hero.energy < 0)
+            hero.energy = 0;
+        return;
+    }
+}
+
+void step_shots()
+{
+    if (hero.energy <= kFullEnergy - 1) {
+        boss.refill_countdown -= 1;
+        if (boss.refill_countdown < 0) {
+            boss.refill_countdown = 4;
+            hero.energy += 1;
+        }
+    }
+    if (boss.fire_request == 1) {
+        boss.fire_request = 0;
+        if (hero.energy > kShotCost) {
+            fire_shot();
+            play_sound(kShotSound, 255, 64 + 64 * boss.lane, 1000, 0);
+        }
+    }
+    // Drawn in the translucent mode that the HUD sets every frame.
+    const int colour = makecol(200, 200, 0);
+    for (HeroShot &s : boss.shots) {
+        if (!s.active)
+            continue;
+        s.y -= kShotSpeed;
+        rectfill(assets.back_buffer, s.x, s.y, s.x + 1, s.y + 10, colour);
+        if (s.y < -10)
+            s.active = 0;
+    }
+}
+
+void resolve_shot(int s)
+{
+    HeroShot &shot = boss.shots[s];
+    for (int i = 0; i < boss.slot_limit; i++) {
+        Foe &f = boss.foes[i];
+        if (f.state != FoeState::Falling ||
+            !boxes_overlap(kShotW, kShotH, shot.x, shot.y, kFoeW, kFoeH, f.x, f.y))
+            continue;
+        play_sound(kBlastSound, 255, 128, 1000, 0);
+        f.state = FoeState::Exploding;
+        f.blast_timer = 0;
+        f.blast_frame = 0;
+        shot.active = 0;
+        game.score += 100;
+        return;
+    }
+}
+
+void resolve_boss_hits()
+{
+    // Shots first: a foe shot this frame can no longer touch the hero.
+    for (int s = 0; s < kShotSlots; s++)
+        if (boss.shots[s].active)
+            resolve_shot(s);
+
+    for (int i = 0; i < boss.slot_limit; i++) {
+        Foe &f = boss.foes[i];
+        if (f.state != FoeState::Falling ||
+            !boxes_overlap(kHeroW, kHeroH, boss.hero_draw_x, boss.hero_draw_y, kFoeW, kFoeH, f.x, f.y))
+            continue;
+        f.state = FoeState::Empty;
+        game.lives -= 1;
+        if (game.lives == 0) {
+            game.outcome = GameOutcome::Lost;
+            show_game_over();
+            return;
+        }
+        // A life lost: the field is emptied and the stage goes on where it was.
+        stop_sound(boss.music);
+        show_get_ready();
+        reset_foes();
+        hero.x = lane_x[boss.lane];
+        hero.y = 135;
+        play_sound(boss.music, 255, 128, 1000, 1);
+    }
+}

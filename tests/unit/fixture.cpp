@@ -26,6 +26,7 @@ namespace {
 Script test_script;
 long script_base;
 long reset_frame;
+void (*frame_observer)(long);
 // A modal screen that never returns would hang the binary: stop it loudly.
 constexpr long kFrameLimit = 400000;
 
@@ -36,6 +37,8 @@ void test_frame_hook(long next)
         std::abort();
     }
     apply_script_events(&test_script, next - script_base);
+    if (frame_observer)
+        frame_observer(next - script_base);
 }
 
 class ZixaEnvironment : public ::testing::Environment {
@@ -90,6 +93,7 @@ void reset_program_state()
     clear_sound_events();
     reset_frame = frames_presented();
     script_base = reset_frame;
+    frame_observer = nullptr;
     clear_to_color(assets.back_buffer, 0);
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
 }
@@ -116,6 +120,8 @@ std::vector<SoundEvent> sound_events()
 }
 
 long frames_since_reset() { return frames_presented() - reset_frame; }
+
+void set_test_frame_observer(void (*observer)(long next)) { frame_observer = observer; }
 
 int main(int argc, char **argv)
 {

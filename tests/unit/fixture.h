@@ -23,6 +23,10 @@ std::vector<SoundEvent> sound_events();
 // Frames presented since the last reset.
 long frames_since_reset();
 
+// Called at the end of every presented frame, after the scripted keys of the next frame
+// are set (next = the frame about to be built, counted as in the script). Cleared by every reset.
+void set_test_frame_observer(void (*observer)(long next));
+
 // A test fixture that resets the records before each test.
 class GameTest : public ::testing::Test {
 protected:
