@@ -1,6 +1,145 @@
-// Contacts (stub).
+// Contacts between the hero and the actors: hearts, hits and damage.
+#include <allegro.h>
+
+#include <cstdlib>
+
 #include "actors.h"
-void resolve_contacts() {}
-void resolve_hit(int) {}
-void kill_actor(int) {}
-void hurt_hero(int) {}
+#include "assets.h"
+#include "game_state.h"
+#include "hero.h"
+#include "hud.h"
+#include "masks.h"
+#include "sound.h"
+
+namespace {
+
+// Each attacking pose's hit boxes, corners relative to the hero's x and y (without the
+// jump); each box reaches 16 pixels right of and below its corner.
+struct HitBox {
+    int32_t dx, dy;
+};
+struct PoseHits {
+    int32_t count;
+    HitBox boxes[2];
+};
+const PoseHits pose_hits[9] = {
+    {2, {{0, 62}, {116, 61}}},  // DoubleHit
+    {0, {}},                    // Jump
+    {1, {{83, 180}}},           // KickRight
+    {1, {{35, 180}}},           // KickLeft
+    {0, {}},                    // Stand
+    {1, {{118, 70}}},           // PunchRight
+    {1, {{0, 70}}},             // PunchLeft
+    {0, {}},                    // Special
+    {0, {}},                    // BossStage
+};
+constexpr int32_t kHitBoxSize = 16;
+
+constexpr int32_t kHeartChargeLimit = 61;  // a heart charges the gauge only up to this
+constexpr int32_t kChargedAbove = 62;      // the special is announced above this
+constexpr int kChargedWashColour = 0xFF00; // strong yellow in 5-6-5
+
+// Frees an Active or Dying slot, with its slime let go.
+void remove_actor(int i)
+{
+    Actor &a = actors.slots[i];
+    if (a.kind == ActorKind::SlimeLeft)
+        actors.left_slime.present = 0;
+    else if (a.kind == ActorKind::SlimeRight)
+        actors.right_slime.present = 0;
+    a.state = ActorState::Free;
+    actors.live_count--;
+}
+
+bool out_of_play(const Actor &a) { return a.x < -50 || a.x > 370 || a.y < -50 || a.y > 290; }
+
+void pick_up_heart(int i)
+{
+    actors.live_count--;
+    if (hero.energy <= kHeartChargeLimit) {
+        hero.energy += 10 + std::rand() % 5;
+        play_sound(9, 255, 128, 1000, 0);
+        if (hero.energy > kChargedAbove) {
+            set_banner(StreetPhase::Message, "Special Charged!");
+            // The frame is already drawn: it is shown washed in yellow.
+            drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+            rectfill(assets.back_buffer, 0, 0, 320, 240, kChargedWashColour);
+        }
+    }
+    actors.slots[i].state = ActorState::Free;
+}
+
+void place_hero_on_the_ground()
+{
+    const BITMAP *stand = assets.hero_frames[static_cast<int>(HeroPose::Stand)];
+    hero.pose = HeroPose::Stand;
+    hero.jump_offset = 0;
+    hero.x = 160 - stand->w / 2;
+    hero.y = 240 - stand->h;
+}
+
+}  // namespace
+
+void resolve_contacts()
+{
+    for (int i = 0; i < kActorSlots; i++) {
+        const Actor &a = actors.slots[i];
+        if (a.state != ActorState::Active)
+            continue;
+        if (out_of_play(a)) {
+            remove_actor(i);
+            continue;
+        }
+        int mask = a.is_heart ? kHeartMask : kAlienMask;
+        if (masks_overlap(static_cast<int>(hero.pose), hero.x, hero.y + hero.jump_offset, mask, a.x, a.y))
+            resolve_hit(i);
+    }
+}
+
+void resolve_hit(int i)
+{
+    const Actor &a = actors.slots[i];
+    if (a.is_heart) {
+        pick_up_heart(i);
+        return;
+    }
+    const PoseHits &hits = pose_hits[static_cast<int>(hero.pose)];
+    for (int b = 0; b < hits.count; b++) {
+        const HitBox &box = hits.boxes[b];
+        if (box_overlaps_mask(kHitBoxSize, kHitBoxSize, hero.x + box.dx, hero.y + box.dy, kAlienMask, a.x, a.y)) {
+            game.score += 100;
+            kill_actor(i);
+            return;
+        }
+    }
+    hurt_hero(i);
+}
+
+void kill_actor(int i)
+{
+    Actor &a = actors.slots[i];
+    a.state = ActorState::Dying;
+    a.anim_timer = 0;
+    a.death_frame = 0;
+    play_sound(6, 255, 128, 1000, 0);
+}
+
+void hurt_hero(int i)
+{
+    hero.energy -= 25;
+    if (hero.energy > 0) {
+        remove_actor(i);
+        play_sound(11, 255, 128, 1000, 0);
+        return;
+    }
+    hero.energy = 0;
+    clear_actor_table();
+    place_hero_on_the_ground();
+    game.lives--;
+    if (game.lives == 0) {
+        show_game_over();
+        game.outcome = GameOutcome::Lost;
+    } else {
+        show_get_ready();
+    }
+}

@@ -1,10 +1,235 @@
-// Collision masks (stub).
+// Collision masks: the mask files, the box tests and the pixel-exact overlap test.
 #include "masks.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstring>
+
 MaskSet masks;
-void clear_masks() {}
-int load_masks(int) { return 0; }
-int boxes_overlap(int, int, int, int, int, int, int, int) { return 0; }
-int box_overlaps_mask(int, int, int, int, int, int, int) { return 0; }
-int mask_bounds_overlap(int, int, int, int, int, int) { return 0; }
-int masks_overlap(int, int, int, int, int, int) { return 0; }
-void build_mask(BITMAP *, int) {}
+
+namespace {
+
+constexpr int kMaskRows = 256;
+constexpr int kMaskWords = 4;
+constexpr int kMaskValues = 3 + kMaskRows * kMaskWords;  // 1027 values
+constexpr int kMaskBytes = kMaskValues * 4;              // 4108 data bytes
+
+void mask_file_name(char *buffer, size_t size, int k) { std::snprintf(buffer, size, "data/mask%d", k); }
+
+// The mask's values in file order: header, then the rows, words 0..3 within a row.
+void mask_to_values(const CollisionMask &m, uint32_t *v)
+{
+    v[0] = static_cast<uint32_t>(m.last_row);
+    v[1] = static_cast<uint32_t>(m.last_column);
+    v[2] = static_cast<uint32_t>(m.last_word);
+    std::memcpy(v + 3, m.rows, sizeof m.rows);
+}
+
+// Every data byte 0x0A is stored as 0x0D 0x0A, as a text-mode file would.
+void put_data_byte(FILE *f, unsigned char b)
+{
+    if (b == 0x0A)
+        std::fputc(0x0D, f);
+    std::fputc(b, f);
+}
+
+// The next data byte: a stored 0x0D 0x0A is one 0x0A; every other byte stands for itself.
+int get_data_byte(FILE *f)
+{
+    int c = std::fgetc(f);
+    if (c != 0x0D)
+        return c;
+    int next = std::fgetc(f);
+    if (next == 0x0A)
+        return 0x0A;
+    if (next != EOF)
+        std::ungetc(next, f);
+    return c;
+}
+
+// A mask whose extents lie outside the 128 x 256 picture, or with a bit set beyond its
+// extents, would send the overlap tests past the rows; such a file is refused.
+bool mask_is_valid(const CollisionMask &m)
+{
+    if (m.last_row < 0 || m.last_row >= kMaskRows || m.last_column < 0 || m.last_column > 127 ||
+        m.last_word < 0 || m.last_word >= kMaskWords)
+        return false;
+    for (int r = 0; r < kMaskRows; r++) {
+        for (int w = 0; w < kMaskWords; w++) {
+            uint32_t bits = m.rows[r][w];
+            if (!bits)
+                continue;
+            if (r > m.last_row || w > m.last_word)
+                return false;
+            // Columns 32w .. last_column of this word may hold bits.
+            int allowed = m.last_column - 32 * w + 1;
+            if (allowed <= 0)
+                return false;
+            if (allowed < 32 && (bits & (0xFFFFFFFFu >> allowed)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Reads one mask file into m. Returns 1 when the file holds exactly one valid mask, 0 when
+// it is malformed (too short, too long, or breaking the invariants).
+int read_mask_file(FILE *f, CollisionMask *m)
+{
+    unsigned char bytes[kMaskBytes];
+    for (int i = 0; i < kMaskBytes; i++) {
+        int c = get_data_byte(f);
+        if (c == EOF)
+            return 0;
+        bytes[i] = static_cast<unsigned char>(c);
+    }
+    if (std::fgetc(f) != EOF)
+        return 0;
+    uint32_t values[kMaskValues];
+    for (int i = 0; i < kMaskValues; i++) {
+        const unsigned char *b = bytes + 4 * i;
+        values[i] = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    }
+    m->last_row = static_cast<int32_t>(values[0]);
+    m->last_column = static_cast<int32_t>(values[1]);
+    m->last_word = static_cast<int32_t>(values[2]);
+    std::memcpy(m->rows, values + 3, sizeof m->rows);
+    return mask_is_valid(*m) ? 1 : 0;
+}
+
+}  // namespace
+
+void clear_masks() { std::memset(&masks, 0, sizeof masks); }
+
+int load_masks(int count)
+{
+    if (count > kMaskSlots)
+        count = kMaskSlots;
+    for (int i = 0; i < count; i++) {
+        char name[32];
+        mask_file_name(name, sizeof name, i);
+        FILE *f = std::fopen(name, "rb");
+        if (!f)
+            return -1;
+        CollisionMask &slot = masks.slots[i];
+        if (!read_mask_file(f, &slot))
+            std::memset(&slot, 0, sizeof slot);
+        std::fclose(f);
+    }
+    return 0;
+}
+
+int boxes_overlap(int w1, int h1, int x1, int y1, int w2, int h2, int x2, int y2)
+{
+    if (x1 > x2 + w2)
+        return 0;
+    if (x2 > x1 + w1)
+        return 0;
+    if (y1 > y2 + h2)
+        return 0;
+    if (y2 > y1 + h1)
+        return 0;
+    return 1;
+}
+
+int box_overlaps_mask(int w, int h, int x1, int y1, int m, int x2, int y2)
+{
+    const CollisionMask &b = masks.slots[m];
+    return boxes_overlap(w, h, x1, y1, b.last_column, b.last_row, x2, y2);
+}
+
+int mask_bounds_overlap(int a, int ax, int ay, int b, int bx, int by)
+{
+    const CollisionMask &ma = masks.slots[a];
+    const CollisionMask &mb = masks.slots[b];
+    return boxes_overlap(ma.last_column, ma.last_row, ax, ay, mb.last_column, mb.last_row, bx, by);
+}
+
+int masks_overlap(int a, int ax, int ay, int b, int bx, int by)
+{
+    if (!mask_bounds_overlap(a, ax, ay, b, bx, by))
+        return 0;
+    const CollisionMask &ma = masks.slots[a];
+    const CollisionMask &mb = masks.slots[b];
+
+    // Column offA of A lies over column offB of B, and row rowA over row rowB.
+    int off_a, off_b, row_a, row_b;
+    if (ax > bx) {
+        off_a = 0;
+        off_b = ax - bx;
+    } else {
+        off_a = bx - ax;
+        off_b = 0;
+    }
+    if (ay > by) {
+        row_a = 0;
+        row_b = ay - by;
+    } else {
+        row_a = by - ay;
+        row_b = 0;
+    }
+
+    int wa = off_a / 32, sa = off_a % 32;
+    int wb = off_b / 32, sb = off_b % 32;
+    while (wa <= ma.last_word && wb <= mb.last_word) {
+        for (int ra = row_a, rb = row_b; ra <= ma.last_row && rb <= mb.last_row; ra++, rb++) {
+            if ((ma.rows[ra][wa] << sa) & (mb.rows[rb][wb] << sb))
+                return 1;
+        }
+        // The side with the shift moves on a word; the rest of that word is compared next,
+        // with the shift passed to the other side.
+        if (sa == 0 && sb == 0) {
+            wa++;
+            wb++;
+        } else if (sa == 0) {
+            wb++;
+            sa = 32 - sb;
+            sb = 0;
+        } else {
+            wa++;
+            sb = 32 - sa;
+            sa = 0;
+        }
+    }
+    return 0;
+}
+
+void build_mask(BITMAP *sprite, int k)
+{
+    if (k < 0 || k >= kMaskSlots || !sprite)
+        return;
+    CollisionMask &m = masks.slots[k];
+    const int transparent = bitmap_mask_color(sprite);
+    int bottom = 0, right = 0;
+    for (int r = 0; r < kMaskRows; r++) {
+        for (int w = 0; w < kMaskWords; w++) {
+            for (int c = 32 * w; c < 32 * w + 32; c++) {
+                int v = getpixel(sprite, c, r);  // -1 outside the bitmap
+                if (v < 0 || v == transparent)
+                    continue;
+                if (w > m.last_word)
+                    m.last_word = w;
+                if (r > bottom)
+                    bottom = r;
+                if (c > right)
+                    right = c;
+                m.rows[r][w] |= 0x80000000u >> (c % 32);
+            }
+        }
+    }
+    m.last_row = bottom;
+    m.last_column = right;
+
+    char name[32];
+    mask_file_name(name, sizeof name, k);
+    FILE *f = std::fopen(name, "wb");
+    if (!f)
+        return;
+    uint32_t values[kMaskValues];
+    mask_to_values(m, values);
+    for (uint32_t v : values)
+        for (int byte = 0; byte < 4; byte++)
+            put_data_byte(f, static_cast<unsigned char>(v >> (8 * byte)));
+    std::fclose(f);
+}

@@ -1,3 +1,153 @@
-// Actor movement and drawing (stub).
+// Moving and drawing the actors and the two slime creatures, once per street frame.
+#include <allegro.h>
+
+#include <climits>
+#include <cmath>
+
 #include "actors.h"
-void step_actors() {}
+#include "assets.h"
+#include "hero.h"
+#include "sound.h"
+
+namespace {
+
+// A slime's entrance, by its timer: the creature's step per frame over a span of frames,
+// for the left slime; the right slime moves the other way. It creeps in, jerks back, edges
+// forward after its call, lets its alien go at 151 and withdraws.
+struct SlimeMove {
+    int32_t first, last, dx;
+    int32_t while_present;  // 1: only while the slime is present
+};
+const SlimeMove slime_script[] = {
+    {1, 49, 1, 0},
+    {101, 104, -2, 0},
+    {131, 149, 1, 0},
+    {152, INT_MAX, -3, 1},
+};
+constexpr int32_t kSlimeCallFrame = 130;
+constexpr int32_t kSlimeLetGo = 150;  // the alien moves once the timer is above this
+
+struct SlimeSide {
+    Slime *slime;
+    int32_t direction;  // +1 left slime, -1 right slime
+    int32_t pan;
+};
+
+void run_slime_script(const SlimeSide &side)
+{
+    Slime &s = *side.slime;
+    s.timer++;
+    for (const SlimeMove &m : slime_script) {
+        if (s.timer >= m.first && s.timer <= m.last && (s.present || !m.while_present))
+            s.x += m.dx * side.direction;
+    }
+    if (s.timer == kSlimeCallFrame)
+        play_sound(14, 255, side.pan, 1000, 0);
+}
+
+// The hop arc: half a sine wave over phases 0..128.
+void step_hopper(Actor &a)
+{
+    a.hop_phase += 128 / a.hop_period;
+    if (a.hop_phase > 128)
+        a.hop_phase = 0;
+    a.dy = -static_cast<int32_t>(std::sin(a.hop_phase * 3.141592 / 128) * a.hop_height);
+    a.x += a.dx;
+}
+
+void move_actor(Actor &a)
+{
+    switch (a.kind) {
+    case ActorKind::Walker:
+    case ActorKind::Pair:
+        a.x += a.dx;
+        a.y += a.dy;
+        break;
+    case ActorKind::Hopper:
+        step_hopper(a);
+        break;
+    case ActorKind::SlimeLeft:
+        run_slime_script(SlimeSide{&actors.left_slime, 1, 64});
+        if (actors.left_slime.timer > kSlimeLetGo)
+            a.x += a.dx;
+        break;
+    case ActorKind::SlimeRight:
+        run_slime_script(SlimeSide{&actors.right_slime, -1, 192});
+        if (actors.right_slime.timer > kSlimeLetGo)
+            a.x += a.dx;
+        break;
+    default:
+        break;
+    }
+}
+
+// Two pictures shown 10 frames each: the heart pulses, the alien walks.
+void animate_actor(Actor &a)
+{
+    if (--a.anim_timer != 0)
+        return;
+    a.anim_timer = 10;
+    if (a.is_heart)
+        a.sprite = a.sprite == gfx(GfxHeartA) ? gfx(GfxHeartB) : gfx(GfxHeartA);
+    else
+        a.sprite = a.sprite == gfx(GfxAlienWalkA) ? gfx(GfxAlienWalkB) : gfx(GfxAlienWalkA);
+}
+
+// Four death frames of 7 frames each; then the slot is free again.
+void step_dying(Actor &a)
+{
+    draw_sprite(assets.back_buffer, gfx(GfxDeathFirst + a.death_frame), a.x, a.y + a.dy);
+    if (++a.anim_timer <= 6)
+        return;
+    a.anim_timer = 0;
+    if (++a.death_frame <= 3)
+        return;
+    a.state = ActorState::Free;
+    if (a.kind == ActorKind::SlimeLeft)
+        actors.left_slime.present = 0;
+    else if (a.kind == ActorKind::SlimeRight)
+        actors.right_slime.present = 0;
+    actors.live_count--;
+}
+
+// While the special power runs the creatures back out, and are gone once off screen.
+void retreat_slimes()
+{
+    Slime &l = actors.left_slime;
+    if (l.present) {
+        l.x -= 5;
+        if (l.x < -83)
+            l.present = 0;
+    }
+    Slime &r = actors.right_slime;
+    if (r.present) {
+        r.x += 5;
+        if (r.x > 320)
+            r.present = 0;
+    }
+}
+
+void draw_slime(const Slime &s)
+{
+    if (s.present)
+        masked_blit(s.sprite, assets.back_buffer, 0, 0, s.x, s.y, s.sprite->w, s.sprite->h);
+}
+
+}  // namespace
+
+void step_actors()
+{
+    for (Actor &a : actors.slots) {
+        if (a.state == ActorState::Active) {
+            move_actor(a);
+            animate_actor(a);
+            draw_sprite(assets.back_buffer, a.sprite, a.x, a.y + a.dy);
+        } else if (a.state == ActorState::Dying) {
+            step_dying(a);
+        }
+    }
+    if (hero.pose == HeroPose::Special)
+        retreat_slimes();
+    draw_slime(actors.left_slime);
+    draw_slime(actors.right_slime);
+}
