@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The live game in a real X window (Xvfb): the menu is on screen, the mixed sound routed to
 # a file is not silent, and Down four times then Enter (QUIT) ends it with exit code 0 and
-# a written high-score file.
+# a written high-score file. Closing the window acts as QUIT; a sound system that cannot
+# start is reported and ends the game with exit code 1.
 set -u
 game=$1
+close_window=$2
 build=$(pwd)
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "live test needs $tool (make test installs it)"; exit 1; }
@@ -84,6 +86,29 @@ bytes=$(stat -c %s "$t/sound.raw")
 loud=$(od -An -v -tu1 "$t/sound.raw" | tr -s ' ' '\n' | grep -cv '^0*$')
 echo "sound: $bytes bytes written, $loud non-zero"
 [ "$loud" -gt 1000 ] || fail "the sound written to the device is silent"
+# Closing the window in the middle of a game acts as QUIT: the table is saved, exit code 0.
+rm -f "$t/bin/data/zixa.hi"
+(cd "$build" && HOME="$t/home" exec "$t/bin/zixa" --windowed >"$t/game.out" 2>"$t/game.err") &
+game_pid=$!
+win=""
+for _ in $(seq 1 100); do
+  win=$(xdotool search --name ZIXA 2>/dev/null | head -n 1)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || fail "no ZIXA window appeared the second time"
+sleep 4
+xdotool mousemove --window "$win" 100 100 2>/dev/null
+press Return          # START: the get-ready screen and then the street
+sleep 1
+"$close_window" "$win" || fail "cannot send the close request"
+for _ in $(seq 1 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "closing the window did not end the game"
+wait "$game_pid"; rc=$?; game_pid=""
+[ "$rc" -eq 0 ] || fail "exit code $rc after closing the window"
+[ -s "$t/bin/data/zixa.hi" ] || fail "closing the window did not save the high-score table"
+echo "closing the window: exit 0, table saved"
+
 # A sound system that cannot start (the ALSA driver asked for by name, its device missing):
 # the message box names it, exit code 1, and the high-score file is not touched.
 rm -f "$t/bin/data/zixa.hi"

@@ -187,14 +187,11 @@ BITMAP *stop_glyph() {
 }
 
 // Blank of the name wheel: a dim bracket on the baseline, quiet enough between words.
+// The space stays empty: it separates the words of banners, and on the name wheel its
+// empty slot is named by the "(space)" hint beside it.
 BITMAP *blank_glyph() {
-  const int w = 12, h = 18;
-  BITMAP *cell = create_bitmap_ex(32, w, h);
+  BITMAP *cell = create_bitmap_ex(32, 8, 18);
   clear_to_color(cell, mask_pink());
-  const int c = makecol32(70, 78, 108);
-  hline(cell, 2, 15, 9, c);
-  putpixel(cell, 2, 14, c);
-  putpixel(cell, 9, 14, c);
   return cell;
 }
 
