@@ -31,6 +31,8 @@ extern const LevelRow level_table[kLevelCount];
 
 void reset_game();
 void run_street_stage();
+// One frame of the street loop: progression or finale, drawing, contacts, present.
+void run_street_frame();
 void advance_level();
 // One step of the finale (the hero shakes, rises, then the boss stage runs).
 void step_finale();

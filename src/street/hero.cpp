@@ -1,7 +1,130 @@
-// The hero and the street keys (stub).
+// The hero: the street keys with the key latch, and the advance of a move and of the jump.
 #include "hero.h"
+
+#include <allegro.h>
+
+#include <cmath>
+
+#include "assets.h"
+#include "game_state.h"
+#include "keys.h"
+#include "sound.h"
+
 HeroState hero;
 int32_t key_latch;
-void read_hero_keys() {}
-void step_hero_action() {}
-void place_hero_standing() {}
+
+namespace {
+
+constexpr int32_t kMoveFrames = 20;
+constexpr int32_t kJumpSpeed = 40;
+constexpr int32_t kJumpHeight = 80;
+constexpr int32_t kJumpPhaseEnd = 128;
+constexpr int kSampleNotCharged = 22;
+constexpr int32_t kSpecialCharge = 60;
+
+// A move key: its pose, sample and pan, and the same with Ctrl held.
+struct MoveKey {
+    int key;
+    HeroPose pose;
+    int sample, pan;
+    HeroPose ctrl_pose;
+    int ctrl_sample, ctrl_pan;
+};
+
+// In the order they are looked at, after Esc and before Space.
+constexpr MoveKey move_keys[] = {
+    {KEY_UP,    HeroPose::Jump,       10, 128, HeroPose::Jump,      10, 128},
+    {KEY_DOWN,  HeroPose::DoubleHit,  19, 128, HeroPose::DoubleHit, 19, 128},
+    {KEY_LEFT,  HeroPose::PunchLeft,  12, 128, HeroPose::KickLeft,  15, 112},
+    {KEY_RIGHT, HeroPose::PunchRight, 12, 128, HeroPose::KickRight, 15, 144},
+    {KEY_A,     HeroPose::KickLeft,   15, 112, HeroPose::KickLeft,  15, 112},
+    {KEY_S,     HeroPose::KickRight,  15, 144, HeroPose::KickRight, 15, 144},
+};
+
+void start_move(HeroPose pose, int sample, int pan)
+{
+    hero.pose = pose;
+    if (pose == HeroPose::Jump) {
+        hero.jump_offset = 0;
+        hero.jump_phase = 0;
+        hero.action_countdown = 1;  // held at 1 until the arc ends
+        hero.jump_speed = kJumpSpeed;
+        hero.jump_height = kJumpHeight;
+    } else {
+        hero.action_countdown = kMoveFrames;
+    }
+    play_sound(sample, 255, pan, 1000, 0);
+}
+
+}  // namespace
+
+void read_hero_keys()
+{
+    const bool ctrl = key_down(KEY_CTRL);
+    if (hero.action_countdown > 0)
+        return;
+
+    if (key_down(KEY_ESC)) {
+        if (key_latch == 0)
+            game.outcome = GameOutcome::Quit;
+        key_latch = 1;
+        return;
+    }
+
+    hero.pose = HeroPose::Stand;
+
+    for (const MoveKey &m : move_keys) {
+        if (!key_down(m.key))
+            continue;
+        if (key_latch == 0) {
+            if (ctrl)
+                start_move(m.ctrl_pose, m.ctrl_sample, m.ctrl_pan);
+            else
+                start_move(m.pose, m.sample, m.pan);
+        }
+        key_latch = 1;
+        return;
+    }
+
+    if (key_down(KEY_SPACE)) {
+        if (key_latch == 0) {
+            if (hero.energy > kSpecialCharge) {
+                fire_special();
+                apply_slime_bonus();
+            } else {
+                play_sound(kSampleNotCharged, 255, 128, 1000, 0);
+            }
+        }
+        key_latch = 1;
+        return;
+    }
+
+    key_latch = 0;
+}
+
+void step_hero_action()
+{
+    if (hero.action_countdown <= 0)
+        return;
+    if (hero.pose != HeroPose::Jump) {
+        hero.action_countdown -= 1;
+        return;
+    }
+    hero.jump_phase += kJumpPhaseEnd / hero.jump_speed;
+    if (hero.jump_phase > kJumpPhaseEnd) {
+        hero.jump_phase = 0;
+        hero.action_countdown = 0;
+    }
+    // The arc uses 3.141592, and the height is truncated before the sign changes.
+    const double up = std::sin(hero.jump_phase * 3.141592 / 128) * hero.jump_height;
+    hero.jump_offset = -static_cast<int32_t>(up);
+}
+
+void place_hero_standing()
+{
+    const BITMAP *stand = assets.hero_frames[static_cast<int>(HeroPose::Stand)];
+    hero.pose = HeroPose::Stand;
+    hero.jump_offset = 0;
+    hero.x = 160 - stand->w / 2;
+    hero.y = 240 - stand->h;
+}

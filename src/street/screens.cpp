@@ -1,6 +1,102 @@
-// Get-ready and game-over screens (stub).
+// The get-ready and game-over screens, and the dismiss keys of every waiting screen.
+#include <allegro.h>
+
+#include "assets.h"
+#include "game_state.h"
+#include "hero.h"
 #include "hud.h"
+#include "keys.h"
+#include "platform.h"
+#include "sound.h"
+
 int32_t dismiss_flag;
-void poll_dismiss_keys() {}
-void show_get_ready() {}
-void show_game_over() {}
+
+namespace {
+
+constexpr int kSampleGetReady = 17;
+constexpr int32_t kWaitFrames = 500;
+constexpr int32_t kWipeStart = 320;
+constexpr int32_t kWipeStep = 20;
+constexpr int32_t kWipeWidth = 462;
+constexpr int32_t kWipeHeight = 240;
+// The wipe's right part has passed the text once its left edge is this far off screen.
+constexpr int32_t kWipeUncovers = -46;
+
+constexpr int dismiss_keys[] = {KEY_ESC, KEY_ENTER, KEY_SPACE, KEY_CTRL, KEY_CTRL_OTHER};
+
+enum WipeStage { WipeIn = 0, WipeOut = 1, Waiting = 2 };
+
+void draw_get_ready_text()
+{
+    BITMAP *bb = assets.back_buffer;
+    clear_to_color(bb, 0);
+    draw_hud();
+    textout_centre_ex(bb, assets.large_font, "GET READY!", 160, 92, -1, -1);
+    if (game.level_index <= 4)
+        textprintf_centre_ex(bb, assets.large_font, 160, 121, -1, -1, "level %d", game.level_index + 1);
+    else
+        textout_centre_ex(bb, assets.large_font, "Blast 'em hard", 160, 121, -1, -1);
+}
+
+void draw_game_over_text()
+{
+    BITMAP *bb = assets.back_buffer;
+    clear_to_color(bb, 0);
+    textout_centre_ex(bb, assets.large_font, "GAME OVER", 160, 60, -1, -1);
+    textprintf_centre_ex(bb, assets.large_font, 160, 100, -1, -1, "score: %d", game.score);
+}
+
+// The wipe slides in over the last picture, out over the text, and then the screen waits
+// for a dismiss key or kWaitFrames frames.
+void run_wipe_screen(Screen screen, void (*draw_text)())
+{
+    key_latch = 1;
+    dismiss_flag = 0;
+    int32_t wipe_x = kWipeStart;
+    int32_t stage = WipeIn;
+    int32_t waited = 0;
+
+    while (waited < kWaitFrames && dismiss_flag == 0) {
+        if (stage > WipeIn)
+            draw_text();
+        if (stage == Waiting) {
+            waited += 1;
+            poll_dismiss_keys();
+        } else {
+            wipe_x -= kWipeStep;
+            if (wipe_x < kWipeUncovers)
+                stage = WipeOut;
+            if (wipe_x < -kWipeWidth)
+                stage = Waiting;
+            masked_blit(gfx(GfxWipe), assets.back_buffer, 0, 0, wipe_x, 0, kWipeWidth, kWipeHeight);
+        }
+        present_frame(screen);
+    }
+}
+
+}  // namespace
+
+void poll_dismiss_keys()
+{
+    for (int k : dismiss_keys) {
+        if (key_down(k)) {
+            if (key_latch == 0)
+                dismiss_flag = 1;
+            key_latch = 1;
+            return;
+        }
+    }
+    key_latch = 0;
+}
+
+void show_get_ready()
+{
+    play_sound(kSampleGetReady, 255, 128, 1000, 0);
+    run_wipe_screen(Screen::GetReady, draw_get_ready_text);
+}
+
+void show_game_over()
+{
+    run_wipe_screen(Screen::GameOver, draw_game_over_text);
+    key_latch = 1;  // the key that dismissed this screen does not act on the next one
+}

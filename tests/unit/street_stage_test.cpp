@@ -1,0 +1,290 @@
+// The street stage: reset, level progression, the finale and the end of a game.
+#include "fixture.h"
+
+#include <allegro.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "actors.h"
+#include "assets.h"
+#include "game_state.h"
+#include "hero.h"
+#include "highscores.h"
+#include "hud.h"
+#include "menu.h"
+#include "platform.h"
+
+namespace {
+
+class Street : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        reset_game();
+    }
+    static std::vector<int> samples()
+    {
+        std::vector<int> out;
+        for (const SoundEvent &e : sound_events())
+            if (!e.stop)
+                out.push_back(e.sample);
+        return out;
+    }
+};
+
+TEST_F(Street, ResetStartsAFreshGameAtTheChosenLevel)
+{
+    for (int level = 0; level < kLevelCount; level++) {
+        SCOPED_TRACE(level);
+        GameTest::SetUp();
+        game.level_index = level;
+        game.score = 777;
+        game.lives = 1;
+        game.level_frame = 99;
+        game.outcome = GameOutcome::Lost;
+        hud.shown_score = 770;
+        hud.score_digits[3] = 7;
+        menu.blink_counter = 12;
+        actors.slots[3].state = ActorState::Active;
+        actors.slots[20].state = ActorState::Queued;
+        actors.live_count = 1;
+        actors.left_slime.present = 1;
+        actors.right_slime.present = 1;
+        hero.pose = HeroPose::BossStage;
+        hero.y = -200;
+
+        reset_game();
+
+        EXPECT_EQ(game.level_index, level);
+        EXPECT_EQ(game.score, 0);
+        EXPECT_EQ(game.lives, 3);
+        EXPECT_EQ(game.level_frame, 0);
+        EXPECT_EQ(game.outcome, GameOutcome::Running);
+        EXPECT_EQ(hero.energy, 65);
+        EXPECT_EQ(hero.pose, HeroPose::Stand);
+        EXPECT_EQ(hero.x, 160 - assets.hero_frames[4]->w / 2);
+        EXPECT_EQ(hero.y, 240 - assets.hero_frames[4]->h);
+        EXPECT_EQ(hud.shown_score, 0);
+        EXPECT_EQ(hud.score_digits[3], 0);
+        EXPECT_EQ(hud.gauge_blink_threshold, 60);
+        EXPECT_EQ(menu.blink_counter, 0);
+        EXPECT_EQ(actors.spawn_countdown, level_table[level].spawn_interval);
+        EXPECT_EQ(actors.live_count, 0);
+        for (const Actor &a : actors.slots)
+            EXPECT_EQ(a.state, ActorState::Free);
+        EXPECT_EQ(actors.left_slime.present, 0);
+        EXPECT_EQ(actors.right_slime.present, 0);
+    }
+}
+
+TEST_F(Street, EachLevelEndsOnTheFrameAfterItsLength)
+{
+    const int lengths[4] = {4000, 5000, 5000, 3500};
+    for (int level = 0; level < 4; level++) {
+        SCOPED_TRACE(level);
+        SetUp();
+        game.level_index = level;
+        for (int f = 1; f <= lengths[level]; f++)
+            advance_level();
+        EXPECT_EQ(game.level_index, level);
+        EXPECT_EQ(game.level_frame, lengths[level]);
+        EXPECT_TRUE(samples().empty());
+
+        advance_level();
+        EXPECT_EQ(game.level_index, level + 1);
+        EXPECT_EQ(game.level_frame, 0);
+        EXPECT_EQ(samples(), std::vector<int>{8});
+        EXPECT_EQ(game.phase, StreetPhase::LevelBanner);
+        EXPECT_STREQ(banner.text, "LEVEL ");
+        EXPECT_EQ(banner.countdown, 200);
+        EXPECT_EQ(game.finale, 0);
+    }
+}
+
+TEST_F(Street, ALevelChangeDropsWhatWaitsInTheQueue)
+{
+    auto put = [](int i, ActorKind kind, ActorState state) {
+        actors.slots[i].kind = kind;
+        actors.slots[i].state = state;
+    };
+    put(0, ActorKind::SlimeLeft, ActorState::Queued);
+    put(1, ActorKind::SlimeRight, ActorState::Queued);
+    put(2, ActorKind::Walker, ActorState::Queued);
+    put(3, ActorKind::Walker, ActorState::Active);
+    put(4, ActorKind::Hopper, ActorState::Dying);
+    put(20, ActorKind::Pair, ActorState::Queued);
+    actors.live_count = 2;
+    actors.left_slime.present = 1;
+    actors.right_slime.present = 1;
+    actors.queued_count = 4;
+    actors.spawn_queue[0] = 2;
+    actors.spawn_queue[3] = 1;
+    game.level_frame = 4000;
+
+    advance_level();
+
+    EXPECT_EQ(actors.slots[0].state, ActorState::Free);
+    EXPECT_EQ(actors.slots[1].state, ActorState::Free);
+    EXPECT_EQ(actors.slots[2].state, ActorState::Free);
+    EXPECT_EQ(actors.slots[20].state, ActorState::Free);
+    EXPECT_EQ(actors.slots[3].state, ActorState::Active);
+    EXPECT_EQ(actors.slots[4].state, ActorState::Dying);
+    EXPECT_EQ(actors.live_count, 2);
+    EXPECT_EQ(actors.left_slime.present, 0);
+    EXPECT_EQ(actors.right_slime.present, 0);
+    EXPECT_EQ(actors.queued_count, 0);
+    for (int q = 0; q < kQueueSize; q++)
+        EXPECT_EQ(actors.spawn_queue[q], 0);
+}
+
+TEST_F(Street, TheFifthLevelEndsInTheSpecialAndTheFinale)
+{
+    game.level_index = 4;
+    game.level_frame = 4500;
+    actors.slots[0].state = ActorState::Active;
+    actors.live_count = 1;
+    advance_level();
+    EXPECT_EQ(game.level_index, 4);
+    EXPECT_EQ(game.finale, 1);
+    EXPECT_EQ(game.finale_frame, 0);
+    EXPECT_EQ(samples(), std::vector<int>{16});   // no level sample
+    EXPECT_EQ(game.phase, StreetPhase::SpecialFlash);  // no level banner
+    EXPECT_EQ(game.score, 100);
+    EXPECT_EQ(hero.pose, HeroPose::Special);
+    EXPECT_EQ(actors.slots[0].state, ActorState::Dying);
+}
+
+TEST_F(Street, FinaleShakesForAHundredFramesThenRises)
+{
+    std::srand(10);
+    std::vector<int> shakes;
+    for (int i = 0; i < 148; i++)
+        shakes.push_back(std::rand() % 6 - 3);
+    std::srand(10);
+
+    game.level_index = 4;
+    game.finale = 1;
+    const int x0 = hero.x, y0 = hero.y;
+    int x = x0;
+    for (int step = 1; step <= 147; step++) {
+        hero.pose = HeroPose::Stand;
+        step_finale();
+        x += shakes[step - 1];
+        ASSERT_EQ(hero.pose, HeroPose::Special);
+        ASSERT_EQ(game.finale_frame, step);
+        ASSERT_EQ(hero.x, x) << "step " << step;
+        ASSERT_EQ(hero.y, step <= 100 ? y0 : y0 - 5 * (step - 100)) << "step " << step;
+        ASSERT_EQ(game.level_index, 4);
+    }
+    EXPECT_EQ(samples(), std::vector<int>{5});
+    EXPECT_EQ(hero.y, -195);  // not yet above -196
+
+    // The next step leaves the street: the boss stage runs at level index 5 and returns.
+    use_test_script("2 tap ESC\n4 tap ESC\n6 tap ESC\n");
+    step_finale();
+    EXPECT_GT(frames_since_reset(), 0);  // boss frames were shown
+    EXPECT_EQ(game.outcome, GameOutcome::Quit);
+    EXPECT_EQ(game.level_index, 4);
+    EXPECT_EQ(samples().front(), 5);
+}
+
+TEST_F(Street, EscEndsTheGameAfterItsFrameIsShown)
+{
+    use_test_script("1 tap ESC\n");
+    run_street_stage();
+    EXPECT_EQ(frames_since_reset(), 1);
+    EXPECT_EQ(game.outcome, GameOutcome::Quit);
+    EXPECT_EQ(game.level_frame, 1);
+}
+
+TEST_F(Street, AFrameDrawsTheLevelBackgroundAndTheHeroOnTop)
+{
+    const BITMAP *stand = assets.hero_frames[static_cast<int>(HeroPose::Stand)];
+    // A solid pixel of the standing frame, below the HUD.
+    int px = -1, py = -1;
+    for (int y = stand->h - 1; y > 100 && px < 0; y--)
+        for (int x = 0; x < stand->w; x++)
+            if (getpixel(const_cast<BITMAP *>(stand), x, y) != bitmap_mask_color(const_cast<BITMAP *>(stand))) {
+                px = x;
+                py = y;
+                break;
+            }
+    ASSERT_GE(px, 0);
+    for (int level = 0; level < kLevelCount; level++) {
+        SCOPED_TRACE(level);
+        GameTest::SetUp();
+        game.level_index = level;
+        reset_game();
+        use_test_script("1 tap ESC\n");
+        run_street_stage();
+        BITMAP *bb = assets.back_buffer;
+        EXPECT_EQ(getpixel(bb, 5, 235), getpixel(gfx(level), 5, 235));
+        EXPECT_EQ(getpixel(bb, 314, 120), getpixel(gfx(level), 314, 120));
+        EXPECT_EQ(getpixel(bb, hero.x + px, hero.y + py), getpixel(const_cast<BITMAP *>(stand), px, py));
+    }
+}
+
+TEST_F(Street, LevelChangesInTheMiddleOfAGame)
+{
+    game.level_frame = 3990;
+    const long base = frames_presented();
+    use_test_script("20 tap ESC\n");
+    run_street_stage();
+    EXPECT_EQ(frames_since_reset(), 20);
+    EXPECT_EQ(game.level_index, 1);
+    EXPECT_EQ(game.level_frame, 9);
+    EXPECT_EQ(game.phase, StreetPhase::LevelBanner);
+    int level_sounds = 0;
+    for (const SoundEvent &e : sound_events())
+        if (e.sample == 8) {
+            level_sounds++;
+            EXPECT_EQ(e.frame - base, 11);
+        }
+    EXPECT_EQ(level_sounds, 1);
+}
+
+class GameEnd : public Street {
+protected:
+    void SetUp() override
+    {
+        Street::SetUp();
+        fill_default_scores(&high_scores, "ZIXA", 0, 0);
+    }
+};
+
+TEST_F(GameEnd, QuitReturnsAtOnceEvenWithARecordScore)
+{
+    game.outcome = GameOutcome::Quit;
+    game.score = 100000;
+    end_game();
+    EXPECT_EQ(frames_since_reset(), 0);
+    EXPECT_EQ(high_scores.rows[0].score, 0);
+}
+
+TEST_F(GameEnd, LostWithoutAQualifyingScoreReturnsAtOnce)
+{
+    game.outcome = GameOutcome::Lost;
+    game.score = 0;
+    end_game();
+    EXPECT_EQ(frames_since_reset(), 0);
+}
+
+TEST_F(GameEnd, LostWithAQualifyingScoreAsksForANameAndShowsTheTable)
+{
+    game.outcome = GameOutcome::Lost;
+    game.score = 5000;
+    // Name entry: Enter takes the A under the highlight, Esc pads the name; then the
+    // score screen is dismissed by a fresh Esc.
+    use_test_script("3 tap ENTER\n30 tap ESC\n40 tap ESC\n");
+    end_game();
+    EXPECT_EQ(frames_since_reset(), 40);
+    EXPECT_STREQ(high_scores.rows[0].name, "A    ");
+    EXPECT_EQ(high_scores.rows[0].score, 5000);
+    for (int i = 1; i < 10; i++)
+        EXPECT_EQ(high_scores.rows[i].score, 0);
+}
+
+}  // namespace
