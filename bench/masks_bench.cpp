@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench_setup.h"
+#include "mask_reference.h"
 #include "masks.h"
 
 namespace {
@@ -29,24 +30,6 @@ const std::vector<Placement> &placements()
     return table;
 }
 
-bool pixel_set(const CollisionMask &m, int c, int r) { return (m.rows[r][c / 32] >> (31 - c % 32)) & 1u; }
-
-int brute_force_overlap(int a, int ax, int ay, int b, int bx, int by)
-{
-    const CollisionMask &ma = masks.slots[a];
-    const CollisionMask &mb = masks.slots[b];
-    for (int r = 0; r <= ma.last_row; r++) {
-        int rb = ay + r - by;
-        if (rb < 0 || rb > mb.last_row)
-            continue;
-        for (int c = 0; c <= ma.last_column; c++) {
-            int cb = ax + c - bx;
-            if (cb >= 0 && cb <= mb.last_column && pixel_set(ma, c, r) && pixel_set(mb, cb, rb))
-                return 1;
-        }
-    }
-    return 0;
-}
 
 template <int (*Test)(int, int, int, int, int, int)>
 void run_placements(benchmark::State &state)

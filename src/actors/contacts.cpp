@@ -69,14 +69,6 @@ void pick_up_heart(int i)
     actors.slots[i].state = ActorState::Free;
 }
 
-void place_hero_on_the_ground()
-{
-    const BITMAP *stand = assets.hero_frames[static_cast<int>(HeroPose::Stand)];
-    hero.pose = HeroPose::Stand;
-    hero.jump_offset = 0;
-    hero.x = 160 - stand->w / 2;
-    hero.y = 240 - stand->h;
-}
 
 }  // namespace
 
@@ -134,7 +126,7 @@ void hurt_hero(int i)
     }
     hero.energy = 0;
     clear_actor_table();
-    place_hero_on_the_ground();
+    place_hero_standing();
     game.lives--;
     if (game.lives == 0) {
         show_game_over();
