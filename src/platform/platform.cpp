@@ -253,10 +253,9 @@ int platform_start(const char *argv0)
     }
 
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-        platform_message("Cannot start the Allegro library: %s\n"
-                         "No display could be opened (is DISPLAY set?). "
-                         "Run with --headless to play without a screen.\n",
-                         allegro_error);
+        platform_message("Cannot start the Allegro library%s%s: no display could be opened "
+                         "(is DISPLAY set?).\nRun with --headless to play without a screen.\n",
+                         allegro_error[0] ? ": " : "", allegro_error);
         return kExitFailure;
     }
     if (install_keyboard() != 0) {

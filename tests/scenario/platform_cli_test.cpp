@@ -29,6 +29,18 @@ TEST(CommandLine, BadOptionsExitWithCode2)
     }
 }
 
+TEST(CommandLine, WithoutADisplayTheLiveGameSaysSoAndPointsToHeadless)
+{
+    RunOptions o;
+    o.headless = false;
+    o.args = {"--frames", "5"};
+    GameRun run = run_game(o);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.stderr_text.find("no display"), std::string::npos) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find("--headless"), std::string::npos) << run.stderr_text;
+    EXPECT_TRUE(run.frames().empty());
+}
+
 TEST(CommandLine, BadScriptExitsWithCode2AndNamesTheLine)
 {
     GameRun run = run_game(RunOptions{"10 tap ENTER\n# fine\n5 tap ENTER\n", {"--frames", "20"}});

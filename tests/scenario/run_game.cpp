@@ -128,7 +128,9 @@ GameRun run_game(const RunOptions &o)
             symlink((build_dir() + "/zixa.cfg").c_str(), (bin + "/zixa.cfg").c_str()) != 0)
             ADD_FAILURE() << "cannot link the game into " << bin;
     }
-    std::vector<std::string> args{binary, "--headless", "--trace", trace_path};
+    std::vector<std::string> args{binary, "--trace", trace_path};
+    if (o.headless)
+        args.insert(args.begin() + 1, "--headless");
     if (!o.script.empty()) {
         std::string script_path = run.workdir + "/input.script";
         std::ofstream(script_path) << o.script;
@@ -153,6 +155,8 @@ GameRun run_game(const RunOptions &o)
             dup2(devnull, 1);
             close(devnull);
         }
+        if (!o.headless)
+            unsetenv("DISPLAY");
         std::vector<char *> argv;
         for (const std::string &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));

@@ -40,6 +40,7 @@ struct RunOptions {
                                         // zixa.cfg, so data/zixa.hi is written to WORKDIR/bin/data/
     std::string cwd;                    // default: the build folder (holds data/)
     int timeout_seconds = 240;
+    bool headless = true;               // false: the live program, started with no DISPLAY
 };
 
 // Runs the game with --headless --trace FILE and the given script; waits at most the
