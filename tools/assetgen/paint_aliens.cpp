@@ -289,58 +289,116 @@ BITMAP *paint_foe()
     return b;
 }
 
-// Explosion of a foe, frames 0..9: flash, growing fireball, then breaking smoke.
+// Explosion of a foe, frames 0..9: a white-hot flash, a yellow and orange fireball that
+// cools through red, then grey smoke rising and breaking up with embers glowing in it.
+namespace {
+
+// Blast colours, coolest first: dark red to white.
+const Ramp kBlast = {7, {{92, 14, 10}, {164, 30, 12}, {222, 66, 14}, {252, 128, 24}, {255, 194, 52}, {255, 240, 150}, {255, 255, 240}}};
+// Smoke, lit from above.
+const Ramp kPuff = {5, {{44, 40, 46}, {72, 68, 74}, {104, 100, 106}, {140, 136, 140}, {176, 172, 174}}};
+
+struct Blob {
+    float x, y, r, heat;
+};
+
+float blast_field(const Blob *blobs, int32_t n, float x, float y)
+{
+    float f = 0.0f;
+    for (int32_t i = 0; i < n; ++i) {
+        float dx = (x - blobs[i].x) / blobs[i].r, dy = (y - blobs[i].y) / blobs[i].r;
+        float d2 = dx * dx + dy * dy;
+        if (d2 < 1.0f) f += (1.0f - d2) * (1.0f - d2);
+    }
+    return f;
+}
+
+}  // namespace
+
 BITMAP *paint_explosion(int32_t frame)
 {
     BITMAP *b = new_canvas(62, 41, mask_pink());
     float t = static_cast<float>(frame) / 9.0f;
+    // How hot the whole cloud still is, frame by frame.
+    static const float kHeat[10] = {1.0f, 0.96f, 0.88f, 0.78f, 0.68f, 0.56f, 0.44f, 0.28f, 0.2f, 0.12f};
+    float heat = kHeat[frame];
     Lcg g = {4242u};
-    struct Blob {
-        float ang, dist, size, heat;
-    } blobs[11];
-    for (auto &bl : blobs) {
-        bl.ang = lcg_unit(g) * 6.2832f;
-        bl.dist = lcg_unit(g);
-        bl.size = 0.6f + lcg_unit(g) * 0.5f;
-        bl.heat = lcg_unit(g) * 0.3f;
+    Blob blobs[12];
+    float grow = std::min(1.0f, 0.3f + t * 1.5f);
+    blobs[0] = {31.0f, 20.0f - t * 3.0f, 8.0f + 7.0f * grow, 0.25f};
+    for (int32_t i = 1; i < 12; ++i) {
+        float ang = lcg_unit(g) * 6.2832f, dist = 0.3f + lcg_unit(g) * 0.7f;
+        float size = 0.55f + lcg_unit(g) * 0.45f;
+        float spread = 4.0f + 11.0f * grow;
+        blobs[i].x = 31.0f + std::cos(ang) * dist * spread * 1.35f;
+        // Smoke rises as it cools.
+        blobs[i].y = 20.0f + std::sin(ang) * dist * spread * 0.75f - t * t * 6.0f;
+        blobs[i].r = (5.0f + 7.0f * grow) * size;
+        blobs[i].heat = lcg_unit(g) * 0.2f - dist * 0.15f;
     }
-    float grow = std::min(1.0f, 0.25f + t * 1.6f);
-    // Smoke and fire blobs, biggest first so hot cores end on top.
-    for (int32_t pass = 0; pass < 2; ++pass)
-        for (const auto &bl : blobs) {
-            float r = (6.0f + 7.0f * grow) * bl.size * (pass == 0 ? 1.0f : 0.6f);
-            float dist = bl.dist * (4.0f + 12.0f * grow) + t * 4.0f;
-            float x = 31 + std::cos(bl.ang) * dist * 1.3f, y = 20 + std::sin(bl.ang) * dist * 0.8f - t * 4.0f;
-            float heat = 1.1f - t * 1.6f + bl.heat + (pass == 1 ? 0.35f : 0.0f);
-            if (heat > 0.35f)
-                shade_ball(b, x, y, r, r * 0.9f, kFire, std::min(0.6f, heat - 0.7f));
-            else if (pass == 0)
-                shade_ball(b, x, y, r, r * 0.9f, kSmoke, heat);
+    const float edge = frame <= 5 ? 0.22f : 0.30f + (t - 0.55f) * 0.5f;
+    for (int32_t y = 0; y < 41; ++y)
+        for (int32_t x = 0; x < 62; ++x) {
+            float px = x + 0.5f, py = y + 0.5f;
+            float f = blast_field(blobs, 12, px, py);
+            if (f < edge) continue;
+            // Light from the upper left: compare the field on either side.
+            float lit = blast_field(blobs, 12, px - 1.5f, py - 1.5f) - blast_field(blobs, 12, px + 1.5f, py + 1.5f);
+            float core = std::min(1.0f, (f - edge) / 1.2f);
+            float h = heat * (0.45f + 0.75f * core);
+            if (h > 0.34f) {
+                float v = (h - 0.34f) / 0.66f * 1.1f + lit * 0.12f;
+                put(b, x, y, ramp_pick(kBlast, v, x, y));
+            } else {
+                // Grey smoke; where it is still warm, glowing specks of fire show through.
+                float v = 0.45f + lit * 0.5f + core * 0.15f;
+                int32_t c = ramp_pick(kPuff, v, x, y);
+                float glow = std::clamp((h - 0.12f) / 0.3f, 0.0f, 1.0f) * (0.3f + 0.7f * core);
+                if (bayer4(x * 3 + y, y * 5 + x) < static_cast<int32_t>(glow * 7.0f))
+                    c = ramp_pick(kBlast, 0.22f + glow * 0.3f, x, y);
+                put(b, x, y, c);
+            }
         }
     if (frame <= 1) {
-        // Flash: a white star over the fireball.
-        float len = frame == 0 ? 14.0f : 19.0f;
+        // Flash: a white star over the fireball, without dark rims.
+        float len = frame == 0 ? 15.0f : 20.0f;
+        g_draw_rims = false;
         for (int32_t a = 0; a < 8; ++a) {
-            float ang = a * 0.785f;
+            float ang = a * 0.785f + 0.2f;
             float l = (a & 1) ? len * 0.55f : len;
-            shade_capsule(b, 31, 20, 3.0f, 31 + std::cos(ang) * l * 1.3f, 20 + std::sin(ang) * l, 0.7f, kFire, 0.8f);
+            shade_capsule(b, 31, 20, 2.6f, 31 + std::cos(ang) * l * 1.3f, 20 + std::sin(ang) * l, 0.6f, kBlast, 0.9f);
         }
-        shade_ball(b, 31, 20, 7, 6, kFire, 1.0f);
+        shade_ball(b, 31, 20, 8, 7, kBlast, 1.2f);
+        g_draw_rims = true;
     }
-    // Sparks of debris.
-    if (frame >= 1 && frame <= 6) {
-        for (int32_t i = 0; i < 10; ++i) {
-            float ang = lcg_unit(g) * 6.2832f;
-            float dist = 10.0f + t * 24.0f + lcg_unit(g) * 5.0f;
-            int32_t x = static_cast<int32_t>(31 + std::cos(ang) * dist * 1.4f);
-            int32_t y = static_cast<int32_t>(20 + std::sin(ang) * dist * 0.9f);
-            put(b, x, y, ramp_colour(kFire, 5));
-            put(b, x + 1, y, ramp_colour(kFire, 3));
+    // Embers: glowing specks in the smoke, fewer as it thins.
+    if (frame >= 5) {
+        int32_t count = 26 - (frame - 5) * 4;
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t x = lcg_range(g, 4, 57), y = lcg_range(g, 3, 37);
+            if (!opaque(b, x, y)) continue;
+            int32_t level = lcg_range(g, 3, 6) - (frame - 5) / 2;
+            put(b, x, y, ramp_colour(kBlast, level));
+            if (level >= 5) put(b, x + 1, y, ramp_colour(kBlast, 3));
         }
     }
-    if (frame < 6) outline_sprite(b, outline_colour());
+    // A dark red rim keeps the fire apart from any background; smoke keeps its soft edge.
+    if (frame <= 5) outline_sprite(b, rgb(70, 12, 10));
+    // Sparks of debris flying out.
+    if (frame >= 1 && frame <= 7) {
+        Lcg s = {977u};
+        for (int32_t i = 0; i < 12; ++i) {
+            float ang = lcg_unit(s) * 6.2832f;
+            float dist = 9.0f + t * 26.0f + lcg_unit(s) * 6.0f;
+            int32_t x = static_cast<int32_t>(31 + std::cos(ang) * dist * 1.35f);
+            int32_t y = static_cast<int32_t>(20 + std::sin(ang) * dist * 0.8f);
+            int32_t hot = std::max(2, 6 - frame / 2);
+            put(b, x, y, ramp_colour(kBlast, hot));
+            put(b, x - (std::cos(ang) > 0 ? 1 : -1), y, ramp_colour(kBlast, hot - 2));
+        }
+    }
     // Late frames thin away.
-    int32_t thin = frame >= 6 ? (frame - 5) * 3 : 0;
+    int32_t thin = frame >= 8 ? (frame - 7) * 4 : 0;
     for (int32_t y = 0; y < 41; ++y)
         for (int32_t x = 0; x < 62; ++x)
             if (thin > 0 && bayer4(x, y) < thin && opaque(b, x, y)) put(b, x, y, mask_pink());

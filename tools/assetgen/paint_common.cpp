@@ -77,12 +77,15 @@ int32_t ramp_colour(const Ramp &r, int32_t i)
     return rgb(r.rgb[i][0], r.rgb[i][1], r.rgb[i][2]);
 }
 
+float g_dither_band = 1.0f;
+
 int32_t ramp_pick(const Ramp &r, float t, int32_t x, int32_t y)
 {
     t = std::clamp(t, 0.0f, 1.0f);
     float f = t * static_cast<float>(r.count - 1);
     int32_t i = static_cast<int32_t>(f);
     float frac = f - static_cast<float>(i);
+    if (g_dither_band < 1.0f) frac = std::clamp((frac - 0.5f) / g_dither_band + 0.5f, 0.0f, 1.0f);
     if (frac * 16.0f > static_cast<float>(bayer4(x, y)) + 0.5f) i += 1;
     return ramp_colour(r, i);
 }

@@ -31,6 +31,9 @@ int32_t outline_colour();
 int32_t ramp_colour(const Ramp &r, int32_t i);
 // Picks a ramp entry for light level t (0 dark .. 1 bright) with a 4x4 ordered dither.
 int32_t ramp_pick(const Ramp &r, float t, int32_t x, int32_t y);
+// Width of the dithered zone between two ramp entries, as a fraction of the step (1 dithers
+// the whole step; smaller values give flat bands with a thin dithered seam).
+extern float g_dither_band;
 int32_t bayer4(int32_t x, int32_t y);   // 0..15
 int32_t rgb(int32_t r, int32_t g, int32_t b);
 int32_t mix(int32_t c1, int32_t c2, float t);   // t 0 gives c1, 1 gives c2

@@ -20,6 +20,8 @@ struct Skeleton {
     int32_t face;        // -1 looks left, 0 ahead, 1 right
     float band_angle;    // direction the headband tails fly, radians (0 = to the right)
     bool arms_front;     // arms drawn over the head (guard poses)
+    bool legs_front;     // the right-hand leg drawn over the torso (knee pulled up in a jump)
+    int32_t kick_leg;    // the kicking leg, -1 when none
 };
 
 P lerp(P a, P b, float t)
@@ -29,14 +31,24 @@ P lerp(P a, P b, float t)
 
 void draw_leg(BITMAP *b, const Skeleton &s, int32_t i, float k)
 {
-    // Bare foot under the wide gi trousers.
+    bool kicking = s.kick_leg == i;
+    // Bare foot under the wide gi trousers; a kicking foot is flexed, heel first, and
+    // shows more of itself out of a trouser leg pulled taut.
     BITMAP *p = part_begin(b);
-    shade_capsule(p, s.ankle[i].x, s.ankle[i].y, 4.0f * k, s.toe[i].x, s.toe[i].y, 3.6f * k, kSkin);
+    if (kicking) {
+        float dx = s.ankle[i].x - s.knee[i].x, dy = s.ankle[i].y - s.knee[i].y;
+        float len = std::sqrt(dx * dx + dy * dy);
+        P heel = {s.ankle[i].x + dx / len * 3.0f * k, s.ankle[i].y + dy / len * 3.0f * k};
+        shade_capsule(p, s.ankle[i].x, s.ankle[i].y, 4.6f * k, heel.x, heel.y, 4.4f * k, kSkin);
+        shade_capsule(p, heel.x, heel.y, 4.4f * k, s.toe[i].x, s.toe[i].y, 3.4f * k, kSkin, 0.05f);
+    } else {
+        shade_capsule(p, s.ankle[i].x, s.ankle[i].y, 4.0f * k, s.toe[i].x, s.toe[i].y, 3.6f * k, kSkin);
+    }
     part_end(b, p, ramp_colour(kSkin, 0));
     p = part_begin(b);
-    shade_capsule(p, s.hip[i].x, s.hip[i].y, 11.5f * k, s.knee[i].x, s.knee[i].y, 9.2f * k, kGi);
-    P cuff = lerp(s.knee[i], s.ankle[i], 0.86f);
-    shade_capsule(p, s.knee[i].x, s.knee[i].y, 9.2f * k, cuff.x, cuff.y, 8.4f * k, kGi);
+    shade_capsule(p, s.hip[i].x, s.hip[i].y, 11.5f * k, s.knee[i].x, s.knee[i].y, (kicking ? 8.6f : 9.2f) * k, kGi);
+    P cuff = lerp(s.knee[i], s.ankle[i], kicking ? 0.78f : 0.86f);
+    shade_capsule(p, s.knee[i].x, s.knee[i].y, (kicking ? 8.6f : 9.2f) * k, cuff.x, cuff.y, (kicking ? 7.0f : 8.4f) * k, kGi);
     part_end(b, p, ramp_colour(kGi, 0));
     // Fold lines at the knee and the hem.
     int32_t fold = ramp_colour(kGi, 1);
@@ -162,18 +174,35 @@ void draw_arm(BITMAP *b, const Skeleton &s, int32_t i, float k)
     }
 }
 
-// Swept arc trailing a kicking foot (at angle a0) back to a1, fading into dither.
-void draw_whoosh(BITMAP *b, float cx, float cy, float r, float a0, float a1)
+// Short bright strike lines fanning out from the sole of a kicking foot, kept inside the
+// kick's hit box (x0..x0 + 16, y0..y0 + 16): everything drawn is part of the hero's
+// silhouette, and a touch outside the box would hurt him. dir is +1 for a kick to the
+// right, -1 to the left.
+void draw_impact(BITMAP *b, int32_t x0, int32_t y0, int32_t dir)
 {
-    for (int32_t j = 0; j < 3; ++j) {
-        float rr = r - j * 5.0f;
-        for (int32_t step = 0; step <= 100; ++step) {
-            float t = static_cast<float>(step) / 100.0f;
-            float a = a0 + (a1 - a0) * t;
-            t = 1.0f - t;
-            int32_t x = static_cast<int32_t>(cx + std::cos(a) * rr), y = static_cast<int32_t>(cy + std::sin(a) * rr);
-            if (bayer4(x, y) >= static_cast<int32_t>(t * 18.0f) + 2) continue;
-            put(b, x, y, ramp_pick(kEnergy, 0.6f + t * 0.5f, x, y));
+    // The sole: the outermost opaque pixel of the foot within the box rows.
+    int32_t sx = -1, sy = y0 + 8;
+    for (int32_t y = y0; y <= y0 + 16; ++y)
+        for (int32_t x = x0; x <= x0 + 16; ++x)
+            if (opaque(b, x, y) && (sx < 0 || (dir > 0 ? x > sx : x < sx))) {
+                sx = x;
+                sy = y;
+            }
+    if (sx < 0) return;
+    // Three strike lines leaving the sole, each starting on the foot's edge so the frame
+    // stays one silhouette.
+    static const int32_t rows[3][2] = {{-5, 4}, {0, 6}, {5, 4}};
+    int32_t hot = rgb(255, 250, 210), warm = ramp_colour(kGold, 3);
+    for (const auto &r : rows) {
+        int32_t y = sy + r[0], edge = -1;
+        if (y < y0 || y > y0 + 16) continue;
+        for (int32_t x = x0; x <= x0 + 16; ++x)
+            if (opaque(b, x, y) && (edge < 0 || (dir > 0 ? x > edge : x < edge))) edge = x;
+        if (edge < 0) continue;
+        for (int32_t j = 1; j <= r[1]; ++j) {
+            int32_t x = edge + dir * j;
+            if (x < x0 || x > x0 + 16) break;
+            put(b, x, y, j <= r[1] / 2 ? hot : warm);
         }
     }
 }
@@ -263,14 +292,22 @@ void draw_hero_head(BITMAP *b, float hx, float hy, float k, int32_t face, float 
     int32_t white = rgb(250, 250, 246);
     int32_t iris = rgb(40, 60, 110);
     for (int32_t e = -1; e <= 1; e += 2) {
-        float ex = hx + off + e * 4.3f * k, ey = hy + 1.2f * k;
+        // At street size the eyes sit a pixel lower, clear of the brows.
+        float ex = hx + off + e * 4.3f * k, ey = hy + 1.2f * k + (k <= 1.3f ? 1.0f : 0.0f);
         int32_t w = std::max<int32_t>(2, static_cast<int32_t>(2.6f * k));
         for (int32_t j = -w; j <= w; ++j) {
             put(b, static_cast<int32_t>(ex + j), static_cast<int32_t>(ey), white);
             put(b, static_cast<int32_t>(ex + j), static_cast<int32_t>(ey - 1), dark);
         }
         put(b, static_cast<int32_t>(ex + face * 1.0f * k), static_cast<int32_t>(ey), iris);
-        if (k > 1.3f) {
+        if (k <= 1.3f) {
+            // At street size the eye gets a second, narrower row so it reads open, with
+            // the pupil two pixels tall.
+            for (int32_t j = -w + 1; j <= w - 1; ++j) put(b, static_cast<int32_t>(ex + j), static_cast<int32_t>(ey + 1), white);
+            put(b, static_cast<int32_t>(ex + face * 1.0f * k), static_cast<int32_t>(ey + 1), dark);
+            put(b, static_cast<int32_t>(ex + face * 1.0f * k), static_cast<int32_t>(ey), dark);
+            put(b, static_cast<int32_t>(ex + face * 1.0f * k) - e, static_cast<int32_t>(ey), iris);
+        } else {
             for (int32_t j = -w; j <= w; ++j) put(b, static_cast<int32_t>(ex + j), static_cast<int32_t>(ey + 1), white);
             put(b, static_cast<int32_t>(ex + face * 1.0f * k), static_cast<int32_t>(ey + 1), iris);
             put(b, static_cast<int32_t>(ex + face * 1.0f * k) + 1, static_cast<int32_t>(ey + 1), iris);
@@ -279,7 +316,7 @@ void draw_hero_head(BITMAP *b, float hx, float hy, float k, int32_t face, float 
         // Brows slanting down to the nose.
         for (int32_t j = -w - 1; j <= w + 1; ++j) {
             float inner = static_cast<float>(j * -e + w + 1) / (2 * w + 2);
-            int32_t by = static_cast<int32_t>(ey - 2.2f * k + (1.0f - inner) * 1.6f * k - 0.2f * k);
+            int32_t by = static_cast<int32_t>(ey - (k <= 1.3f ? 4.4f : 3.4f) * k + inner * 1.6f * k);
             put(b, static_cast<int32_t>(ex + j), by, dark);
             if (k > 1.3f) put(b, static_cast<int32_t>(ex + j), by - 1, dark);
         }
@@ -314,6 +351,7 @@ Skeleton mirrored(const Skeleton &s, float axis)
         m.toe[i] = f(s.toe[1 - i]);
     }
     m.face = -s.face;
+    if (s.kick_leg >= 0) m.kick_leg = 1 - s.kick_leg;
     m.band_angle = 3.14159265f - s.band_angle;
     return m;
 }
@@ -322,37 +360,41 @@ const Skeleton kStand = {
     {64, 22}, {64, 39}, {64, 104},
     {{51, 48}, {77, 48}}, {{47, 76}, {81, 76}}, {{55, 61}, {73, 61}},
     {{57, 108}, {71, 108}}, {{53, 150}, {75, 150}}, {{51, 188}, {77, 188}}, {{45, 193}, {83, 193}},
-    0, 2.6f, true};
+    0, 2.6f, true, false, -1};
 
 const Skeleton kPunchRight = {
     {68, 46}, {67, 62}, {63, 126},
     {{53, 70}, {81, 69}}, {{38, 94}, {101, 74}}, {{50, 108}, {117, 77}},
     {{55, 130}, {71, 130}}, {{36, 160}, {92, 160}}, {{29, 190}, {99, 190}}, {{21, 193}, {107, 193}},
-    1, 3.3f, false};
+    1, 3.3f, false, false, -1};
 
 const Skeleton kDoubleHit = {
     {64, 44}, {64, 60}, {64, 124},
     {{50, 69}, {78, 69}}, {{28, 71}, {100, 71}}, {{11, 71}, {117, 70}},
     {{56, 128}, {72, 128}}, {{37, 160}, {91, 160}}, {{31, 190}, {97, 190}}, {{23, 193}, {105, 193}},
-    0, 2.2f, false};
+    0, 2.2f, false, false, -1};
 
+// Low side kick to the right: the body leans back over a bent standing leg, the kicking
+// leg drives straight down and out, heel first, into the kick's hit box.
 const Skeleton kKickRight = {
-    {40, 45}, {45, 61}, {57, 114},
-    {{34, 69}, {61, 67}}, {{18, 87}, {72, 90}}, {{10, 104}, {67, 73}},
-    {{50, 118}, {65, 117}}, {{42, 154}, {81, 148}}, {{45, 189}, {89, 178}}, {{37, 194}, {93, 185}},
-    -1, 0.2f, true};
+    {24, 72}, {29, 88}, {38, 142},
+    {{18, 97}, {41, 95}}, {{8, 116}, {56, 110}}, {{22, 124}, {70, 100}},
+    {{31, 144}, {45, 141}}, {{46, 168}, {68, 162}}, {{30, 191}, {88, 182}}, {{20, 195}, {94, 172}},
+    1, -2.5f, true, false, 1};
 
+// Tucked jump, turned a little to the right: the near knee driven up to the chest, the
+// far leg folded under with the foot pointed back, fists up in guard.
 const Skeleton kJump = {
-    {64, 70}, {64, 86}, {64, 146},
-    {{51, 94}, {77, 94}}, {{40, 120}, {92, 82}}, {{54, 104}, {95, 60}},
-    {{57, 150}, {71, 150}}, {{40, 124}, {88, 124}}, {{46, 160}, {82, 160}}, {{40, 167}, {88, 167}},
-    0, 1.35f, true};
+    {70, 64}, {68, 80}, {60, 130},
+    {{54, 88}, {79, 87}}, {{46, 110}, {96, 100}}, {{57, 90}, {102, 80}},
+    {{53, 132}, {67, 131}}, {{42, 150}, {87, 106}}, {{29, 160}, {74, 141}}, {{21, 158}, {66, 151}},
+    1, 2.4f, true, true, -1};
 
 const Skeleton kSpecial = {
     {64, 40}, {64, 56}, {64, 120},
     {{50, 65}, {78, 65}}, {{33, 45}, {95, 45}}, {{26, 24}, {102, 24}},
     {{56, 124}, {72, 124}}, {{40, 158}, {88, 158}}, {{34, 190}, {94, 190}}, {{26, 193}, {102, 193}},
-    0, -1.57f, false};
+    0, -1.57f, false, false, -1};
 
 Skeleton pose_skeleton(int32_t pose)
 {
@@ -360,12 +402,18 @@ Skeleton pose_skeleton(int32_t pose)
     case 0: return kDoubleHit;
     case 1: return kJump;
     case 2: return kKickRight;
+    // The left kick's box lies 7 pixels nearer the body than the mirror of the right one.
     case 3: {
+        // The lower body shifts inward so the foot lands in the left kick's box, 7 pixels
+        // nearer the body than the mirror of the right one; the upper body stays in frame.
         Skeleton s = mirrored(kKickRight, 128.0f);
-        // The left kick lands a little nearer the body.
-        s.ankle[0].x += 5;
-        s.toe[0].x += 5;
-        s.knee[0].x += 3;
+        s.pelvis.x += 7;
+        for (int32_t i = 0; i < 2; ++i) {
+            s.hip[i].x += 7;
+            s.knee[i].x += 7;
+            s.ankle[i].x += 7;
+            s.toe[i].x += 7;
+        }
         return s;
     }
     case 4: return kStand;
@@ -381,8 +429,10 @@ Skeleton pose_skeleton(int32_t pose)
 void draw_figure(BITMAP *b, const Skeleton &s, float k)
 {
     // Far-side parts first: legs, torso, then arms and head in pose order.
-    for (int32_t i = 0; i < 2; ++i) draw_leg(b, s, i, k);
+    draw_leg(b, s, 0, k);
+    if (!s.legs_front) draw_leg(b, s, 1, k);
     draw_torso(b, s, k);
+    if (s.legs_front) draw_leg(b, s, 1, k);
     if (s.arms_front) {
         draw_hero_head(b, s.head.x, s.head.y, k, s.face, s.band_angle, true);
         for (int32_t i = 0; i < 2; ++i) draw_arm(b, s, i, k);
@@ -416,11 +466,12 @@ void draw_aura(BITMAP *b)
 
 BITMAP *paint_hero_pose(int32_t pose)
 {
+    // Flat shading bands with thin dithered seams keep the gi and the skin clean when the
+    // sprite is shown doubled.
+    g_dither_band = 0.35f;
     BITMAP *fig = new_canvas(128, 240, mask_pink());
     Skeleton s = pose_skeleton(pose);
     draw_figure(fig, s, 1.0f);
-    if (pose == 2) draw_whoosh(fig, 62, 117, 68, 1.18f, 1.62f);
-    if (pose == 3) draw_whoosh(fig, 71, 117, 68, 1.96f, 1.52f);
     if (pose == 7) {
         // Energy crackling in both raised fists, the whole body lit from within.
         add_glow(fig, 64, 110, 80, 30, 70, 120, 0.35f, true);
@@ -438,6 +489,8 @@ BITMAP *paint_hero_pose(int32_t pose)
     BITMAP *out = new_canvas(128, 200, mask_pink());
     if (pose == 7) draw_aura(out);
     draw_sprite(out, fig, 0, 199 - lowest);
+    if (pose == 2) draw_impact(out, 83, 180, 1);
+    if (pose == 3) draw_impact(out, 35, 180, -1);
     if (pose == 7)
         for (int32_t i = 0; i < 2; ++i) {
             P f = s.wrist[i];
@@ -445,6 +498,7 @@ BITMAP *paint_hero_pose(int32_t pose)
             shade_ball(out, fx, fy, 5.0f, 5.0f, kEnergy, 0.6f);
         }
     destroy_bitmap(fig);
+    g_dither_band = 1.0f;
     return out;
 }
 
