@@ -4,3 +4,6 @@
 
 // Installs the autoplayer as the input source (the frame hook of the platform layer).
 void start_autoplay();
+
+// The street player alone: sets the keys for the next street frame from the records.
+void autoplay_street_keys();

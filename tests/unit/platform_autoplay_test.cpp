@@ -1,0 +1,132 @@
+// The autoplayer's street play against the real art and masks: each kind of alien, from
+// each way in, is struck down before it touches the hero, and hearts are let through.
+#include <allegro.h>
+
+#include "actors.h"
+#include "assets.h"
+#include "autoplay.h"
+#include "fixture.h"
+#include "game_state.h"
+#include "hero.h"
+
+namespace {
+
+struct Approach {
+    ActorKind kind;
+    int row;   // spawn point row
+};
+
+struct StreetCase {
+    const char *what;
+    Approach aliens[2];
+    int count;
+};
+
+class AutoplayStreetTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        clear_actor_table();
+        place_hero_standing();
+        hero.energy = 65;
+        game.lives = 3;
+        game.score = 0;
+    }
+
+    void put(int slot, Approach a, int is_heart = 0)
+    {
+        Actor &act = actors.slots[slot];
+        act = Actor{};
+        act.kind = a.kind;
+        act.state = ActorState::Active;
+        act.is_heart = is_heart;
+        const SpawnPoint &p = spawn_points[a.row];
+        act.x = p.x;
+        act.y = p.y;
+        act.dx = a.kind == ActorKind::Pair ? 2 * p.dx : p.dx;
+        act.dy = a.kind == ActorKind::Hopper ? 0 : p.dy;
+        act.anim_timer = 10;
+        act.hop_period = 12;
+        act.hop_height = 15;
+        act.sprite = gfx(is_heart ? GfxHeartA : GfxAlienWalkA);
+        actors.live_count++;
+        if (a.kind == ActorKind::SlimeLeft) {
+            actors.left_slime = Slime{1, -gfx(GfxSlimeLeft)->w, 240 - gfx(GfxSlimeLeft)->h, 0, gfx(GfxSlimeLeft)};
+        } else if (a.kind == ActorKind::SlimeRight) {
+            actors.right_slime = Slime{1, 320, 190, 0, gfx(GfxSlimeRight)};
+        }
+    }
+
+    bool stage_empty() const
+    {
+        for (const Actor &a : actors.slots)
+            if (a.state != ActorState::Free)
+                return false;
+        return true;
+    }
+
+    // Street frames without spawning, the autoplayer choosing each frame's keys, until
+    // every actor is gone.
+    void play(int frame_limit)
+    {
+        for (int f = 0; f < frame_limit && !stage_empty(); f++) {
+            autoplay_street_keys();
+            read_hero_keys();
+            step_hero_action();
+            step_actors();
+            resolve_contacts();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(AutoplayStreetTest, StrikesDownEveryKindOfAlienBeforeItTouches)
+{
+    const StreetCase cases[] = {
+        {"walker from the top left", {{ActorKind::Walker, 0}}, 1},
+        {"walker from the left at mid height", {{ActorKind::Walker, 1}}, 1},
+        {"walker from the right at mid height", {{ActorKind::Walker, 2}}, 1},
+        {"walker from the right on the ground", {{ActorKind::Walker, 3}}, 1},
+        {"hopper from the left", {{ActorKind::Hopper, 1}}, 1},
+        {"hopper from the right", {{ActorKind::Hopper, 2}}, 1},
+        {"hopper on the ground", {{ActorKind::Hopper, 3}}, 1},
+        {"pair from both sides", {{ActorKind::Pair, 1}, {ActorKind::Pair, 2}}, 2},
+        {"left slime's alien", {{ActorKind::SlimeLeft, 4}}, 1},
+        {"right slime's alien", {{ActorKind::SlimeRight, 5}}, 1},
+        {"ground from the right and mid height from the left", {{ActorKind::Walker, 3}, {ActorKind::Walker, 1}}, 2},
+    };
+    for (const StreetCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int i = 0; i < c.count; i++)
+            put(c.aliens[i].kind == ActorKind::Pair && i == 1 ? kPartnerSlot : i, c.aliens[i]);
+        play(600);
+        EXPECT_TRUE(stage_empty());
+        EXPECT_EQ(game.score, 100 * c.count) << "not every alien was struck down";
+        EXPECT_EQ(hero.energy, 65) << "an alien touched the hero";
+        EXPECT_EQ(game.lives, 3);
+    }
+}
+
+TEST_F(AutoplayStreetTest, LetsAHeartReachTheHero)
+{
+    hero.energy = 40;
+    put(0, Approach{ActorKind::Walker, 2}, 1);
+    play(400);
+    EXPECT_TRUE(stage_empty());
+    EXPECT_GE(hero.energy, 50);
+    EXPECT_EQ(game.score, 0);
+}
+
+TEST_F(AutoplayStreetTest, SpendsTheChargedSpecialOnASlimeInView)
+{
+    put(0, Approach{ActorKind::SlimeLeft, 4});
+    actors.left_slime.x = -20;  // part of the creature is on screen
+    actors.left_slime.timer = 60;
+    play(300);
+    EXPECT_TRUE(stage_empty());
+    EXPECT_EQ(hero.energy, 0) << "the special was not released";
+    EXPECT_EQ(game.score, 100 + 1000) << "the slime bonus was not paid";
+}
