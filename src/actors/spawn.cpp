@@ -54,6 +54,18 @@ void queue_alien(Actor &a)
     a.sprite = gfx(GfxAlienWalkA);
 }
 
+// A slime's alien waits at its spawn point; its creature stands at (x, y), just off screen.
+void queue_slime_alien(Actor &a, int point, Slime &s, BITMAP *creature, int x, int y)
+{
+    queue_alien(a);
+    place_at(a, point, 1);
+    s.present = 1;
+    s.sprite = creature;
+    s.x = x;
+    s.y = y;
+    s.timer = 0;
+}
+
 // The release sound of each kind: sample and pan (sample -1: silent).
 struct ReleaseSound {
     int32_t sample, pan;
@@ -118,31 +130,17 @@ int allocate_actor()
         a.kind = static_cast<ActorKind>(std::rand() % kinds / 20);
         switch (a.kind) {
         case ActorKind::SlimeLeft: {
-            Slime &s = actors.left_slime;
-            if (s.present)
+            if (actors.left_slime.present)
                 continue;
-            queue_alien(a);
-            place_at(a, kLeftSlimePoint, 1);
-            s.present = 1;
-            s.sprite = gfx(GfxSlimeLeft);
-            s.x = -s.sprite->w;
-            s.y = 240 - s.sprite->h;
-            s.timer = 0;
+            BITMAP *creature = gfx(GfxSlimeLeft);  // off the left edge, on the bottom edge
+            queue_slime_alien(a, kLeftSlimePoint, actors.left_slime, creature, -creature->w, 240 - creature->h);
             return i;
         }
-        case ActorKind::SlimeRight: {
-            Slime &s = actors.right_slime;
-            if (s.present)
+        case ActorKind::SlimeRight:
+            if (actors.right_slime.present)
                 continue;
-            queue_alien(a);
-            place_at(a, kRightSlimePoint, 1);
-            s.present = 1;
-            s.sprite = gfx(GfxSlimeRight);
-            s.x = 320;
-            s.y = 190;
-            s.timer = 0;
+            queue_slime_alien(a, kRightSlimePoint, actors.right_slime, gfx(GfxSlimeRight), 320, 190);
             return i;
-        }
         case ActorKind::Pair: {
             Actor &partner = actors.slots[kPartnerSlot];
             if (partner.state != ActorState::Free)

@@ -187,12 +187,18 @@ TEST_F(MovementTest, SlimeScriptsFollowTheirTimetable)
         EXPECT_EQ(ev[0].sample, 14);
         EXPECT_EQ(ev[0].pan, side.pan);
 
-        // The script runs only while the alien is Active.
-        a.state = ActorState::Queued;
-        int x = s.x, timer = s.timer;
-        step_actors();
-        EXPECT_EQ(s.x, x);
-        EXPECT_EQ(s.timer, timer);
+        // The script runs only while the alien is Active: queued or killed, creature and
+        // alien stand still.
+        for (ActorState still : {ActorState::Queued, ActorState::Dying}) {
+            a.state = still;
+            a.anim_timer = 0;
+            a.death_frame = 0;
+            int x = s.x, timer = s.timer, alien_x = a.x;
+            step_actors();
+            EXPECT_EQ(s.x, x) << static_cast<int>(still);
+            EXPECT_EQ(s.timer, timer) << static_cast<int>(still);
+            EXPECT_EQ(a.x, alien_x) << static_cast<int>(still);
+        }
     }
 }
 

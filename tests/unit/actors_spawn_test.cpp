@@ -133,15 +133,18 @@ TEST_F(SpawnTest, BlockedKindsAreRolledAgain)
     struct Case {
         int level;
         ActorKind blocked;
+        ActorState partner;  // a partner slot in any state but Free blocks a Pair
     };
-    const Case cases[] = {{1, ActorKind::Pair}, {3, ActorKind::Pair}, {2, ActorKind::SlimeLeft},
-                          {4, ActorKind::SlimeLeft}, {4, ActorKind::SlimeRight}};
+    const Case cases[] = {{1, ActorKind::Pair, ActorState::Active},      {1, ActorKind::Pair, ActorState::Queued},
+                          {1, ActorKind::Pair, ActorState::Dying},       {3, ActorKind::Pair, ActorState::Active},
+                          {2, ActorKind::SlimeLeft, ActorState::Free},   {4, ActorKind::SlimeLeft, ActorState::Free},
+                          {4, ActorKind::SlimeRight, ActorState::Free}};
     for (const Case &c : cases) {
         game.level_index = c.level;
         for (int n = 0; n < 400; n++) {
             for (int i = 0; i < 20; i++)
                 actors.slots[i].state = ActorState::Free;
-            actors.slots[kPartnerSlot].state = c.blocked == ActorKind::Pair ? ActorState::Active : ActorState::Free;
+            actors.slots[kPartnerSlot].state = c.partner;
             actors.left_slime.present = c.blocked == ActorKind::SlimeLeft;
             actors.right_slime.present = c.blocked == ActorKind::SlimeRight;
             ASSERT_EQ(allocate_actor(), 0);
