@@ -22,5 +22,11 @@ void set_key(int k, bool down);
 // Releases every key (the key array and the frame's key states).
 void release_all_keys();
 
-// Copies Allegro's key array into the frame's key states (done by present_frame).
+// Takes the frame's key states (done by present_frame): from Allegro's key array, which
+// the keyboard driver fills, or, once the keyboard is switched off, only from the keys
+// set with set_key.
 void latch_frame_keys();
+
+// Whether latch_frame_keys reads the keyboard (the default). A scripted run switches it
+// off, so that its input comes from the script alone.
+void take_keys_from_keyboard(bool on);

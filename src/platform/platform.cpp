@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <vector>
+#include <string>
 
 #include "keys.h"
 #include "platform_internal.h"
@@ -46,9 +46,12 @@ bool captures_frame(long n)
     return false;
 }
 
+// The longest --capture folder: its frame file names always fit capture()'s path.
+constexpr size_t kMaxCaptureDir = 1024;
+
 void capture(long n)
 {
-    char path[1200];
+    char path[kMaxCaptureDir + 32];
     std::snprintf(path, sizeof path, "%s/frame-%06ld.png", platform_options.capture_dir, n);
     PALETTE pal;
     get_palette(pal);
@@ -159,12 +162,14 @@ int parse_command_line(int argc, char **argv, char *err, size_t errlen)
             const char *v = value(a);
             if (!v)
                 return kExitUsage;
-            char buf[1024];
-            std::snprintf(buf, sizeof buf, "%s", v);
-            for (char *tok = std::strtok(buf, ","); tok; tok = std::strtok(nullptr, ",")) {
-                long n = parse_long(tok, &ok);
+            // Read in place: every comma-separated item must be a frame number.
+            for (const char *item = v;;) {
+                const char *comma = std::strchr(item, ',');
+                std::string tok(item, comma ? static_cast<size_t>(comma - item) : std::strlen(item));
+                long n = parse_long(tok.c_str(), &ok);
                 if (!ok || n < 1) {
-                    std::snprintf(err, errlen, "--capture-at takes frame numbers of 1 or more, not '%s'", tok);
+                    std::snprintf(err, errlen, "--capture-at takes frame numbers of 1 or more, not '%s'",
+                                  tok.c_str());
                     return kExitUsage;
                 }
                 if (o.capture_count >= kMaxCaptureFrames) {
@@ -172,6 +177,9 @@ int parse_command_line(int argc, char **argv, char *err, size_t errlen)
                     return kExitUsage;
                 }
                 o.capture_at[o.capture_count++] = n;
+                if (!comma)
+                    break;
+                item = comma + 1;
             }
         } else {
             std::snprintf(err, errlen, "unknown option '%s'", a);
@@ -180,6 +188,10 @@ int parse_command_line(int argc, char **argv, char *err, size_t errlen)
     }
     if (o.capture_count > 0 && !o.capture_dir) {
         std::snprintf(err, errlen, "--capture-at needs --capture DIR");
+        return kExitUsage;
+    }
+    if (o.capture_dir && std::strlen(o.capture_dir) > kMaxCaptureDir) {
+        std::snprintf(err, errlen, "--capture takes a folder of at most %zu characters", kMaxCaptureDir);
         return kExitUsage;
     }
     if (o.capture_dir && o.capture_count == 0) {
@@ -230,6 +242,8 @@ int platform_start(const char *argv0)
             platform_message("%s\n", err);
             return kExitUsage;
         }
+        // The run's input comes from the script alone, also when a keyboard is present.
+        take_keys_from_keyboard(false);
     }
     if (o.record) {
         record_file = std::fopen(o.record, "w");

@@ -20,7 +20,7 @@ TEST(CommandLine, BadOptionsExitWithCode2)
 {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"}, {"--frames"}, {"--frames", "abc"}, {"--frames", "0"}, {"--scale", "5"},
-        {"--capture-at", "10"}, {"--capture", "/tmp"}, {"--capture-at", "x", "--capture", "/tmp"},
+        {"--capture-at", "10"}, {"--capture", "shots"}, {"--capture-at", "x", "--capture", "shots"},
     };
     for (const auto &args : cases) {
         GameRun run = run_game(RunOptions{"", args});

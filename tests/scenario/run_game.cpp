@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -20,11 +21,31 @@
 std::string build_dir() { return ZIXA_BUILD_DIR; }
 std::string game_binary() { return ZIXA_BINARY; }
 
+namespace {
+
+// The folders made for this test process, removed with everything in them when it ends
+// (the links they hold are removed, not what they point to).
+struct TempDirs {
+    std::vector<std::string> paths;
+    ~TempDirs()
+    {
+        for (const std::string &p : paths) {
+            std::error_code ec;
+            std::filesystem::remove_all(p, ec);
+        }
+    }
+};
+TempDirs temp_dirs;
+
+}  // namespace
+
 std::string make_temp_dir()
 {
-    char tmpl[] = "/tmp/zixa-test-XXXXXX";
-    const char *d = mkdtemp(tmpl);
-    return d ? d : "";
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zixa-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        return "";
+    temp_dirs.paths.push_back(tmpl);
+    return tmpl;
 }
 
 namespace {

@@ -47,7 +47,7 @@ struct RunOptions {
 // timeout (the run is killed and the test fails beyond it).
 GameRun run_game(const RunOptions &o);
 
-// A fresh empty temporary folder.
+// A fresh empty temporary folder, removed when the test process ends.
 std::string make_temp_dir();
 
 std::string build_dir();

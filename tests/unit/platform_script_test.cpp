@@ -110,4 +110,35 @@ TEST_F(ScriptApply, RecordingWritesChangesThatParseBack)
     EXPECT_EQ(parse_script(&s, buf, "rec", err, sizeof err), 0) << err;
 }
 
+// A scripted run does not see the keyboard: a key the driver presses is ignored, and a key
+// the script holds stays down even when the driver releases it (as on a lost focus).
+class KeyboardOff : public GameTest {
+protected:
+    void TearDown() override
+    {
+        take_keys_from_keyboard(true);
+        release_all_keys();
+    }
+};
+
+TEST_F(KeyboardOff, OnlyTheScriptsKeysReachTheFrame)
+{
+    take_keys_from_keyboard(false);
+    set_key(KEY_ENTER, true);
+    key[KEY_ESC] = 1;
+    key[KEY_ENTER] = 0;
+    latch_frame_keys();
+    EXPECT_FALSE(key_down(KEY_ESC));
+    EXPECT_TRUE(key_down(KEY_ENTER));
+    set_key(KEY_ENTER, false);
+    latch_frame_keys();
+    EXPECT_FALSE(key_down(KEY_ENTER));
+
+    // With the keyboard on, the driver's key array is what counts.
+    take_keys_from_keyboard(true);
+    key[KEY_ESC] = 1;
+    latch_frame_keys();
+    EXPECT_TRUE(key_down(KEY_ESC));
+}
+
 }  // namespace
