@@ -48,9 +48,7 @@ void free_slot(Actor &a)
 
 void reset_game()
 {
-    for (Actor &a : actors.slots)
-        a.state = ActorState::Free;
-    empty_spawn_queue();
+    clear_actor_table();  // every slot Free, queue empty, no slime, live count 0
 
     game.lives = kStartLives;
     hero.energy = kStartEnergy;
@@ -66,10 +64,7 @@ void reset_game()
     actors.spawn_countdown = level_table[game.level_index].spawn_interval;
 
     game.outcome = GameOutcome::Running;
-    actors.live_count = 0;
     menu.blink_counter = 0;
-    actors.left_slime.present = 0;
-    actors.right_slime.present = 0;
 }
 
 void advance_level()

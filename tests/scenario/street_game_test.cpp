@@ -1,6 +1,9 @@
 // A game started from the menu, played through the real binary and read from its trace.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,7 +73,10 @@ std::vector<long> plays(const GameRun &run, int sample, long from = kMenuFrame)
 
 GameRun play(const std::string &script, long frames)
 {
-    return run_game(RunOptions{script, {"--frames", std::to_string(frames)}});
+    RunOptions o;
+    o.script = script;
+    o.args = {"--frames", std::to_string(frames)};
+    return run_game(o);
 }
 
 TEST(StreetGame, StartShowsGetReadyThenTheStreet)
@@ -205,9 +211,10 @@ TEST(StreetGame, AGameLeftAloneIsLostAndReturnsToTheMenu)
     long expected_lf = 0;
     for (const TraceRecord *r : f.of("street"))
         EXPECT_EQ(r->lf, ++expected_lf) << r->frame;
-    for (long n = kMenuFrame + kGetReadyFrames; n < over; n++)
+    for (long n = kMenuFrame + kGetReadyFrames; n < over; n++) {
         if (f.screen(n) == "getready" && f.screen(n - 1) != "getready")
             EXPECT_EQ(f.screen(n + kGetReadyFrames), "street") << n;
+    }
 }
 
 // A score above 0 (the special paid for an alien on stage) qualifies: name entry, then
@@ -245,55 +252,94 @@ TEST(StreetGame, AScoreAboveZeroAsksForANameAndShowsTheTable)
     EXPECT_EQ(f.screen(name + 11), "menu");
 }
 
-// Level 1 ends on its 4001st street frame. Surviving that long takes a player: these
-// moves, found by replaying the game, meet every alien of level 1 with an attack. Each
-// is a tap (Ctrl held with it for CL / CR), 21 or more frames apart.
-struct Move {
-    long frame;
-    const char *key;
-};
-const Move level_one_moves[] = {
-    {664, "CR"}, {728, "DOWN"}, {831, "LEFT"}, {906, "DOWN"}, {993, "LEFT"}, {1052, "DOWN"},
-    {1155, "LEFT"}, {1230, "DOWN"}, {1312, "CR"}, {1376, "DOWN"}, {1457, "DOWN"}, {1560, "LEFT"},
-    {1619, "DOWN"}, {1716, "DOWN"}, {1797, "DOWN"}, {1862, "DOWN"}, {1943, "DOWN"}, {2040, "DOWN"},
-    {2105, "DOWN"}, {2202, "DOWN"}, {2267, "DOWN"}, {2370, "LEFT"}, {2446, "CR"}, {2532, "LEFT"},
-    {2608, "CR"}, {2775, "LEFT"}, {2833, "DOWN"}, {2931, "CR"}, {3099, "LEFT"}, {3174, "CR"},
-    {3481, "DOWN"}, {3562, "DOWN"}, {3822, "CR"}, {3903, "CR"}, {3967, "DOWN"}, {4291, "DOWN"}, {4395, "LEFT"},
+// Level 1 ends on its 4001st street frame. Lasting that long takes a player, and where the
+// aliens meet the hero depends on his pictures; so the game's own autoplayer plays the start
+// of a game and records its keys, and that recording, cut short by an Esc once level 2 has
+// begun, is replayed as a script. Every frame the checks need is read from the traces.
+struct RecordedGame {
+    std::string keys;   // the recording up to (not including) the Esc frame
+    long esc = 0;       // a frame of level 2 at which a fresh Esc is taken
 };
 
-std::string level_one_script()
+RecordedGame record_into_level_two()
 {
-    std::string s = kStart;
-    for (const Move &m : level_one_moves) {
-        const std::string f = std::to_string(m.frame), g = std::to_string(m.frame + 1);
-        const std::string key = m.key;
-        if (key == "CL" || key == "CR") {
-            const char *arrow = key == "CL" ? "LEFT" : "RIGHT";
-            s += f + " down LCTRL\n" + f + " down " + arrow + "\n" + g + " up " + arrow + "\n" + g + " up LCTRL\n";
-        } else {
-            s += f + " tap " + key + "\n";
+    RecordedGame g;
+    const std::string file = make_temp_dir() + "/level-one.script";
+    RunOptions o;
+    o.args = {"--autoplay", "--record", file, "--frames", "5600"};
+    o.timeout_seconds = 120;
+    GameRun demo = run_game(o);
+    EXPECT_EQ(demo.exit_code, 0) << demo.stderr_text;
+    Frames f(demo);
+
+    long change = 0;
+    for (const TraceRecord *r : f.of("street"))
+        if (r->level == 1) {
+            change = r->frame;
+            break;
+        }
+    EXPECT_NE(change, 0) << "the autoplayer did not reach level 2";
+    if (change == 0)
+        return g;
+
+    // The recording's events, and which keys are still held after each frame.
+    struct Event { long frame; std::string line, action, key; };
+    std::vector<Event> events;
+    {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream ls(line);
+            Event e{0, line, "", ""};
+            if (line.empty() || line[0] == '#' || !(ls >> e.frame >> e.action >> e.key))
+                continue;
+            events.push_back(e);
         }
     }
-    return s;
+    auto held_after = [&](long frame) {
+        std::map<std::string, bool> down;
+        for (const Event &e : events)
+            if (e.frame <= frame)
+                down[e.key] = e.action == "down";
+        for (const auto &[key, d] : down)
+            if (d)
+                return true;
+        return false;
+    };
+    // Esc after the level banner, on a frame that follows two standing frames with no key
+    // held: no move blocks the keys and the latch is open.
+    for (long n = change + 210; f[n] && f.screen(n) == "street"; n++) {
+        if (f.screen(n - 1) == "street" && f.screen(n - 2) == "street" && f[n - 1]->pose == 4 &&
+            f[n - 2]->pose == 4 && !held_after(n - 1)) {
+            g.esc = n;
+            break;
+        }
+    }
+    EXPECT_NE(g.esc, 0) << "no quiet frame to quit on";
+    for (const Event &e : events)
+        if (e.frame < g.esc)
+            g.keys += e.line + "\n";
+    return g;
 }
 
 TEST(StreetGame, LevelOneEndsOnItsFourThousandAndFirstFrameThenLevelOpensLevelTwo)
 {
+    const RecordedGame g = record_into_level_two();
+    ASSERT_NE(g.esc, 0);
     // Esc once level 2 has begun; in the menu, LEVEL twice: (2), then (1) again.
-    const long esc = 4500;
-    const std::string script = level_one_script() + std::to_string(esc) + " tap ESC\n" +
-                               std::to_string(esc + 10) + " tap DOWN\n" + std::to_string(esc + 20) +
-                               " tap ENTER\n" + std::to_string(esc + 30) + " tap ENTER\n";
+    const long esc = g.esc;
+    const std::string script = g.keys + std::to_string(esc) + " tap ESC\n" + std::to_string(esc + 10) +
+                               " tap DOWN\n" + std::to_string(esc + 20) + " tap ENTER\n" +
+                               std::to_string(esc + 30) + " tap ENTER\n";
     GameRun run = play(script, esc + 40);
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     Frames f(run);
     std::vector<const TraceRecord *> street = f.of("street");
-    ASSERT_GE(street.size(), 4201u) << "the hero did not last 4201 street frames";
+    ASSERT_GE(street.size(), 4201u) << "the replayed hero did not last 4201 street frames";
     for (size_t k = 0; k < 4000; k++) {
         ASSERT_EQ(street[k]->level, 0) << k;
         ASSERT_EQ(street[k]->lf, static_cast<int>(k + 1)) << k;
     }
-    EXPECT_EQ(street[0]->frame, kFirstStreet);
     const TraceRecord *change = street[4000];
     EXPECT_EQ(change->level, 1);
     EXPECT_EQ(change->lf, 0);

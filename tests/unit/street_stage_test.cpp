@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "actors.h"
@@ -53,8 +54,11 @@ TEST_F(Street, ResetStartsAFreshGameAtTheChosenLevel)
         actors.live_count = 1;
         actors.left_slime.present = 1;
         actors.right_slime.present = 1;
+        actors.queued_count = 3;
+        actors.spawn_queue[2] = 7;
         hero.pose = HeroPose::BossStage;
         hero.y = -200;
+        hero.jump_offset = -50;  // the fifth level ended in mid-jump
 
         reset_game();
 
@@ -67,6 +71,9 @@ TEST_F(Street, ResetStartsAFreshGameAtTheChosenLevel)
         EXPECT_EQ(hero.pose, HeroPose::Stand);
         EXPECT_EQ(hero.x, 160 - assets.hero_frames[4]->w / 2);
         EXPECT_EQ(hero.y, 240 - assets.hero_frames[4]->h);
+        EXPECT_EQ(hero.jump_offset, 0);  // a new game starts on the ground
+        EXPECT_EQ(actors.queued_count, 0);
+        EXPECT_EQ(actors.spawn_queue[2], 0);
         EXPECT_EQ(hud.shown_score, 0);
         EXPECT_EQ(hud.score_digits[3], 0);
         EXPECT_EQ(hud.gauge_blink_threshold, 60);
@@ -191,6 +198,50 @@ TEST_F(Street, FinaleShakesForAHundredFramesThenRises)
     EXPECT_EQ(samples().front(), 5);
 }
 
+// From the end of the fifth level to the boss stage Esc does nothing: the special's move
+// blocks the keys until the finale has begun, and the finale reads none. The boss stage
+// takes the next fresh Esc, and once it has ended the game no street frame follows.
+TEST_F(Street, EscIsNotReadFromTheLastLevelsEndToTheBossStage)
+{
+    static std::vector<int> levels;
+    static std::vector<GameOutcome> outcomes;
+    levels.clear();
+    outcomes.clear();
+    set_test_frame_observer([](long) {
+        levels.push_back(game.level_index);
+        outcomes.push_back(game.outcome);
+    });
+    // Street frames shown: 49 with the special's flashes, then the finale steps until the
+    // hero's top edge is above -196 (the step that gets there runs the boss stage instead).
+    int y = hero.y, steps = 0;
+    do {
+        steps++;
+        if (steps > 100)
+            y -= 5;
+    } while (y >= -196);
+    const size_t street_frames = 49 + steps - 1;
+
+    game.level_index = 4;
+    game.level_frame = level_table[4].length;
+    std::string script;
+    for (size_t f = 1; f < street_frames + 20; f += 2)
+        script += std::to_string(f) + " tap ESC\n";
+    use_test_script(script.c_str());
+    run_street_stage();
+
+    EXPECT_EQ(game.outcome, GameOutcome::Quit);
+    EXPECT_EQ(game.level_index, 4);
+    ASSERT_GT(levels.size(), street_frames);
+    for (size_t k = 0; k < levels.size(); k++) {
+        if (k < street_frames) {
+            ASSERT_EQ(levels[k], 4) << "frame " << k + 1;
+            ASSERT_EQ(outcomes[k], GameOutcome::Running) << "frame " << k + 1;
+        } else {
+            ASSERT_EQ(levels[k], 5) << "frame " << k + 1;  // a boss frame
+        }
+    }
+}
+
 TEST_F(Street, EscEndsTheGameAfterItsFrameIsShown)
 {
     use_test_script("1 tap ESC\n");
@@ -225,6 +276,48 @@ TEST_F(Street, AFrameDrawsTheLevelBackgroundAndTheHeroOnTop)
         EXPECT_EQ(getpixel(bb, 314, 120), getpixel(gfx(level), 314, 120));
         EXPECT_EQ(getpixel(bb, hero.x + px, hero.y + py), getpixel(const_cast<BITMAP *>(stand), px, py));
     }
+}
+
+// Bottom to top: background, actors, HUD, hero, banner. High in his jump the hero reaches
+// into the translucent panel and shows untinted over it; the banner's text lies on him.
+TEST_F(Street, TheHeroLiesOverTheHudAndTheBannerOverTheHero)
+{
+    hero.pose = HeroPose::Jump;
+    hero.action_countdown = 1;
+    hero.jump_speed = 40;
+    hero.jump_height = 80;
+    hero.jump_phase = 60;  // 63 after this frame's step: the top of the arc
+    set_banner(StreetPhase::Message, "Special Charged!");
+    run_street_frame();
+    ASSERT_EQ(hero.jump_offset, -79);
+
+    BITMAP *bb = assets.back_buffer;
+    BITMAP *frame = assets.hero_frames[static_cast<int>(HeroPose::Jump)];
+    const int top = hero.y + hero.jump_offset;
+    BITMAP *text = create_bitmap(320, 240);
+    clear_to_color(text, bitmap_mask_color(text));
+    textout_centre_ex(text, assets.large_font, "Special Charged!", 160, 67, -1, -1);
+
+    int in_panel = 0, under_text = 0, wrong = 0;
+    for (int py = 0; py < frame->h; py++)
+        for (int px = 0; px < frame->w; px++) {
+            const int c = getpixel(frame, px, py);
+            const int sx = hero.x + px, sy = top + py;
+            if (c == bitmap_mask_color(frame) || sx < 0 || sx > 319 || sy < 0 || sy > 239)
+                continue;
+            const int t = getpixel(text, sx, sy);
+            if (t != bitmap_mask_color(text)) {
+                under_text++;
+                wrong += getpixel(bb, sx, sy) != t;
+            } else if (sx >= 85 && sx <= 235 && sy >= 2 && sy <= 62) {
+                in_panel++;
+                wrong += getpixel(bb, sx, sy) != c;
+            }
+        }
+    destroy_bitmap(text);
+    ASSERT_GT(in_panel, 0) << "the hero does not reach the panel";
+    ASSERT_GT(under_text, 0) << "the banner does not cross the hero";
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(Street, LevelChangesInTheMiddleOfAGame)
