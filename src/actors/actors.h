@@ -54,6 +54,8 @@ void update_spawns();
 void empty_spawn_queue();
 // Every slot Free, queue emptied, both slimes gone, live count 0.
 void clear_actor_table();
+// The slot becomes Free, and a slime's alien lets its slime go; live_count is the caller's.
+void free_actor(Actor &a);
 
 void step_actors();
 

@@ -42,12 +42,7 @@ constexpr int kChargedWashColour = 0xFF00; // strong yellow in 5-6-5
 // Frees an Active or Dying slot, with its slime let go.
 void remove_actor(int i)
 {
-    Actor &a = actors.slots[i];
-    if (a.kind == ActorKind::SlimeLeft)
-        actors.left_slime.present = 0;
-    else if (a.kind == ActorKind::SlimeRight)
-        actors.right_slime.present = 0;
-    a.state = ActorState::Free;
+    free_actor(actors.slots[i]);
     actors.live_count--;
 }
 

@@ -102,11 +102,7 @@ void step_dying(Actor &a)
     a.anim_timer = 0;
     if (++a.death_frame <= 3)
         return;
-    a.state = ActorState::Free;
-    if (a.kind == ActorKind::SlimeLeft)
-        actors.left_slime.present = 0;
-    else if (a.kind == ActorKind::SlimeRight)
-        actors.right_slime.present = 0;
+    free_actor(a);
     actors.live_count--;
 }
 

@@ -216,3 +216,12 @@ void clear_actor_table()
     actors.right_slime.present = 0;
     actors.live_count = 0;
 }
+
+void free_actor(Actor &a)
+{
+    if (a.kind == ActorKind::SlimeLeft)
+        actors.left_slime.present = 0;
+    else if (a.kind == ActorKind::SlimeRight)
+        actors.right_slime.present = 0;
+    a.state = ActorState::Free;
+}

@@ -35,15 +35,6 @@ constexpr int32_t kRiseStep = 5;
 // The hero has left the street once his top edge is above this row.
 constexpr int32_t kRiseTop = -196;
 
-void free_slot(Actor &a)
-{
-    if (a.kind == ActorKind::SlimeLeft)
-        actors.left_slime.present = 0;
-    else if (a.kind == ActorKind::SlimeRight)
-        actors.right_slime.present = 0;
-    a.state = ActorState::Free;
-}
-
 }  // namespace
 
 void reset_game()
@@ -82,7 +73,7 @@ void advance_level()
     empty_spawn_queue();
     for (Actor &a : actors.slots)
         if (a.state == ActorState::Queued)
-            free_slot(a);
+            free_actor(a);
 
     set_banner(StreetPhase::LevelBanner, "LEVEL ");
 

@@ -23,7 +23,7 @@ TEST(CommandLine, BadOptionsExitWithCode2)
         {"--capture-at", "10"}, {"--capture", "shots"}, {"--capture-at", "x", "--capture", "shots"},
     };
     for (const auto &args : cases) {
-        GameRun run = run_game(RunOptions{"", args});
+        GameRun run = run_game("", args);
         EXPECT_EQ(run.exit_code, 2) << args[0];
         EXPECT_FALSE(run.stderr_text.empty()) << args[0];
     }
@@ -43,14 +43,14 @@ TEST(CommandLine, WithoutADisplayTheLiveGameSaysSoAndPointsToHeadless)
 
 TEST(CommandLine, BadScriptExitsWithCode2AndNamesTheLine)
 {
-    GameRun run = run_game(RunOptions{"10 tap ENTER\n# fine\n5 tap ENTER\n", {"--frames", "20"}});
+    GameRun run = run_game("10 tap ENTER\n# fine\n5 tap ENTER\n", {"--frames", "20"});
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_NE(run.stderr_text.find(":3:"), std::string::npos) << run.stderr_text;
 }
 
 TEST(CommandLine, FramesEndsTheRunAfterThatFrameWithoutSaving)
 {
-    GameRun run = run_game(RunOptions{"", {"--frames", "25"}});
+    GameRun run = run_game("", {"--frames", "25"});
     EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
     ASSERT_EQ(run.frames().size(), 25u);
     EXPECT_EQ(run.frames().back()->frame, 25);
@@ -63,7 +63,7 @@ TEST(CommandLine, FramesEndsTheRunAfterThatFrameWithoutSaving)
 TEST(CommandLine, CaptureWritesTheNamedFramesAsPng)
 {
     std::string dir = make_temp_dir();
-    GameRun run = run_game(RunOptions{"", {"--frames", "12", "--capture", dir, "--capture-at", "3,12"}});
+    GameRun run = run_game("", {"--frames", "12", "--capture", dir, "--capture-at", "3,12"});
     EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
     EXPECT_TRUE(file_exists(dir + "/frame-000003.png"));
     EXPECT_TRUE(file_exists(dir + "/frame-000012.png"));
@@ -81,13 +81,13 @@ TEST(RecordReplay, ARecordingReplaysToTheSameTrace)
         "239 down DOWN\n245 up DOWN\n250 tap DOWN\n260 tap ENTER\n300 tap RIGHT\n320 tap ESC\n"
         "330 tap UP\n335 tap UP\n340 tap UP\n";
     std::string rec = make_temp_dir() + "/rec.script";
-    GameRun first = run_game(RunOptions{script, {"--frames", "400", "--record", rec}});
+    GameRun first = run_game(script, {"--frames", "400", "--record", rec});
     ASSERT_EQ(first.exit_code, 0) << first.stderr_text;
     std::ifstream in(rec);
     std::stringstream recorded;
     recorded << in.rdbuf();
     ASSERT_FALSE(recorded.str().empty());
-    GameRun second = run_game(RunOptions{recorded.str(), {"--frames", "400"}});
+    GameRun second = run_game(recorded.str(), {"--frames", "400"});
     ASSERT_EQ(second.exit_code, 0) << second.stderr_text;
     EXPECT_EQ(first.trace_text, second.trace_text);
 }

@@ -205,3 +205,11 @@ GameRun run_game(const RunOptions &o)
     parse_trace(&run);
     return run;
 }
+
+GameRun run_game(const std::string &script, const std::vector<std::string> &args)
+{
+    RunOptions o;
+    o.script = script;
+    o.args = args;
+    return run_game(o);
+}

@@ -46,6 +46,8 @@ struct RunOptions {
 // Runs the game with --headless --trace FILE and the given script; waits at most the
 // timeout (the run is killed and the test fails beyond it).
 GameRun run_game(const RunOptions &o);
+// The same with only a script and extra arguments.
+GameRun run_game(const std::string &script, const std::vector<std::string> &args);
 
 // A fresh empty temporary folder, removed when the test process ends.
 std::string make_temp_dir();

@@ -209,11 +209,13 @@ TEST(StreetGame, AGameLeftAloneIsLostAndReturnsToTheMenu)
     // The level's frame count goes on across lost lives; each get-ready screen runs
     // inside a street frame, which is shown when it returns.
     long expected_lf = 0;
-    for (const TraceRecord *r : f.of("street"))
+    for (const TraceRecord *r : f.of("street")) {
         EXPECT_EQ(r->lf, ++expected_lf) << r->frame;
+    }
     for (long n = kMenuFrame + kGetReadyFrames; n < over; n++) {
-        if (f.screen(n) == "getready" && f.screen(n - 1) != "getready")
+        if (f.screen(n) == "getready" && f.screen(n - 1) != "getready") {
             EXPECT_EQ(f.screen(n + kGetReadyFrames), "street") << n;
+        }
     }
 }
 

@@ -215,6 +215,133 @@ TEST_F(BossTest, TimelineEventsFireInTheirOwnFrameOnly)
     EXPECT_EQ(boss.music, 0);
 }
 
+// Every star out of sight and still, so that a test sees only the stars it sets.
+void park_stars()
+{
+    for (Star &s : boss.stars) {
+        s.y = -1000;
+        s.speed = 0;
+    }
+}
+
+// Whether every opaque pixel of sprite, drawn with its top-left at (x, y), shows in the back buffer.
+bool sprite_shows_at(BITMAP *sprite, int x, int y)
+{
+    int opaque = 0;
+    for (int sy = 0; sy < sprite->h; sy++)
+        for (int sx = 0; sx < sprite->w; sx++) {
+            const int p = getpixel(sprite, sx, sy);
+            if (p == bitmap_mask_color(sprite) || y + sy >= 240)
+                continue;
+            opaque++;
+            if (getpixel(assets.back_buffer, x + sx, y + sy) != p)
+                return false;
+        }
+    return opaque > 0;
+}
+
+struct StarCase {
+    const char *name;
+    BossPhase phase;
+    int y, speed;
+    int y_after;
+};
+
+TEST_F(BossTest, AStarBelowTheScreenReEntersAtTheTopOnlyWhileTheWavesRun)
+{
+    const StarCase cases[] = {
+        {"still on screen", BossPhase::Waves, 236, 3, 239},
+        {"at 240 it is below the screen but not yet back", BossPhase::Waves, 237, 3, 240},
+        {"past 240 it comes back at 0 and is drawn there", BossPhase::Waves, 238, 3, 0},
+        {"from the approach on it stays below", BossPhase::Approach, 238, 3, 241},
+        {"the final wave moves it too", BossPhase::FinalWave, 100, 2, 102},
+    };
+    for (const StarCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        start_stage();
+        boss.stage_phase = c.phase;
+        park_stars();
+        Star &s = boss.stars[kStars - 1];
+        s = Star{50, c.y, c.speed, gfx(GfxStarFirst + 2)};
+        clear_to_color(assets.back_buffer, 0);
+        step_stars();
+        EXPECT_EQ(s.y, c.y_after);
+        EXPECT_EQ(s.x, 50);
+        if (c.y_after < 240) {
+            EXPECT_TRUE(sprite_shows_at(s.sprite, s.x, s.y));
+        }
+    }
+}
+
+TEST_F(BossTest, LayersFromTheBottomAreStarsShotsFoesAndTheHero)
+{
+    // A shot across a star; another shot in an exploding foe (which can neither be shot
+    // nor touch the hero), and the hero over the foe's right part.
+    boss.spawn_countdown = 1000;
+    park_stars();
+    Star &star = boss.stars[0];
+    star = Star{59, 100, 1, gfx(GfxStarFirst + 2)};
+    boss.shots[0] = HeroShot{1, 61, 104};
+    boss.shots[1] = HeroShot{1, 130, 164};
+    const Foe &foe = place_foe(0, FoeState::Exploding, 100, 140, 1, 5);
+    run_boss_frame();
+    ASSERT_EQ(game.lives, 3);
+    ASSERT_EQ(foe.state, FoeState::Exploding);
+    ASSERT_EQ(active_shots(), 2);
+
+    // The same things drawn in that order, where they ended up.
+    BITMAP *want = create_bitmap(320, 240);
+    clear_to_color(want, 0);
+    draw_sprite(want, star.sprite, star.x, star.y);
+    for (const HeroShot &shot : boss.shots)
+        if (shot.active)
+            rectfill(want, shot.x, shot.y, shot.x + 1, shot.y + 10, makecol(200, 200, 0));
+    rotate_sprite(want, gfx(GfxBlastFirst + foe.blast_frame), foe.x, foe.y, itofix(foe.angle));
+    draw_sprite(want, assets.hero_frames[static_cast<int>(HeroPose::BossStage)], boss.hero_draw_x,
+                boss.hero_draw_y);
+    int wrong = 0;
+    for (int y = 63; y < 240; y++)  // below the HUD panel
+        for (int x = 0; x < 320; x++)
+            wrong += getpixel(assets.back_buffer, x, y) != getpixel(want, x, y);
+    destroy_bitmap(want);
+    EXPECT_EQ(wrong, 0);
+}
+
+struct ClearCase {
+    BossPhase phase;
+    int frame;
+    bool kept;
+};
+
+TEST_F(BossTest, FromTheFinalWaveOnTheImageIsDrawnOverTheLastPicture)
+{
+    // A spot below the HUD and left of the hero where the resting image is transparent.
+    BITMAP *img = gfx(GfxBoss);
+    int spot_x = -1, spot_y = -1;
+    for (int y = 63; y < 240 && spot_x < 0; y++)
+        for (int x = 0; x < 130 && spot_x < 0; x++)
+            if (getpixel(img, x, y + 46) == bitmap_mask_color(img)) {
+                spot_x = x;
+                spot_y = y;
+            }
+    ASSERT_GE(spot_x, 0) << "the boss image has no transparent pixel to look through";
+
+    const int marker = makecol(0, 255, 0);
+    const ClearCase cases[] = {{BossPhase::Standoff, 5900, false}, {BossPhase::FinalWave, 6200, true}};
+    for (const ClearCase &c : cases) {
+        SCOPED_TRACE(c.frame);
+        start_stage();
+        boss.frame = c.frame;
+        boss.stage_phase = c.phase;
+        boss.boss_scroll = 300;
+        boss.spawn_countdown = 1000;
+        park_stars();
+        clear_to_color(assets.back_buffer, marker);
+        run_boss_frame();
+        EXPECT_EQ(getpixel(assets.back_buffer, spot_x, spot_y), c.kept ? marker : 0);
+    }
+}
+
 TEST_F(BossTest, FinalWaveEmptiesTheFieldOnceThenSpawnsEveryElevenFrames)
 {
     boss.frame = 6099;
