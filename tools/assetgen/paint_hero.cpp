@@ -356,28 +356,32 @@ Skeleton mirrored(const Skeleton &s, float axis)
     return m;
 }
 
+// One build in every pose: head 15 above the neck, neck to pelvis about 54, thigh about
+// 38, shin about 33. That keeps the head below row 24 of the frame, clear of the HUD the
+// street draws above him. Standing, he keeps a high guard with the elbows tucked in
+// front, so his outline where the aliens come in stays as narrow as his waist.
 const Skeleton kStand = {
-    {64, 22}, {64, 39}, {64, 104},
-    {{51, 48}, {77, 48}}, {{47, 76}, {81, 76}}, {{55, 61}, {73, 61}},
-    {{57, 108}, {71, 108}}, {{53, 150}, {75, 150}}, {{51, 188}, {77, 188}}, {{45, 193}, {83, 193}},
+    {64, 44}, {64, 59}, {64, 113},
+    {{51, 68}, {77, 68}}, {{47, 76}, {81, 76}}, {{55, 66}, {73, 66}},
+    {{57, 117}, {71, 117}}, {{53, 155}, {75, 155}}, {{51, 188}, {77, 188}}, {{45, 193}, {83, 193}},
     0, 2.6f, true, false, -1};
 
 const Skeleton kPunchRight = {
-    {68, 46}, {67, 62}, {63, 126},
-    {{53, 70}, {81, 69}}, {{38, 94}, {101, 74}}, {{50, 108}, {117, 77}},
-    {{55, 130}, {71, 130}}, {{36, 160}, {92, 160}}, {{29, 190}, {99, 190}}, {{21, 193}, {107, 193}},
+    {68, 53}, {67, 68}, {63, 122},
+    {{53, 76}, {81, 75}}, {{38, 100}, {101, 76}}, {{50, 114}, {117, 77}},
+    {{55, 126}, {71, 126}}, {{36, 158}, {92, 158}}, {{29, 190}, {99, 190}}, {{21, 193}, {107, 193}},
     1, 3.3f, false, false, -1};
 
 const Skeleton kDoubleHit = {
-    {64, 44}, {64, 60}, {64, 124},
-    {{50, 69}, {78, 69}}, {{28, 71}, {100, 71}}, {{11, 71}, {117, 70}},
-    {{56, 128}, {72, 128}}, {{37, 160}, {91, 160}}, {{31, 190}, {97, 190}}, {{23, 193}, {105, 193}},
+    {64, 51}, {64, 66}, {64, 120},
+    {{50, 75}, {78, 75}}, {{28, 72}, {100, 72}}, {{11, 71}, {117, 70}},
+    {{56, 124}, {72, 124}}, {{38, 157}, {90, 157}}, {{31, 190}, {97, 190}}, {{23, 193}, {105, 193}},
     0, 2.2f, false, false, -1};
 
 // Low side kick to the right: the body leans back over a bent standing leg, the kicking
 // leg drives straight down and out, heel first, into the kick's hit box.
 const Skeleton kKickRight = {
-    {24, 72}, {29, 88}, {38, 142},
+    {24.5f, 73.7f}, {29, 88}, {38, 142},
     {{18, 97}, {41, 95}}, {{8, 116}, {56, 110}}, {{22, 124}, {70, 100}},
     {{31, 144}, {45, 141}}, {{46, 168}, {68, 162}}, {{30, 191}, {88, 182}}, {{20, 195}, {94, 172}},
     1, -2.5f, true, false, 1};
@@ -385,16 +389,16 @@ const Skeleton kKickRight = {
 // Tucked jump, turned a little to the right: the near knee driven up to the chest, the
 // far leg folded under with the foot pointed back, fists up in guard.
 const Skeleton kJump = {
-    {70, 64}, {68, 80}, {60, 130},
+    {69.9f, 65.1f}, {68, 80}, {60, 130},
     {{54, 88}, {79, 87}}, {{46, 110}, {96, 100}}, {{57, 90}, {102, 80}},
     {{53, 132}, {67, 131}}, {{42, 150}, {87, 106}}, {{29, 160}, {74, 141}}, {{21, 158}, {66, 151}},
     1, 2.4f, true, true, -1};
 
 const Skeleton kSpecial = {
-    {64, 40}, {64, 56}, {64, 120},
-    {{50, 65}, {78, 65}}, {{33, 45}, {95, 45}}, {{26, 24}, {102, 24}},
+    {64, 51}, {64, 66}, {64, 120},
+    {{50, 75}, {78, 75}}, {{33, 55}, {95, 55}}, {{26, 34}, {102, 34}},
     {{56, 124}, {72, 124}}, {{40, 158}, {88, 158}}, {{34, 190}, {94, 190}}, {{26, 193}, {102, 193}},
-    0, -1.57f, false, false, -1};
+    0, -0.55f, false, false, -1};
 
 Skeleton pose_skeleton(int32_t pose)
 {
