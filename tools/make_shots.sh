@@ -21,7 +21,7 @@ picks=$(awk '
   $3 == "title" && v["tphase"] == 2 && !title { title = $1 + 40 }
   $3 == "menu" && !menu { menu = $1 + 5 }
   # a street frame a while into the level, with the hero striking and aliens about
-  $3 == "street" && v["lf"] >= 1200 && v["pose"] != 4 && v["pose"] != 7 && v["live"] >= 3 &&
+  $3 == "street" && v["lf"] >= 1200 && v["pose"] != 4 && v["pose"] != 7 && v["live"] >= (v["level"] == 0 ? 2 : 3) &&
     !(v["level"] in lvl) { lvl[v["level"]] = $1 }
   $3 == "boss" && v["bf"] == 700 && !waves { waves = $1 }
   $3 == "boss" && v["bf"] == 5650 && !descent { descent = $1 }
