@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The forge is deterministic: forging again, in another folder, gives archives byte-equal to
+# the ones the build made.
+set -eu
+assetgen=$1
+password=$2
+dat=$3
+built=$4
+t=$(mktemp -d)
+trap 'rm -rf "$t"' EXIT
+"$assetgen" "$t/data" "$t/work" "$password" "$dat" >"$t/log" 2>&1 || { cat "$t/log"; exit 1; }
+for f in zixa.dat snd.dat contact_sheet.png; do
+  cmp "$t/data/$f" "$built/$f" || { echo "FAIL: $f differs from the build's"; exit 1; }
+done
+echo "PASS: zixa.dat, snd.dat and the contact sheet are byte-equal"
