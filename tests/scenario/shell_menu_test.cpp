@@ -7,14 +7,6 @@
 
 namespace {
 
-GameRun run_script(const std::string &script, std::vector<std::string> args)
-{
-    RunOptions o;
-    o.script = script;
-    o.args = std::move(args);
-    return run_game(o);
-}
-
 // Index of the first trace record matching kind/frame/sample, or -1.
 long record_index(const GameRun &run, const std::string &kind, long frame, int sample = -1)
 {
@@ -28,7 +20,7 @@ long record_index(const GameRun &run, const std::string &kind, long frame, int s
 
 TEST(ShellTitle, Timeline)
 {
-    GameRun run = run_script("", {"--frames", "240"});
+    GameRun run = run_game("", {"--frames", "240"});
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
 
     // The zoom sound starts before the first frame is shown.
@@ -67,7 +59,7 @@ TEST(ShellTitle, Timeline)
 TEST(ShellMenu, KeysActOncePerPress)
 {
     // Down held for 20 frames moves once; LEVEL is refused while only level 1 is open.
-    GameRun run = run_script("240 down DOWN\n260 up DOWN\n262 tap ENTER\n", {"--frames", "270"});
+    GameRun run = run_game("240 down DOWN\n260 up DOWN\n262 tap ENTER\n", {"--frames", "270"});
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     EXPECT_EQ(run.frame(240)->cursor, 2);
     EXPECT_EQ(run.frame(270)->cursor, 2);
@@ -84,7 +76,7 @@ TEST(ShellMenu, HelpTurnsBothWaysAndCloses)
         "240 tap DOWN\n242 tap DOWN\n244 tap ENTER\n"      // HELP, opened in frame 244
         "246 tap LEFT\n248 tap RIGHT\n250 tap RIGHT\n252 tap RIGHT\n"  // wraps both ways
         "254 tap ESC\n";
-    GameRun run = run_script(script, {"--frames", "260"});
+    GameRun run = run_game(script, {"--frames", "260"});
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     for (long f = 244; f <= 254; f++)
         EXPECT_EQ(run.frame(f)->screen, "help") << "frame " << f;
@@ -102,7 +94,7 @@ TEST(ShellMenu, ScoresOpenUntilAFreshDismiss)
     // ENTER is held from the frame that opens the screen: only a new press closes it.
     const std::string script =
         "240 tap DOWN\n242 tap DOWN\n244 tap DOWN\n246 down ENTER\n270 up ENTER\n275 tap SPACE\n";
-    GameRun run = run_script(script, {"--frames", "280"});
+    GameRun run = run_game(script, {"--frames", "280"});
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     EXPECT_EQ(run.frame(245)->screen, "menu");
     for (long f = 246; f <= 275; f++)

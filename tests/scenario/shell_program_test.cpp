@@ -12,14 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-GameRun run_script(const std::string &script, std::vector<std::string> args)
-{
-    RunOptions o;
-    o.script = script;
-    o.args = std::move(args);
-    return run_game(o);
-}
-
 // The menu moved to QUIT and chosen.
 const char *const kQuitScript = "240 tap DOWN\n242 tap DOWN\n244 tap DOWN\n246 tap DOWN\n248 tap ENTER\n";
 
@@ -136,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, ::testing::ValuesIn(start_fai
 
 TEST(ShellProgram, BadCommandLineAndBadScriptEndWithTwo)
 {
-    GameRun bad_option = run_script("", {"--no-such-option"});
+    GameRun bad_option = run_game("", {"--no-such-option"});
     EXPECT_EQ(bad_option.exit_code, 2);
     EXPECT_NE(bad_option.stderr_text.find("--no-such-option"), std::string::npos) << bad_option.stderr_text;
 
-    GameRun bad_frames = run_script("", {"--frames", "many"});
+    GameRun bad_frames = run_game("", {"--frames", "many"});
     EXPECT_EQ(bad_frames.exit_code, 2);
 
-    GameRun bad_script = run_script("# fine\n10 tap UP\n12 jump UP\n", {"--frames", "20"});
+    GameRun bad_script = run_game("# fine\n10 tap UP\n12 jump UP\n", {"--frames", "20"});
     EXPECT_EQ(bad_script.exit_code, 2);
     EXPECT_NE(bad_script.stderr_text.find(":3:"), std::string::npos) << bad_script.stderr_text;
 }

@@ -6,6 +6,7 @@
 
 #include "actors.h"
 #include "assets.h"
+#include "actor_helpers.h"
 #include "fixture.h"
 #include "game_state.h"
 #include "hero.h"
@@ -51,17 +52,7 @@ protected:
     }
     Actor &activate(int i, int x, int y, int is_heart = 0, ActorKind kind = ActorKind::Walker)
     {
-        Actor &a = actors.slots[i];
-        a = Actor{};
-        a.kind = kind;
-        a.state = ActorState::Active;
-        a.is_heart = is_heart;
-        a.x = x;
-        a.y = y;
-        a.anim_timer = 10;
-        a.sprite = gfx(is_heart ? GfxHeartA : GfxAlienWalkA);
-        actors.live_count++;
-        return a;
+        return activate_actor(i, kind, x, y, 0, 0, is_heart);
     }
     int count_sample(int n)
     {

@@ -5,6 +5,7 @@
 
 #include "actors.h"
 #include "assets.h"
+#include "actor_helpers.h"
 #include "fixture.h"
 #include "hero.h"
 
@@ -22,19 +23,7 @@ protected:
     }
     Actor &activate(int i, ActorKind kind, int x, int y, int dx, int dy, int is_heart = 0)
     {
-        Actor &a = actors.slots[i];
-        a = Actor{};
-        a.kind = kind;
-        a.state = ActorState::Active;
-        a.is_heart = is_heart;
-        a.x = x;
-        a.y = y;
-        a.dx = dx;
-        a.dy = dy;
-        a.anim_timer = 10;
-        a.sprite = gfx(is_heart ? GfxHeartA : GfxAlienWalkA);
-        actors.live_count++;
-        return a;
+        return activate_actor(i, kind, x, y, dx, dy, is_heart);
     }
 };
 
