@@ -24,6 +24,8 @@ picks=$(awk '
   $3 == "street" && v["lf"] >= 1200 && v["pose"] != 4 && v["pose"] != 7 && v["live"] >= (v["level"] == 0 ? 2 : 3) &&
     !(v["level"] in lvl) { lvl[v["level"]] = $1 }
   $3 == "boss" && v["bf"] == 700 && !waves { waves = $1 }
+  $3 == "gameover" && !over { over = $1 + 41 }
+  $3 == "name" && !name { name = $1 + 120 }
   $3 == "boss" && v["bf"] == 5650 && !descent { descent = $1 }
   $3 == "boss" && v["bf"] == 6250 && !final { final = $1 }
   END {
@@ -33,6 +35,8 @@ picks=$(awk '
     if (waves) printf "demo-boss=%d\n", waves
     if (descent) printf "demo-boss-descent=%d\n", descent
     if (final) printf "demo-boss-final=%d\n", final
+    if (over) printf "demo-gameover=%d\n", over
+    if (name) printf "demo-name=%d\n", name
   }' "$work/trace.txt")
 
 frames=$(echo "$picks" | cut -d= -f2 | paste -sd, -)
