@@ -11,7 +11,7 @@ for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "live test needs $tool (make test installs it)"; exit 1; }
 done
 
-t=$(mktemp -d /tmp/zixa-live-XXXXXX)
+t=$(mktemp -d -t zixa-live-XXXXXX)
 mkdir -p "$t/bin/data" "$t/home"
 ln -s "$game" "$t/bin/zixa"
 cp "$build/zixa.cfg" "$t/bin/zixa.cfg"
