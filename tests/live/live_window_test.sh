@@ -26,7 +26,7 @@ for n in $(seq 90 140); do
 done
 [ -n "$display" ] || { echo "no free X display number"; exit 1; }
 
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$t/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp -noreset >"$t/xvfb.log" 2>&1 &
 xvfb=$!
 game_pid=""
 cleanup() {
