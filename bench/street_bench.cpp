@@ -79,7 +79,7 @@ void BM_StreetHeroSprite(benchmark::State &state)
     bench_setup();
     reset_game();
     for (auto _ : state)
-        draw_sprite(assets.back_buffer, assets.hero_frames[static_cast<int>(HeroPose::Stand)], hero.x, hero.y);
+        draw_masked(assets.back_buffer, assets.hero_frames[static_cast<int>(HeroPose::Stand)], hero.x, hero.y);
 }
 BENCHMARK(BM_StreetHeroSprite);
 

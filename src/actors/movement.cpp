@@ -96,7 +96,7 @@ void animate_actor(Actor &a)
 // Four death frames of 7 frames each; then the slot is free again.
 void step_dying(Actor &a)
 {
-    draw_sprite(assets.back_buffer, gfx(GfxDeathFirst + a.death_frame), a.x, a.y + a.dy);
+    draw_masked(assets.back_buffer, gfx(GfxDeathFirst + a.death_frame), a.x, a.y + a.dy);
     if (++a.anim_timer <= 6)
         return;
     a.anim_timer = 0;
@@ -126,7 +126,7 @@ void retreat_slimes()
 void draw_slime(const Slime &s)
 {
     if (s.present)
-        masked_blit(s.sprite, assets.back_buffer, 0, 0, s.x, s.y, s.sprite->w, s.sprite->h);
+        draw_masked(assets.back_buffer, s.sprite, s.x, s.y);
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ void step_actors()
         if (a.state == ActorState::Active) {
             move_actor(a);
             animate_actor(a);
-            draw_sprite(assets.back_buffer, a.sprite, a.x, a.y + a.dy);
+            draw_masked(assets.back_buffer, a.sprite, a.x, a.y + a.dy);
         } else if (a.state == ActorState::Dying) {
             step_dying(a);
         }

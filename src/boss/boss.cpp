@@ -141,7 +141,7 @@ void run_boss_frame()
     if (boss.stage_phase == BossPhase::Descent)
         boss.boss_scroll += 1;
     if (boss.stage_phase >= BossPhase::Descent)
-        masked_blit(gfx(GfxBoss), bb, 0, 0, 0, boss.boss_scroll - kBossImageHeight, 320, kBossImageHeight);
+        draw_masked(bb, gfx(GfxBoss), 0, boss.boss_scroll - kBossImageHeight);
 
     read_boss_keys();
     step_stars();
@@ -201,7 +201,7 @@ void move_boss_hero()
     // The hero shakes: x first, then y.
     boss.hero_draw_x = hero.x + 14 + std::rand() % 4;
     boss.hero_draw_y = hero.y + std::rand() % 4;
-    draw_sprite(assets.back_buffer, assets.hero_frames[static_cast<int>(HeroPose::BossStage)], boss.hero_draw_x,
+    draw_masked(assets.back_buffer, assets.hero_frames[static_cast<int>(HeroPose::BossStage)], boss.hero_draw_x,
                 boss.hero_draw_y);
 }
 
@@ -222,6 +222,6 @@ void step_stars()
         if (boss.stage_phase == BossPhase::Waves && s.y > 240)
             s.y = 0;
         if (s.y < 240)
-            draw_sprite(assets.back_buffer, s.sprite, s.x, s.y);
+            draw_masked(assets.back_buffer, s.sprite, s.x, s.y);
     }
 }

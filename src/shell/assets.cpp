@@ -113,11 +113,41 @@ int load_assets(const char *password, char *err, size_t errlen)
     assets.large_font = static_cast<FONT *>(assets.graphics[GfxLargeFont].dat);
     assets.small_font = static_cast<FONT *>(assets.graphics[GfxSmallFont].dat);
     set_palette(static_cast<RGB *>(assets.graphics[GfxPalette].dat));
+
+    // Every picture drawn masked gets its run-length copy; the backgrounds are copied
+    // opaque, and the falling foe and its explosions are drawn rotated.
+    for (int n = 0; n < kGraphicsObjects; n++) {
+        assets.rle[n] = nullptr;
+        bool masked = n >= GfxBoss && n != GfxFoe && !(n >= GfxBlastFirst && n < GfxBlastFirst + 10);
+        if (masked && assets.graphics[n].type == DAT_BITMAP) {
+            assets.rle[n] = get_rle_sprite(gfx(n));
+            if (!assets.rle[n]) {
+                std::snprintf(err, errlen, "Cannot prepare object %d of data/zixa.dat for drawing", n);
+                return -1;
+            }
+        }
+    }
     return 0;
+}
+
+void draw_masked(BITMAP *dst, BITMAP *sprite, int x, int y)
+{
+    for (int n = GfxBoss; n < kGraphicsObjects; n++) {
+        if (assets.rle[n] && gfx(n) == sprite) {
+            draw_rle_sprite(dst, assets.rle[n], x, y);
+            return;
+        }
+    }
+    draw_sprite(dst, sprite, x, y);
 }
 
 void unload_assets()
 {
+    for (RLE_SPRITE *&r : assets.rle) {
+        if (r)
+            destroy_rle_sprite(r);
+        r = nullptr;
+    }
     if (assets.graphics)
         unload_datafile(assets.graphics);
     assets.graphics = nullptr;

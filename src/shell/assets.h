@@ -4,6 +4,9 @@
 #include <allegro.h>
 #include <cstddef>
 
+constexpr int kGraphicsObjects = 48;
+constexpr int kSamples = 26;
+
 struct Assets {
     DATAFILE *graphics;     // data/zixa.dat, graphics objects 0..47
     DATAFILE *sounds;       // data/snd.dat, samples 0..25
@@ -11,6 +14,9 @@ struct Assets {
     FONT *large_font;       // object 11
     FONT *small_font;       // object 6
     BITMAP *hero_frames[9]; // indexed by HeroPose: objects 14..21, then 32
+    // Run-length copies of the masked pictures, made once when the archives are loaded.
+    // Drawing one puts down exactly the pixels draw_sprite would, many times faster.
+    RLE_SPRITE *rle[kGraphicsObjects];
 };
 extern Assets assets;
 
@@ -39,9 +45,6 @@ enum GraphicsObject : int {
     GfxFoe = 44,
     GfxStarFirst = 45,    // 45..47
 };
-constexpr int kGraphicsObjects = 48;
-constexpr int kSamples = 26;
-
 // Graphics object n as a bitmap.
 inline BITMAP *gfx(int n) { return static_cast<BITMAP *>(assets.graphics[n].dat); }
 
@@ -50,6 +53,10 @@ inline BITMAP *gfx(int n) { return static_cast<BITMAP *>(assets.graphics[n].dat)
 // Every object is checked against the catalogue. Returns 0, or -1 with a message naming
 // what failed in err.
 int load_assets(const char *password, char *err, size_t errlen);
+
+// Draws a whole bitmap of the archive masked (its mask colour skipped) at (x, y), as
+// draw_sprite does, through its run-length copy.
+void draw_masked(BITMAP *dst, BITMAP *sprite, int x, int y);
 
 // Unloads what load_assets loaded.
 void unload_assets();

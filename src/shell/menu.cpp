@@ -71,7 +71,7 @@ void bounce_picture(BackdropPicture *p, const BackdropBounds &b)
 
 void draw_whole_masked(BITMAP *src, int x, int y)
 {
-    masked_blit(src, assets.back_buffer, 0, 0, x, y, src->w, src->h);
+    draw_masked(assets.back_buffer, src, x, y);
 }
 
 void step_zoom()

@@ -63,7 +63,7 @@ void draw_name_frame(const char *name, int32_t scroll_offset)
     clear_to_color(bb, 0);
     draw_menu_backdrop();
     BITMAP *h = assets.hero_frames[static_cast<int>(hero.pose)];
-    masked_blit(h, bb, 0, 0, 36, 5, h->w, h->h);
+    draw_masked(bb, h, 36, 5);
     textprintf_centre_ex(bb, assets.small_font, 101, 200, -1, -1, "%s", name);
     for (int j = 0; j < kWheelRows; j++)
         textprintf_centre_ex(bb, assets.large_font, 190, kRowPitch * j - 36 + scroll_offset, -1, -1, "%c",

@@ -19,7 +19,7 @@ void draw_score_screen()
     BITMAP *bb = assets.back_buffer;
     FONT *small = assets.small_font;
     BITMAP *title = gfx(GfxTitle);
-    masked_blit(title, bb, 0, 0, 93, 32, title->w, title->h);
+    draw_masked(bb, title, 93, 32);
     draw_menu_backdrop();
     textout_centre_ex(bb, assets.large_font, "TOP ZIXA", 160, 30, -1, -1);
     for (int i = 0; i < 10; i++) {

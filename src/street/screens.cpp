@@ -18,7 +18,6 @@ constexpr int32_t kWaitFrames = 500;
 constexpr int32_t kWipeStart = 320;
 constexpr int32_t kWipeStep = 20;
 constexpr int32_t kWipeWidth = 462;
-constexpr int32_t kWipeHeight = 240;
 // The wipe's right part has passed the text once its left edge is this far off screen.
 constexpr int32_t kWipeUncovers = -46;
 
@@ -68,7 +67,7 @@ void run_wipe_screen(Screen screen, void (*draw_text)())
                 stage = WipeOut;
             if (wipe_x < -kWipeWidth)
                 stage = Waiting;
-            masked_blit(gfx(GfxWipe), assets.back_buffer, 0, 0, wipe_x, 0, kWipeWidth, kWipeHeight);
+            draw_masked(assets.back_buffer, gfx(GfxWipe), wipe_x, 0);
         }
         present_frame(screen);
     }

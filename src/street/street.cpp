@@ -120,7 +120,7 @@ void run_street_frame()
         update_spawns();
     step_actors();
     draw_hud();
-    draw_sprite(bb, assets.hero_frames[static_cast<int>(hero.pose)], hero.x, hero.y + hero.jump_offset);
+    draw_masked(bb, assets.hero_frames[static_cast<int>(hero.pose)], hero.x, hero.y + hero.jump_offset);
     draw_banner();
     resolve_contacts();
     present_frame(Screen::Street);
