@@ -40,19 +40,36 @@ export DISPLAY=$display
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 fail() { echo "FAIL: $*"; [ -f "$t/game.err" ] && sed 's/^/  game: /' "$t/game.err" | tail -20; exit 1; }
+press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
 
-# The game reads data/ from its working directory, the settings and scores beside itself.
-(cd "$build" && HOME="$t/home" exec "$t/bin/zixa" --windowed >"$t/game.out" 2>"$t/game.err") &
-game_pid=$!
+# Starts the game with HOME=$1 (its .asoundrc picks the sound device). The game reads data/
+# from its working directory, the settings and scores beside itself.
+start_game() {
+  (cd "$build" && HOME="$1" exec "$t/bin/zixa" --windowed >"$t/game.out" 2>"$t/game.err") &
+  game_pid=$!
+}
 
-win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --name ZIXA 2>/dev/null | head -n 1)
-  [ -n "$win" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no ZIXA window appeared"
+# Waits for the game's window: its id in $win.
+find_window() {
+  win=""
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --name ZIXA 2>/dev/null | head -n 1)
+    [ -n "$win" ] && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
+    sleep 0.1
+  done
+  fail "no ZIXA window appeared"
+}
+
+# Waits up to 10 s for the game to end: its exit code in $rc.
+wait_game() {
+  for _ in $(seq 1 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1"
+  wait "$game_pid"; rc=$?; game_pid=""
+}
+
+start_game "$t/home"
+find_window
 
 # The menu comes up after the 238-frame title (about 2.5 s live); wait well past it.
 sleep 5
@@ -67,16 +84,9 @@ echo "colours on screen: $colours"
 
 xdotool mousemove --window "$win" 100 100 2>/dev/null
 xdotool windowfocus "$win" 2>/dev/null
-press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
 for _ in 1 2 3 4; do press Down; done
 press Return
-
-for _ in $(seq 1 100); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$game_pid" 2>/dev/null; then fail "QUIT did not end the game"; fi
-wait "$game_pid"; rc=$?; game_pid=""
+wait_game "QUIT did not end the game"
 [ "$rc" -eq 0 ] || fail "exit code $rc after QUIT"
 [ -s "$t/bin/data/zixa.hi" ] || fail "no high-score file beside the executable"
 
@@ -86,25 +96,17 @@ bytes=$(stat -c %s "$t/sound.raw")
 loud=$(od -An -v -tu1 "$t/sound.raw" | tr -s ' ' '\n' | grep -cv '^0*$')
 echo "sound: $bytes bytes written, $loud non-zero"
 [ "$loud" -gt 1000 ] || fail "the sound written to the device is silent"
+
 # Closing the window in the middle of a game acts as QUIT: the table is saved, exit code 0.
 rm -f "$t/bin/data/zixa.hi"
-(cd "$build" && HOME="$t/home" exec "$t/bin/zixa" --windowed >"$t/game.out" 2>"$t/game.err") &
-game_pid=$!
-win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --name ZIXA 2>/dev/null | head -n 1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "no ZIXA window appeared the second time"
+start_game "$t/home"
+find_window
 sleep 4
 xdotool mousemove --window "$win" 100 100 2>/dev/null
 press Return          # START: the get-ready screen and then the street
 sleep 1
 "$close_window" "$win" || fail "cannot send the close request"
-for _ in $(seq 1 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "closing the window did not end the game"
-wait "$game_pid"; rc=$?; game_pid=""
+wait_game "closing the window did not end the game"
 [ "$rc" -eq 0 ] || fail "exit code $rc after closing the window"
 [ -s "$t/bin/data/zixa.hi" ] || fail "closing the window did not save the high-score table"
 echo "closing the window: exit 0, table saved"
@@ -115,8 +117,7 @@ rm -f "$t/bin/data/zixa.hi"
 printf '[sound]\ndigi_card = ALSA\n' >> "$t/bin/zixa.cfg"
 mkdir -p "$t/nosound"
 echo 'pcm.!default { type hw; card 7 }' > "$t/nosound/.asoundrc"
-(cd "$build" && HOME="$t/nosound" exec "$t/bin/zixa" --windowed >"$t/game.out" 2>"$t/game.err") &
-game_pid=$!
+start_game "$t/nosound"
 box=""
 for _ in $(seq 1 100); do
   box=$(pgrep -a xmessage | grep "Error initialising sound system" | head -n 1)
@@ -130,8 +131,7 @@ if [ -n "$box" ]; then
 else
   grep -q "Error initialising sound system" "$t/game.err" || fail "no sound error was shown"
 fi
-for _ in $(seq 1 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$game_pid"; rc=$?; game_pid=""
+wait_game "the game went on after the sound failure"
 [ "$rc" -eq 1 ] || fail "exit code $rc after the sound failure, not 1"
 [ ! -e "$t/bin/data/zixa.hi" ] || fail "the high-score file was touched after the sound failure"
 echo "PASS"

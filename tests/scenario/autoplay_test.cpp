@@ -2,28 +2,11 @@
 // final wave, the name wheel, the high-score screen and QUIT; its recording replays exactly.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "run_game.h"
 
 namespace {
-
-bool file_has_content(const std::string &p)
-{
-    struct stat st;
-    return stat(p.c_str(), &st) == 0 && st.st_size > 0;
-}
-
-std::string read_text(const std::string &p)
-{
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // What the autoplayed run must show: the street from level 1, the boss stage reached and
 // played into its final wave, then game over, name entry, the high-score screen and QUIT.
@@ -76,7 +59,7 @@ TEST(Autoplay, PlaysAWholeRunByItselfAndItsRecordingReplaysIdentically)
         expect_whole_run(run);
     }
 
-    std::string script = read_text(record);
+    std::string script = read_file(record);
     ASSERT_FALSE(script.empty());
     RunOptions r;
     r.script = script;

@@ -2,7 +2,6 @@
 // records a game into the boss stage, the recording is cut there and Esc is pressed.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,14 +9,6 @@
 #include "run_game.h"
 
 namespace {
-
-std::string read_text(const std::string &p)
-{
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The recording's events before frame `cut`, then every held key released at `cut`.
 std::string recording_until(const std::string &recording, long cut)
@@ -75,7 +66,7 @@ TEST(BossStage, ReachedThroughTheFinaleAndLeftWithEscBackToTheMenu)
             break;
         }
     ASSERT_NE(cut, nullptr) << "the demo lost the game before boss frame 1500";
-    std::string script = recording_until(read_text(rec), cut->frame);
+    std::string script = recording_until(read_file(rec), cut->frame);
     for (long f = cut->frame + 2; f < cut->frame + 80; f += 4)
         script += std::to_string(f) + " tap ESC\n";
     GameRun quit = run_game(script, {"--frames", std::to_string(cut->frame + 120)});

@@ -1,20 +1,12 @@
 // The command line, exit codes, --frames, captures and record/replay through the real binary.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "run_game.h"
 
 namespace {
-
-bool file_exists(const std::string &p)
-{
-    struct stat st;
-    return stat(p.c_str(), &st) == 0 && st.st_size > 0;
-}
 
 TEST(CommandLine, BadOptionsExitWithCode2)
 {
@@ -57,7 +49,7 @@ TEST(CommandLine, FramesEndsTheRunAfterThatFrameWithoutSaving)
     ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(run.trace.back().kind, "exit");
     EXPECT_EQ(run.trace.back().frame, 26);
-    EXPECT_FALSE(file_exists(run.score_file()));
+    EXPECT_FALSE(file_has_content(run.score_file()));
 }
 
 TEST(CommandLine, CaptureWritesTheNamedFramesAsPng)
@@ -65,9 +57,9 @@ TEST(CommandLine, CaptureWritesTheNamedFramesAsPng)
     std::string dir = make_temp_dir();
     GameRun run = run_game("", {"--frames", "12", "--capture", dir, "--capture-at", "3,12"});
     EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
-    EXPECT_TRUE(file_exists(dir + "/frame-000003.png"));
-    EXPECT_TRUE(file_exists(dir + "/frame-000012.png"));
-    EXPECT_FALSE(file_exists(dir + "/frame-000004.png"));
+    EXPECT_TRUE(file_has_content(dir + "/frame-000003.png"));
+    EXPECT_TRUE(file_has_content(dir + "/frame-000012.png"));
+    EXPECT_FALSE(file_has_content(dir + "/frame-000004.png"));
     std::ifstream png(dir + "/frame-000012.png", std::ios::binary);
     char magic[8];
     png.read(magic, 8);
@@ -83,11 +75,9 @@ TEST(RecordReplay, ARecordingReplaysToTheSameTrace)
     std::string rec = make_temp_dir() + "/rec.script";
     GameRun first = run_game(script, {"--frames", "400", "--record", rec});
     ASSERT_EQ(first.exit_code, 0) << first.stderr_text;
-    std::ifstream in(rec);
-    std::stringstream recorded;
-    recorded << in.rdbuf();
-    ASSERT_FALSE(recorded.str().empty());
-    GameRun second = run_game(recorded.str(), {"--frames", "400"});
+    std::string recorded = read_file(rec);
+    ASSERT_FALSE(recorded.empty());
+    GameRun second = run_game(recorded, {"--frames", "400"});
     ASSERT_EQ(second.exit_code, 0) << second.stderr_text;
     EXPECT_EQ(first.trace_text, second.trace_text);
 }

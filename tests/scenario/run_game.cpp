@@ -19,6 +19,20 @@
 #include <thread>
 
 std::string build_dir() { return ZIXA_BUILD_DIR; }
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool file_has_content(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
 std::string game_binary() { return ZIXA_BINARY; }
 
 namespace {
@@ -50,13 +64,6 @@ std::string make_temp_dir()
 
 namespace {
 
-std::string read_file(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 void parse_trace(GameRun *run)
 {

@@ -49,6 +49,10 @@ GameRun run_game(const RunOptions &o);
 // The same with only a script and extra arguments.
 GameRun run_game(const std::string &script, const std::vector<std::string> &args);
 
+// The whole content of a file ("" when it cannot be read), and whether it holds anything.
+std::string read_file(const std::string &path);
+bool file_has_content(const std::string &path);
+
 // A fresh empty temporary folder, removed when the test process ends.
 std::string make_temp_dir();
 
