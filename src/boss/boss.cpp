@@ -67,29 +67,15 @@ constexpr TimelineEvent kTimeline[] = {
 };
 
 // The stage's keys, in the order they are looked at; the first one down decides.
-// Latched groups act once per fresh press; Up and Down move for as long as they are held.
-struct BossKeyGroup {
-    int keys[4];
-    int latched;
-    void (*act)();
+// Latched rows act once per fresh press; Up and Down move for as long as they are held.
+constexpr KeyAction kBossKeys[] = {
+    {{{KEY_ESC}}, 1, [] { game.outcome = GameOutcome::Quit; }},
+    {kSelectKeys, 1, [] { boss.fire_request = 1; }},
+    {{{KEY_LEFT, KEY_A}}, 1, [] { if (boss.lane > 0) boss.lane -= 1; }},
+    {{{KEY_RIGHT, KEY_S}}, 1, [] { if (boss.lane < 2) boss.lane += 1; }},
+    {{{KEY_UP}}, 0, [] { hero.y -= kHeroStep; }},
+    {{{KEY_DOWN}}, 0, [] { hero.y += kHeroStep; }},
 };
-
-constexpr BossKeyGroup kBossKeys[] = {
-    {{KEY_ESC}, 1, [] { game.outcome = GameOutcome::Quit; }},
-    {{KEY_SPACE, KEY_ENTER, KEY_CTRL, KEY_CTRL_OTHER}, 1, [] { boss.fire_request = 1; }},
-    {{KEY_LEFT, KEY_A}, 1, [] { if (boss.lane > 0) boss.lane -= 1; }},
-    {{KEY_RIGHT, KEY_S}, 1, [] { if (boss.lane < 2) boss.lane += 1; }},
-    {{KEY_UP}, 0, [] { hero.y -= kHeroStep; }},
-    {{KEY_DOWN}, 0, [] { hero.y += kHeroStep; }},
-};
-
-bool group_down(const BossKeyGroup &g)
-{
-    for (int k : g.keys)
-        if (key_down(k))
-            return true;
-    return false;
-}
 
 }  // namespace
 
@@ -164,22 +150,7 @@ void run_boss_stage()
     stop_sound(boss.music);
 }
 
-void read_boss_keys()
-{
-    for (const BossKeyGroup &g : kBossKeys) {
-        if (!group_down(g))
-            continue;
-        if (!g.latched) {
-            g.act();
-            return;
-        }
-        if (key_latch == 0)
-            g.act();
-        key_latch = 1;
-        return;
-    }
-    key_latch = 0;
-}
+void read_boss_keys() { read_key_table(kBossKeys); }
 
 void move_boss_hero()
 {

@@ -100,6 +100,87 @@ void trace_printf(const char *fmt, ...)
 
 bool sound_is_live() { return sound_live; }
 
+namespace {
+
+// Stores an option's value (null for an option without one) into o; false after writing
+// the reason for refusing the value into err.
+using TakeOption = bool (*)(PlatformOptions &o, const char *value, char *err, size_t errlen);
+
+struct CommandOption {
+    const char *name;
+    bool takes_value;
+    TakeOption take;
+};
+
+bool take_frame_list(PlatformOptions &o, const char *v, char *err, size_t errlen)
+{
+    // Read in place: every comma-separated item must be a frame number.
+    for (const char *item = v;;) {
+        const char *comma = std::strchr(item, ',');
+        std::string tok(item, comma ? static_cast<size_t>(comma - item) : std::strlen(item));
+        bool ok = true;
+        long n = parse_long(tok.c_str(), &ok);
+        if (!ok || n < 1) {
+            std::snprintf(err, errlen, "--capture-at takes frame numbers of 1 or more, not '%s'", tok.c_str());
+            return false;
+        }
+        if (o.capture_count >= kMaxCaptureFrames) {
+            std::snprintf(err, errlen, "--capture-at takes at most %d frames", kMaxCaptureFrames);
+            return false;
+        }
+        o.capture_at[o.capture_count++] = n;
+        if (!comma)
+            return true;
+        item = comma + 1;
+    }
+}
+
+// The command line: one row per option (the contract is design.md's option table).
+const CommandOption command_options[] = {
+    {"--headless", false, [](PlatformOptions &o, const char *, char *, size_t) { o.headless = 1; return true; }},
+    {"--windowed", false, [](PlatformOptions &o, const char *, char *, size_t) { o.windowed = 1; return true; }},
+    {"--fullscreen", false, [](PlatformOptions &o, const char *, char *, size_t) { o.windowed = 0; return true; }},
+    {"--timedemo", false, [](PlatformOptions &o, const char *, char *, size_t) { o.timedemo = 1; return true; }},
+    {"--autoplay", false, [](PlatformOptions &o, const char *, char *, size_t) { o.autoplay = 1; return true; }},
+    {"--scale", true,
+     [](PlatformOptions &o, const char *v, char *err, size_t errlen) {
+         bool ok = true;
+         long n = parse_long(v, &ok);
+         if (!ok || n < 1 || n > 4) {
+             std::snprintf(err, errlen, "--scale takes a whole number from 1 to 4, not '%s'", v);
+             return false;
+         }
+         o.scale = static_cast<int>(n);
+         return true;
+     }},
+    {"--frames", true,
+     [](PlatformOptions &o, const char *v, char *err, size_t errlen) {
+         bool ok = true;
+         long n = parse_long(v, &ok);
+         if (!ok || n < 1) {
+             std::snprintf(err, errlen, "--frames takes a frame count of 1 or more, not '%s'", v);
+             return false;
+         }
+         o.frames = n;
+         return true;
+     }},
+    {"--script", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.script = v; return true; }},
+    {"--record", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.record = v; return true; }},
+    {"--trace", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.trace = v; return true; }},
+    {"--capture", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.capture_dir = v; return true; }},
+    {"--capture-at", true, take_frame_list},
+};
+
+const CommandOption *find_option(const char *name)
+{
+    for (const CommandOption &opt : command_options)
+        if (!std::strcmp(opt.name, name))
+            return &opt;
+    return nullptr;
+}
+
+}  // namespace
+
 int parse_command_line(int argc, char **argv, char *err, size_t errlen)
 {
     PlatformOptions &o = platform_options;
@@ -107,84 +188,21 @@ int parse_command_line(int argc, char **argv, char *err, size_t errlen)
     o.windowed = -1;
     for (int i = 1; i < argc; i++) {
         const char *a = argv[i];
-        auto value = [&](const char *name) -> const char * {
-            if (i + 1 >= argc) {
-                std::snprintf(err, errlen, "%s needs a value", name);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        bool ok = true;
-        if (!std::strcmp(a, "--headless")) {
-            o.headless = 1;
-        } else if (!std::strcmp(a, "--windowed")) {
-            o.windowed = 1;
-        } else if (!std::strcmp(a, "--fullscreen")) {
-            o.windowed = 0;
-        } else if (!std::strcmp(a, "--timedemo")) {
-            o.timedemo = 1;
-        } else if (!std::strcmp(a, "--autoplay")) {
-            o.autoplay = 1;
-        } else if (!std::strcmp(a, "--scale")) {
-            const char *v = value(a);
-            if (!v)
-                return kExitUsage;
-            long n = parse_long(v, &ok);
-            if (!ok || n < 1 || n > 4) {
-                std::snprintf(err, errlen, "--scale takes a whole number from 1 to 4, not '%s'", v);
-                return kExitUsage;
-            }
-            o.scale = static_cast<int>(n);
-        } else if (!std::strcmp(a, "--frames")) {
-            const char *v = value(a);
-            if (!v)
-                return kExitUsage;
-            long n = parse_long(v, &ok);
-            if (!ok || n < 1) {
-                std::snprintf(err, errlen, "--frames takes a frame count of 1 or more, not '%s'", v);
-                return kExitUsage;
-            }
-            o.frames = n;
-        } else if (!std::strcmp(a, "--script") || !std::strcmp(a, "--record") ||
-                   !std::strcmp(a, "--trace") || !std::strcmp(a, "--capture")) {
-            const char *v = value(a);
-            if (!v)
-                return kExitUsage;
-            if (a[2] == 's')
-                o.script = v;
-            else if (a[2] == 'r')
-                o.record = v;
-            else if (a[2] == 't')
-                o.trace = v;
-            else
-                o.capture_dir = v;
-        } else if (!std::strcmp(a, "--capture-at")) {
-            const char *v = value(a);
-            if (!v)
-                return kExitUsage;
-            // Read in place: every comma-separated item must be a frame number.
-            for (const char *item = v;;) {
-                const char *comma = std::strchr(item, ',');
-                std::string tok(item, comma ? static_cast<size_t>(comma - item) : std::strlen(item));
-                long n = parse_long(tok.c_str(), &ok);
-                if (!ok || n < 1) {
-                    std::snprintf(err, errlen, "--capture-at takes frame numbers of 1 or more, not '%s'",
-                                  tok.c_str());
-                    return kExitUsage;
-                }
-                if (o.capture_count >= kMaxCaptureFrames) {
-                    std::snprintf(err, errlen, "--capture-at takes at most %d frames", kMaxCaptureFrames);
-                    return kExitUsage;
-                }
-                o.capture_at[o.capture_count++] = n;
-                if (!comma)
-                    break;
-                item = comma + 1;
-            }
-        } else {
+        const CommandOption *opt = find_option(a);
+        if (!opt) {
             std::snprintf(err, errlen, "unknown option '%s'", a);
             return kExitUsage;
         }
+        const char *value = nullptr;
+        if (opt->takes_value) {
+            if (i + 1 >= argc) {
+                std::snprintf(err, errlen, "%s needs a value", a);
+                return kExitUsage;
+            }
+            value = argv[++i];
+        }
+        if (!opt->take(o, value, err, errlen))
+            return kExitUsage;
     }
     if (o.capture_count > 0 && !o.capture_dir) {
         std::snprintf(err, errlen, "--capture-at needs --capture DIR");

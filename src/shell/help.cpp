@@ -2,9 +2,7 @@
 #include <allegro.h>
 
 #include "assets.h"
-#include "hero.h"
 #include "highscores.h"
-#include "hud.h"
 #include "keys.h"
 #include "platform.h"
 #include "sound.h"
@@ -68,6 +66,15 @@ void turn_to(int page, int sound)
     draw_help_page(help_page);
 }
 
+// Help's own leave keys: Ctrl does not leave it.
+constexpr KeyGroup kLeaveKeys{{KEY_ESC, KEY_ENTER, KEY_SPACE}};
+
+const KeyAction help_keys[] = {
+    {kLeaveKeys, 1, [] { dismiss_flag = 1; play_sound(23, 255, 128, 1000, 0); }},
+    {{{KEY_LEFT}}, 1, [] { turn_to(previous_page(help_page), 20); }},
+    {{{KEY_RIGHT}}, 1, [] { turn_to(next_page(help_page), 24); }},
+};
+
 }  // namespace
 
 void show_help()
@@ -83,26 +90,7 @@ void show_help()
     }
 }
 
-void read_help_keys()
-{
-    if (key_down(KEY_ESC) || key_down(KEY_ENTER) || key_down(KEY_SPACE)) {
-        if (!key_latch) {
-            dismiss_flag = 1;
-            play_sound(23, 255, 128, 1000, 0);
-        }
-        key_latch = 1;
-    } else if (key_down(KEY_LEFT)) {
-        if (!key_latch)
-            turn_to(previous_page(help_page), 20);
-        key_latch = 1;
-    } else if (key_down(KEY_RIGHT)) {
-        if (!key_latch)
-            turn_to(next_page(help_page), 24);
-        key_latch = 1;
-    } else {
-        key_latch = 0;
-    }
-}
+void read_help_keys() { read_key_table(help_keys); }
 
 void draw_help_page(int p)
 {

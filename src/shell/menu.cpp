@@ -6,7 +6,6 @@
 
 #include "assets.h"
 #include "game_state.h"
-#include "hero.h"
 #include "highscores.h"
 #include "keys.h"
 #include "sound.h"
@@ -50,6 +49,23 @@ struct BackdropBounds {
 };
 constexpr BackdropBounds first_bounds{221, -35, -69, 44};
 constexpr BackdropBounds second_bounds{186, 0, -63, 44};
+
+void select_item()
+{
+    menu.request = menu.cursor;
+    int sound = (menu.cursor >= 0 && menu.cursor <= 5) ? select_sound[menu.cursor] : -1;
+    if (game.highest_level == 0 && menu.cursor == RequestLevel)
+        sound = 22;
+    if (sound >= 0)
+        play_sound(sound, 255, 128, 1000, 0);
+}
+
+// The menu's keys, in the order they are looked at; each acts once per press.
+const KeyAction menu_keys[] = {
+    {{{KEY_DOWN}}, 1, [] { menu.cursor += 1; play_sound(20, 255, 128, 1000, 0); }},
+    {{{KEY_UP}}, 1, [] { menu.cursor -= 1; play_sound(24, 255, 128, 1000, 0); }},
+    {kSelectKeys, 1, select_item},
+};
 
 void move_picture(BackdropPicture *p)
 {
@@ -158,34 +174,7 @@ void step_title_menu()
         draw_whole_masked(gfx(GfxLogo), kLogoX, kLogoY);
 }
 
-void read_menu_keys()
-{
-    if (key_down(KEY_DOWN)) {
-        if (!key_latch) {
-            menu.cursor += 1;
-            play_sound(20, 255, 128, 1000, 0);
-        }
-        key_latch = 1;
-    } else if (key_down(KEY_UP)) {
-        if (!key_latch) {
-            menu.cursor -= 1;
-            play_sound(24, 255, 128, 1000, 0);
-        }
-        key_latch = 1;
-    } else if (key_down(KEY_SPACE) || key_down(KEY_ENTER) || key_down(KEY_CTRL_OTHER) || key_down(KEY_CTRL)) {
-        if (!key_latch) {
-            menu.request = menu.cursor;
-            int sound = (menu.cursor >= 0 && menu.cursor <= 5) ? select_sound[menu.cursor] : -1;
-            if (game.highest_level == 0 && menu.cursor == RequestLevel)
-                sound = 22;
-            if (sound >= 0)
-                play_sound(sound, 255, 128, 1000, 0);
-        }
-        key_latch = 1;
-    } else {
-        key_latch = 0;
-    }
-}
+void read_menu_keys() { read_key_table(menu_keys); }
 
 void draw_menu_backdrop()
 {

@@ -90,6 +90,32 @@ void draw_name_overlay()
             textout_ex(bb, assets.small_font, hint.text, 214, 78, -1, -1);
 }
 
+// The name being entered, for the key table's actions.
+char *entered_name;
+
+// Esc fills the rest of the name with spaces and ends it.
+void end_with_spaces()
+{
+    for (int32_t i = name_entry.name_length; i < kMaxName; i++)
+        entered_name[i] = kSpace;
+    entered_name[kMaxName] = '\0';
+    name_entry.name_length = kMaxName;
+}
+
+void punch_letter()
+{
+    play_sound(19, 255, 128, 1000, 0);
+    hero.pose = HeroPose::PunchRight;
+    name_entry.pose_countdown = kPunchFrames;
+    take_character(entered_name, highlighted());
+}
+
+// Up and Down scroll the wheel apart from this table; then Esc or a select key decides.
+const KeyAction name_keys[] = {
+    {{{KEY_ESC}}, 1, end_with_spaces},
+    {kSelectKeys, 1, punch_letter},
+};
+
 }  // namespace
 
 void enter_name(char *name, int32_t)
@@ -144,26 +170,6 @@ void read_name_keys(char *name)
         name_entry.scroll_dir = 1;
     if (key_down(KEY_DOWN))
         name_entry.scroll_dir = -1;
-
-    if (key_down(KEY_ESC)) {
-        if (!key_latch) {
-            for (int32_t i = name_entry.name_length; i < kMaxName; i++)
-                name[i] = kSpace;
-            name[kMaxName] = '\0';
-            name_entry.name_length = kMaxName;
-        }
-        key_latch = 1;
-        return;
-    }
-    if (key_down(KEY_ENTER) || key_down(KEY_SPACE) || key_down(KEY_CTRL_OTHER) || key_down(KEY_CTRL)) {
-        if (!key_latch) {
-            play_sound(19, 255, 128, 1000, 0);
-            hero.pose = HeroPose::PunchRight;
-            name_entry.pose_countdown = kPunchFrames;
-            take_character(name, highlighted());
-        }
-        key_latch = 1;
-        return;
-    }
-    key_latch = 0;
+    entered_name = name;
+    read_key_table(name_keys);
 }

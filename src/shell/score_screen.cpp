@@ -3,9 +3,8 @@
 #include <allegro.h>
 
 #include "assets.h"
-#include "hero.h"
 #include "highscores.h"
-#include "hud.h"
+#include "keys.h"
 #include "menu.h"
 #include "platform.h"
 

@@ -11,7 +11,6 @@
 #include "sound.h"
 
 HeroState hero;
-int32_t key_latch;
 
 namespace {
 
@@ -65,9 +64,8 @@ void read_hero_keys()
         return;
 
     if (key_down(KEY_ESC)) {
-        if (key_latch == 0)
+        if (press_once())
             game.outcome = GameOutcome::Quit;
-        key_latch = 1;
         return;
     }
 
@@ -76,18 +74,17 @@ void read_hero_keys()
     for (const MoveKey &m : move_keys) {
         if (!key_down(m.key))
             continue;
-        if (key_latch == 0) {
+        if (press_once()) {
             if (ctrl)
                 start_move(m.ctrl_pose, m.ctrl_sample, m.ctrl_pan);
             else
                 start_move(m.pose, m.sample, m.pan);
         }
-        key_latch = 1;
         return;
     }
 
     if (key_down(KEY_SPACE)) {
-        if (key_latch == 0) {
+        if (press_once()) {
             if (hero.energy > kSpecialCharge) {
                 fire_special();
                 apply_slime_bonus();
@@ -95,7 +92,6 @@ void read_hero_keys()
                 play_sound(kSampleNotCharged, 255, 128, 1000, 0);
             }
         }
-        key_latch = 1;
         return;
     }
 

@@ -20,9 +20,6 @@ struct HeroState {
 };
 extern HeroState hero;
 
-// The press-once flag shared by every keyboard handler.
-extern int32_t key_latch;
-
 void read_hero_keys();
 void step_hero_action();
 // Pose Stand, centred, feet on the bottom row, on the ground.

@@ -27,8 +27,6 @@ void draw_banner();
 // Sets the street phase, the banner text and a countdown of 200 together.
 void set_banner(StreetPhase phase, const char *text);
 
-// Waiting screens.
-extern int32_t dismiss_flag;
-void poll_dismiss_keys();
+// Waiting screens (their dismiss keys are read by poll_dismiss_keys, keys.h).
 void show_get_ready();
 void show_game_over();

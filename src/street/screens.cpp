@@ -1,4 +1,4 @@
-// The get-ready and game-over screens, and the dismiss keys of every waiting screen.
+// The get-ready and game-over screens.
 #include <allegro.h>
 
 #include "assets.h"
@@ -9,8 +9,6 @@
 #include "platform.h"
 #include "sound.h"
 
-int32_t dismiss_flag;
-
 namespace {
 
 constexpr int kSampleGetReady = 17;
@@ -20,8 +18,6 @@ constexpr int32_t kWipeStep = 20;
 constexpr int32_t kWipeWidth = 462;
 // The wipe's right part has passed the text once its left edge is this far off screen.
 constexpr int32_t kWipeUncovers = -46;
-
-constexpr int dismiss_keys[] = {KEY_ESC, KEY_ENTER, KEY_SPACE, KEY_CTRL, KEY_CTRL_OTHER};
 
 enum WipeStage { WipeIn = 0, WipeOut = 1, Waiting = 2 };
 
@@ -74,19 +70,6 @@ void run_wipe_screen(Screen screen, void (*draw_text)())
 }
 
 }  // namespace
-
-void poll_dismiss_keys()
-{
-    for (int k : dismiss_keys) {
-        if (key_down(k)) {
-            if (key_latch == 0)
-                dismiss_flag = 1;
-            key_latch = 1;
-            return;
-        }
-    }
-    key_latch = 0;
-}
 
 void show_get_ready()
 {
