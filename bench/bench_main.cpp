@@ -24,15 +24,12 @@ void bench_setup()
     platform_options.windowed = -1;
     if (platform_start("") != 0)
         std::exit(1);
-    set_config_file("zixa.cfg");
-    const char *pw = get_config_string("zixa", "archive_password", nullptr);
-    if (!pw) {
-        std::fprintf(stderr, "run the benchmarks from the build folder (zixa.cfg, data/)\n");
+    char password[256];
+    char err[512];
+    if (read_archive_password("zixa.cfg", password, sizeof password, err, sizeof err) != 0) {
+        std::fprintf(stderr, "%s: run the benchmarks from the build folder (zixa.cfg, data/)\n", err);
         std::exit(1);
     }
-    char password[256];
-    std::snprintf(password, sizeof password, "%s", pw);
-    char err[512];
     if (platform_set_graphics(0, 1) != 0 || load_assets(password, err, sizeof err) != 0) {
         std::fprintf(stderr, "%s\n", err);
         std::exit(1);
@@ -43,14 +40,14 @@ void bench_setup()
     set_trans_blender(0, 0, 0, 200);
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
     clear_masks();
-    load_masks(10);
+    load_masks(kMaskFiles);
     init_program_state();
 }
 
 void bench_floor_frame()
 {
     clear_to_color(assets.back_buffer, 0);
-    blit(gfx(0), assets.back_buffer, 0, 0, 0, 0, 320, 240);
+    blit(gfx(GfxStreetFirst), assets.back_buffer, 0, 0, 0, 0, 320, 240);
     present_frame(Screen::Street);
 }
 

@@ -53,7 +53,7 @@ void pick_up_heart(int i)
     actors.live_count--;
     if (hero.energy <= kHeartChargeLimit) {
         hero.energy += 10 + std::rand() % 5;
-        play_sound(9, 255, 128, 1000, 0);
+        play_sound(SndHeart, 255, 128, 1000, 0);
         if (hero.energy > kChargedAbove) {
             set_banner(StreetPhase::Message, "Special Charged!");
             // The frame is already drawn: it is shown washed in yellow.
@@ -78,7 +78,7 @@ void resolve_contacts()
             continue;
         }
         int mask = a.is_heart ? kHeartMask : kAlienMask;
-        if (masks_overlap(static_cast<int>(hero.pose), hero.x, hero.y + hero.jump_offset, mask, a.x, a.y))
+        if (masks_overlap(kHeroMaskFirst + static_cast<int>(hero.pose), hero.x, hero.y + hero.jump_offset, mask, a.x, a.y))
             resolve_hit(i);
     }
 }
@@ -108,7 +108,7 @@ void kill_actor(int i)
     a.state = ActorState::Dying;
     a.anim_timer = 0;
     a.death_frame = 0;
-    play_sound(6, 255, 128, 1000, 0);
+    play_sound(SndKill, 255, 128, 1000, 0);
 }
 
 void hurt_hero(int i)
@@ -116,7 +116,7 @@ void hurt_hero(int i)
     hero.energy -= 25;
     if (hero.energy > 0) {
         remove_actor(i);
-        play_sound(11, 255, 128, 1000, 0);
+        play_sound(SndHurt, 255, 128, 1000, 0);
         return;
     }
     hero.energy = 0;

@@ -19,9 +19,12 @@ struct MaskSet {
 };
 extern MaskSet masks;
 
-// Slots 0..7: hero poses; 8: alien; 9: heart.
+// Slots 0..7: the hero's street poses, in HeroPose order; 8: alien; 9: heart. Slots
+// 0..kMaskFiles-1 are built from the archive and loaded from data/mask<k>.
+constexpr int kHeroMaskFirst = 0;
 constexpr int kAlienMask = 8;
 constexpr int kHeartMask = 9;
+constexpr int kMaskFiles = kHeartMask + 1;
 
 void clear_masks();
 int load_masks(int count);

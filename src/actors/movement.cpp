@@ -42,7 +42,7 @@ void run_slime_script(const SlimeSide &side)
             s.x += m.dx * side.direction;
     }
     if (s.timer == kSlimeCallFrame)
-        play_sound(14, 255, side.pan, 1000, 0);
+        play_sound(SndSlimeSpit, 255, side.pan, 1000, 0);
 }
 
 // The hop arc: half a sine wave over phases 0..128.

@@ -71,11 +71,11 @@ struct ReleaseSound {
     int32_t sample, pan;
 };
 const ReleaseSound release_sounds[] = {
-    {7, 128},   // Walker
-    {7, 128},   // Hopper
-    {7, 128},   // Pair
-    {13, 64},   // SlimeLeft
-    {13, 192},  // SlimeRight
+    {SndAlienArrives, 128},  // Walker
+    {SndAlienArrives, 128},  // Hopper
+    {SndAlienArrives, 128},  // Pair
+    {SndSlimeAlien, 64},     // SlimeLeft
+    {SndSlimeAlien, 192},    // SlimeRight
     {-1, 0},    // Cancelled (never released)
 };
 

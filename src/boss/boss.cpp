@@ -18,9 +18,6 @@ const int32_t lane_x[3] = {30, 130, 230};
 
 namespace {
 
-constexpr int kStartMusic = 1;
-constexpr int kBossMusic = 0;
-constexpr int kStandoffLoop = 4;
 constexpr int kBossImageHeight = 346;
 constexpr int32_t kHeroStartY = 135;
 constexpr int32_t kHeroTopY = 40;
@@ -47,7 +44,7 @@ constexpr TimelineEvent kTimeline[] = {
     {5000,
      [] {
          stop_sound(boss.music);
-         boss.music = kBossMusic;
+         boss.music = SndFinalMusic;
          play_sound(boss.music, 255, 128, 1000, 1);
          boss.stage_phase = BossPhase::Approach;
      }},
@@ -56,7 +53,7 @@ constexpr TimelineEvent kTimeline[] = {
     {5800,
      [] {
          boss.stage_phase = BossPhase::Standoff;
-         play_sound(kStandoffLoop, 255, 128, 1000, 1);
+         play_sound(SndAlarm, 255, 128, 1000, 1);
      }},
     {6100,
      [] {
@@ -104,7 +101,7 @@ void setup_boss_stage()
     boss.spawn_interval = 50;
     boss.spawn_countdown = 50;
 
-    boss.music = kStartMusic;
+    boss.music = SndBossMusic;
     play_sound(boss.music, 255, 128, 1000, 1);
 }
 
@@ -146,7 +143,7 @@ void run_boss_stage()
     while (game.outcome == GameOutcome::Running)
         run_boss_frame();
     key_latch = 1;
-    stop_sound(kStandoffLoop);
+    stop_sound(SndAlarm);
     stop_sound(boss.music);
 }
 

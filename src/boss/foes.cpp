@@ -20,8 +20,6 @@ constexpr int32_t kShotW = 2, kShotH = 10;
 constexpr int32_t kShotCost = 15;
 constexpr int32_t kFullEnergy = 60;
 constexpr int32_t kShotSpeed = 4;
-constexpr int kShotSound = 3;
-constexpr int kBlastSound = 2;
 
 // Falls by its speed (gone once below the screen, though drawn this once more) and spins;
 // a turn past 255 restarts at exactly 0.
@@ -127,7 +125,7 @@ void step_shots()
         boss.fire_request = 0;
         if (hero.energy > kShotCost) {
             fire_shot();
-            play_sound(kShotSound, 255, 64 + 64 * boss.lane, 1000, 0);
+            play_sound(SndShot, 255, 64 + 64 * boss.lane, 1000, 0);
         }
     }
     // Drawn in the translucent mode that the HUD sets every frame.
@@ -150,7 +148,7 @@ void resolve_shot(int s)
         if (f.state != FoeState::Falling ||
             !boxes_overlap(kShotW, kShotH, shot.x, shot.y, kFoeW, kFoeH, f.x, f.y))
             continue;
-        play_sound(kBlastSound, 255, 128, 1000, 0);
+        play_sound(SndFoeHit, 255, 128, 1000, 0);
         f.state = FoeState::Exploding;
         f.blast_timer = 0;
         f.blast_frame = 0;

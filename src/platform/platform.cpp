@@ -242,6 +242,17 @@ void platform_message(const char *fmt, ...)
         std::fputs(text, stderr);
 }
 
+int start_allegro_headless()
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return -1;
+    // Without a display the 16-bit layout must be set by hand: 5-6-5, as on a real screen.
+    _rgb_r_shift_16 = 11;
+    _rgb_g_shift_16 = 5;
+    _rgb_b_shift_16 = 0;
+    return 0;
+}
+
 int platform_start(const char *argv0)
 {
     clock_gettime(CLOCK_MONOTONIC, &started_at);
@@ -273,14 +284,10 @@ int platform_start(const char *argv0)
     }
 
     if (o.headless) {
-        if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        if (start_allegro_headless() != 0) {
             platform_message("Cannot start the Allegro library: %s\n", allegro_error);
             return kExitFailure;
         }
-        // Without a display the 16-bit layout must be set by hand: 5-6-5, as on a real screen.
-        _rgb_r_shift_16 = 11;
-        _rgb_g_shift_16 = 5;
-        _rgb_b_shift_16 = 0;
         return 0;
     }
 

@@ -45,6 +45,12 @@ void platform_message(const char *fmt, ...);
 // record and trace files. Returns 0, or kExitFailure / kExitUsage after a message.
 int platform_start(const char *argv0);
 
+// Starts the library without a display and sets the 5-6-5 layout of 16-bit colour, so that
+// bitmaps loaded afterwards have exactly the colours of a real 16-bit screen. Returns 0, or
+// -1 with the library's text in allegro_error. (platform_start does this for --headless;
+// the tools call it directly.)
+int start_allegro_headless();
+
 // Sets the 320 x 240 16-bit display (full screen or window per the settings); headless:
 // a memory bitmap. windowed / scale come from the settings unless the command line set them.
 int platform_set_graphics(int windowed, int scale);

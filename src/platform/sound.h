@@ -4,10 +4,12 @@
 
 #include <allegro.h>
 
+#include "catalogue.h"
+
 // Uses the samples of this loaded datafile (entry n is sample n).
 void set_sound_bank(DATAFILE *sounds);
 
-// Starts sample n (play_sample with these parameters; loop 0 or 1).
+// Starts sample n, a Sample of the catalogue (play_sample with these parameters; loop 0 or 1).
 void play_sound(int n, int vol = 255, int pan = 128, int freq = 1000, int loop = 0);
 
 // Stops every voice of sample n.

@@ -2,45 +2,50 @@
 #include "assets.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "hero.h"
+#include "masks.h"
 
 Assets assets;
 
 namespace {
 
-// The kind of every graphics object the game uses (13 may hold anything).
-int expected_graphics_type(int n)
+// The hero's three orderings agree: poses, their frames in the archive and their masks.
+static_assert(static_cast<int>(HeroPose::Special) + 1 == kHeroStreetPoses);
+static_assert(static_cast<int>(HeroPose::BossStage) == kHeroStreetPoses);
+static_assert(GfxHeroFirst + static_cast<int>(HeroPose::DoubleHit) == GfxHeroDoubleHit);
+static_assert(GfxHeroFirst + static_cast<int>(HeroPose::Jump) == GfxHeroJump);
+static_assert(GfxHeroFirst + static_cast<int>(HeroPose::KickRight) == GfxHeroKickRight);
+static_assert(GfxHeroFirst + static_cast<int>(HeroPose::KickLeft) == GfxHeroKickLeft);
+static_assert(GfxHeroFirst + static_cast<int>(HeroPose::Stand) == GfxHeroStand);
+static_assert(GfxHeroFirst + static_cast<int>(HeroPose::PunchRight) == GfxHeroPunchRight);
+static_assert(GfxHeroFirst + static_cast<int>(HeroPose::PunchLeft) == GfxHeroPunchLeft);
+static_assert(GfxHeroFirst + static_cast<int>(HeroPose::Special) == GfxHeroSpecial);
+static_assert(kHeroMaskFirst + kHeroStreetPoses == kAlienMask);
+
+// Checks object n of the graphics archive against its catalogue row.
+bool check_graphics_object(int n, char *err, size_t errlen)
 {
-    switch (n) {
-    case GfxSmallFont:
-    case GfxLargeFont:
-        return DAT_FONT;
-    case GfxPalette:
-        return DAT_PALETTE;
-    case 13:
-        return 0;
-    default:
-        return DAT_BITMAP;
+    if (n == GfxSpare)
+        return true;  // unused: it may hold anything
+    const GraphicsEntry &e = graphics_entry(n);
+    if (assets.graphics[n].type != e.dat_type) {
+        std::snprintf(err, errlen, "Object %d of data/zixa.dat is of the wrong kind", n);
+        return false;
     }
-}
-
-struct FixedSize {
-    int object, w, h;
-};
-// Sizes the drawing code relies on.
-const FixedSize fixed_sizes[] = {
-    {0, 320, 240}, {1, 320, 240}, {2, 320, 240}, {3, 320, 240}, {4, 320, 240},
-    {GfxBoss, 320, 346}, {GfxTitle, 134, 196}, {GfxBackdropA, 134, 196}, {GfxBackdropB, 134, 196},
-    {GfxLogo, 306, 83}, {GfxWipe, 462, 240},
-};
-
-int count_objects(const DATAFILE *d)
-{
-    int n = 0;
-    while (d[n].type != DAT_END)
-        n++;
-    return n;
+    if (e.dat_type != DAT_BITMAP)
+        return true;
+    BITMAP *b = gfx(n);
+    if (b->w >= e.min_w && b->w <= e.max_w && b->h >= e.min_h && b->h <= e.max_h)
+        return true;
+    if (e.min_w == e.max_w && e.min_h == e.max_h)
+        std::snprintf(err, errlen, "Object %d of data/zixa.dat is %dx%d, not %dx%d", n, b->w, b->h, e.min_w,
+                      e.min_h);
+    else
+        std::snprintf(err, errlen, "Object %d of data/zixa.dat is %dx%d, not %d..%d x %d..%d", n, b->w, b->h,
+                      e.min_w, e.max_w, e.min_h, e.max_h);
+    return false;
 }
 
 DATAFILE *load_archive(const char *path, const char *password, char *err, size_t errlen)
@@ -61,6 +66,34 @@ DATAFILE *load_archive(const char *path, const char *password, char *err, size_t
 
 }  // namespace
 
+int count_objects(const DATAFILE *d)
+{
+    int n = 0;
+    while (d[n].type != DAT_END)
+        n++;
+    return n;
+}
+
+int read_archive_password(const char *path, char *out, size_t outlen, char *err, size_t errlen)
+{
+    if (!exists(path)) {
+        std::snprintf(err, errlen, "Cannot find the settings file %s", path);
+        return -1;
+    }
+    set_config_file(path);
+    const char *password = get_config_string("zixa", "archive_password", nullptr);
+    if (!password || !*password) {
+        std::snprintf(err, errlen, "The settings file %s has no archive_password in its [zixa] section", path);
+        return -1;
+    }
+    if (std::strlen(password) >= outlen) {
+        std::snprintf(err, errlen, "The archive_password in %s is too long", path);
+        return -1;
+    }
+    std::snprintf(out, outlen, "%s", password);
+    return 0;
+}
+
 int load_assets(const char *password, char *err, size_t errlen)
 {
     assets.back_buffer = create_bitmap(320, 240);
@@ -75,39 +108,27 @@ int load_assets(const char *password, char *err, size_t errlen)
     if (!assets.sounds)
         return -1;
 
-    if (count_objects(assets.graphics) < kGraphicsObjects) {
+    if (count_objects(assets.graphics) < GfxCount) {
         std::snprintf(err, errlen, "The asset archive data/zixa.dat holds %d objects, not %d",
-                      count_objects(assets.graphics), kGraphicsObjects);
+                      count_objects(assets.graphics), static_cast<int>(GfxCount));
         return -1;
     }
-    for (int n = 0; n < kGraphicsObjects; n++) {
-        int want = expected_graphics_type(n);
-        if (want && assets.graphics[n].type != want) {
-            std::snprintf(err, errlen, "Object %d of data/zixa.dat is of the wrong kind", n);
+    for (int n = 0; n < GfxCount; n++)
+        if (!check_graphics_object(n, err, errlen))
             return -1;
-        }
-    }
-    for (const FixedSize &f : fixed_sizes) {
-        BITMAP *b = gfx(f.object);
-        if (b->w != f.w || b->h != f.h) {
-            std::snprintf(err, errlen, "Object %d of data/zixa.dat is %dx%d, not %dx%d", f.object, b->w, b->h,
-                          f.w, f.h);
-            return -1;
-        }
-    }
-    if (count_objects(assets.sounds) < kSamples) {
+    if (count_objects(assets.sounds) < SndCount) {
         std::snprintf(err, errlen, "The sound archive data/snd.dat holds %d samples, not %d",
-                      count_objects(assets.sounds), kSamples);
+                      count_objects(assets.sounds), static_cast<int>(SndCount));
         return -1;
     }
-    for (int n = 0; n < kSamples; n++) {
+    for (int n = 0; n < SndCount; n++) {
         if (assets.sounds[n].type != DAT_SAMPLE) {
             std::snprintf(err, errlen, "Entry %d of data/snd.dat is not a sample", n);
             return -1;
         }
     }
 
-    for (int p = 0; p < 8; p++)
+    for (int p = 0; p < kHeroStreetPoses; p++)
         assets.hero_frames[p] = gfx(GfxHeroFirst + p);
     assets.hero_frames[static_cast<int>(HeroPose::BossStage)] = gfx(GfxHeroBoss);
     assets.large_font = static_cast<FONT *>(assets.graphics[GfxLargeFont].dat);
@@ -116,9 +137,9 @@ int load_assets(const char *password, char *err, size_t errlen)
 
     // Every picture drawn masked gets its run-length copy; the backgrounds are copied
     // opaque, and the falling foe and its explosions are drawn rotated.
-    for (int n = 0; n < kGraphicsObjects; n++) {
+    for (int n = 0; n < GfxCount; n++) {
         assets.rle[n] = nullptr;
-        bool masked = n >= GfxBoss && n != GfxFoe && !(n >= GfxBlastFirst && n < GfxBlastFirst + 10);
+        bool masked = n >= GfxBoss && n != GfxFoe && !(n >= GfxBlastFirst && n < GfxBlastFirst + kBlastFrames);
         if (masked && assets.graphics[n].type == DAT_BITMAP) {
             assets.rle[n] = get_rle_sprite(gfx(n));
             if (!assets.rle[n]) {
@@ -132,7 +153,7 @@ int load_assets(const char *password, char *err, size_t errlen)
 
 void draw_masked(BITMAP *dst, BITMAP *sprite, int x, int y)
 {
-    for (int n = GfxBoss; n < kGraphicsObjects; n++) {
+    for (int n = GfxBoss; n < GfxCount; n++) {
         if (assets.rle[n] && gfx(n) == sprite) {
             draw_rle_sprite(dst, assets.rle[n], x, y);
             return;

@@ -70,9 +70,9 @@ void turn_to(int page, int sound)
 constexpr KeyGroup kLeaveKeys{{KEY_ESC, KEY_ENTER, KEY_SPACE}};
 
 const KeyAction help_keys[] = {
-    {kLeaveKeys, 1, [] { dismiss_flag = 1; play_sound(23, 255, 128, 1000, 0); }},
-    {{{KEY_LEFT}}, 1, [] { turn_to(previous_page(help_page), 20); }},
-    {{{KEY_RIGHT}}, 1, [] { turn_to(next_page(help_page), 24); }},
+    {kLeaveKeys, 1, [] { dismiss_flag = 1; play_sound(SndConfirm, 255, 128, 1000, 0); }},
+    {{{KEY_LEFT}}, 1, [] { turn_to(previous_page(help_page), SndBlipDown); }},
+    {{{KEY_RIGHT}}, 1, [] { turn_to(next_page(help_page), SndBlipUp); }},
 };
 
 }  // namespace

@@ -41,7 +41,7 @@ const MenuLine menu_lines[] = {
 };
 
 // Sound of a select key, by cursor value (LEVEL refused with only level 1 open is apart).
-const int select_sound[6] = {-1, -1, 23, 23, 23, -1};
+const int select_sound[6] = {-1, -1, SndConfirm, SndConfirm, SndConfirm, -1};
 
 // Bounds of one backdrop picture; each is tested after the move.
 struct BackdropBounds {
@@ -55,15 +55,15 @@ void select_item()
     menu.request = menu.cursor;
     int sound = (menu.cursor >= 0 && menu.cursor <= 5) ? select_sound[menu.cursor] : -1;
     if (game.highest_level == 0 && menu.cursor == RequestLevel)
-        sound = 22;
+        sound = SndRefusal;
     if (sound >= 0)
         play_sound(sound, 255, 128, 1000, 0);
 }
 
 // The menu's keys, in the order they are looked at; each acts once per press.
 const KeyAction menu_keys[] = {
-    {{{KEY_DOWN}}, 1, [] { menu.cursor += 1; play_sound(20, 255, 128, 1000, 0); }},
-    {{{KEY_UP}}, 1, [] { menu.cursor -= 1; play_sound(24, 255, 128, 1000, 0); }},
+    {{{KEY_DOWN}}, 1, [] { menu.cursor += 1; play_sound(SndBlipDown, 255, 128, 1000, 0); }},
+    {{{KEY_UP}}, 1, [] { menu.cursor -= 1; play_sound(SndBlipUp, 255, 128, 1000, 0); }},
     {kSelectKeys, 1, select_item},
 };
 
@@ -159,12 +159,12 @@ void step_title_menu()
     game.level_frame += 1;
     if (game.level_frame == kLogoAt) {
         menu.title_phase = TitlePhase::Logo;
-        stop_sound(25);
-        play_sound(16, 255, 128, 1000, 0);
+        stop_sound(SndTitleZoom);
+        play_sound(SndSpecial, 255, 128, 1000, 0);
     }
     if (game.level_frame == kMenuAt) {
         menu.title_phase = TitlePhase::Menu;
-        play_sound(21, 255, 128, 1000, 1);
+        play_sound(SndMenuMusic, 255, 128, 1000, 1);
     }
 
     draw_whole_masked(gfx(GfxTitle), kTitleX, kTitleY);

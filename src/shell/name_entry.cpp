@@ -104,7 +104,7 @@ void end_with_spaces()
 
 void punch_letter()
 {
-    play_sound(19, 255, 128, 1000, 0);
+    play_sound(SndDoubleHit, 255, 128, 1000, 0);
     hero.pose = HeroPose::PunchRight;
     name_entry.pose_countdown = kPunchFrames;
     take_character(entered_name, highlighted());
@@ -127,7 +127,7 @@ void enter_name(char *name, int32_t)
     std::memcpy(name_entry.wheel_text, kWheelText, sizeof kWheelText);
     hero.pose = HeroPose::Stand;
     name[0] = '\0';
-    play_sound(18, 255, 128, 1000, 1);
+    play_sound(SndNameMusic, 255, 128, 1000, 1);
     key_latch = 1;
 
     int32_t scroll_offset = 0;
@@ -161,7 +161,7 @@ void enter_name(char *name, int32_t)
         present_frame(Screen::Name);
     }
     name[kMaxName] = '\0';
-    stop_sound(18);
+    stop_sound(SndNameMusic);
 }
 
 void read_name_keys(char *name)

@@ -65,21 +65,11 @@ int read_settings(Settings *s)
         platform_message("The program directory is too long for the settings path\n");
         return -1;
     }
-    if (!exists(path)) {
-        platform_message("Cannot find the settings file %s\n", path);
+    char err[1024];
+    if (read_archive_password(path, s->archive_password, sizeof s->archive_password, err, sizeof err) != 0) {
+        platform_message("%s\n", err);
         return -1;
     }
-    set_config_file(path);
-    const char *password = get_config_string("zixa", "archive_password", nullptr);
-    if (!password || !*password) {
-        platform_message("The settings file %s has no archive_password in its [zixa] section\n", path);
-        return -1;
-    }
-    if (std::strlen(password) >= sizeof s->archive_password) {
-        platform_message("The archive_password in %s is too long\n", path);
-        return -1;
-    }
-    std::snprintf(s->archive_password, sizeof s->archive_password, "%s", password);
     s->windowed = get_config_int("zixa", "windowed", -1);
     s->scale = get_config_int("zixa", "scale", -1);
     if (!platform_options.headless) {
@@ -174,7 +164,7 @@ int zixa_main(int argc, char **argv)
     std::srand(10);
 
     clear_masks();
-    load_masks(10);
+    load_masks(kMaskFiles);
 
     if ((rc = platform_set_graphics(settings.windowed, settings.scale)) != 0)
         return platform_finish(rc);
@@ -210,13 +200,13 @@ int zixa_main(int argc, char **argv)
 
     init_program_state();
     platform_prepare_first_frame();
-    play_sound(25, 255, 128, 1000, 0);
+    play_sound(SndTitleZoom, 255, 128, 1000, 0);
 
     while (menu.request < RequestQuit) {
         clear_to_color(assets.back_buffer, 0);
         step_title_menu();
         if (menu.request == RequestStart) {
-            stop_sound(21);
+            stop_sound(SndMenuMusic);
             menu.request = RequestNone;
             reset_game();
             show_get_ready();
@@ -225,7 +215,7 @@ int zixa_main(int argc, char **argv)
                 game.highest_level = game.level_index;
             game.level_frame = 200;
             menu.title_phase = TitlePhase::Menu;
-            play_sound(21, 255, 128, 1000, 1);
+            play_sound(SndMenuMusic, 255, 128, 1000, 1);
         }
         present_frame(menu.title_phase == TitlePhase::Menu ? Screen::Menu : Screen::Title);
     }

@@ -18,7 +18,6 @@ constexpr int32_t kMoveFrames = 20;
 constexpr int32_t kJumpSpeed = 40;
 constexpr int32_t kJumpHeight = 80;
 constexpr int32_t kJumpPhaseEnd = 128;
-constexpr int kSampleNotCharged = 22;
 constexpr int32_t kSpecialCharge = 60;
 
 // A move key: its pose, sample and pan, and the same with Ctrl held.
@@ -32,12 +31,12 @@ struct MoveKey {
 
 // In the order they are looked at, after Esc and before Space.
 constexpr MoveKey move_keys[] = {
-    {KEY_UP,    HeroPose::Jump,       10, 128, HeroPose::Jump,      10, 128},
-    {KEY_DOWN,  HeroPose::DoubleHit,  19, 128, HeroPose::DoubleHit, 19, 128},
-    {KEY_LEFT,  HeroPose::PunchLeft,  12, 128, HeroPose::KickLeft,  15, 112},
-    {KEY_RIGHT, HeroPose::PunchRight, 12, 128, HeroPose::KickRight, 15, 144},
-    {KEY_A,     HeroPose::KickLeft,   15, 112, HeroPose::KickLeft,  15, 112},
-    {KEY_S,     HeroPose::KickRight,  15, 144, HeroPose::KickRight, 15, 144},
+    {KEY_UP,    HeroPose::Jump,       SndJump,      128, HeroPose::Jump,      SndJump,      128},
+    {KEY_DOWN,  HeroPose::DoubleHit,  SndDoubleHit, 128, HeroPose::DoubleHit, SndDoubleHit, 128},
+    {KEY_LEFT,  HeroPose::PunchLeft,  SndPunch,     128, HeroPose::KickLeft,  SndKick,      112},
+    {KEY_RIGHT, HeroPose::PunchRight, SndPunch,     128, HeroPose::KickRight, SndKick,      144},
+    {KEY_A,     HeroPose::KickLeft,   SndKick,      112, HeroPose::KickLeft,  SndKick,      112},
+    {KEY_S,     HeroPose::KickRight,  SndKick,      144, HeroPose::KickRight, SndKick,      144},
 };
 
 void start_move(HeroPose pose, int sample, int pan)
@@ -89,7 +88,7 @@ void read_hero_keys()
                 fire_special();
                 apply_slime_bonus();
             } else {
-                play_sound(kSampleNotCharged, 255, 128, 1000, 0);
+                play_sound(SndRefusal, 255, 128, 1000, 0);
             }
         }
         return;

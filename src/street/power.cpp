@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kSampleSpecial = 16;
 constexpr int32_t kSpecialFrames = 60;
 constexpr int32_t kFirstFlashDelay = 15;
 constexpr int32_t kFlashesAfterFirst = 3;
@@ -32,7 +31,7 @@ bool right_slime_in_view()
 
 void fire_special()
 {
-    play_sound(kSampleSpecial, 255, 128, 1000, 0);
+    play_sound(SndSpecial, 255, 128, 1000, 0);
     hero.pose = HeroPose::Special;
     hero.action_countdown = kSpecialFrames;
     hero.energy = 0;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kSampleGetReady = 17;
 constexpr int32_t kWaitFrames = 500;
 constexpr int32_t kWipeStart = 320;
 constexpr int32_t kWipeStep = 20;
@@ -73,7 +72,7 @@ void run_wipe_screen(Screen screen, void (*draw_text)())
 
 void show_get_ready()
 {
-    play_sound(kSampleGetReady, 255, 128, 1000, 0);
+    play_sound(SndGetReady, 255, 128, 1000, 0);
     run_wipe_screen(Screen::GetReady, draw_get_ready_text);
 }
 

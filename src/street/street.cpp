@@ -28,8 +28,6 @@ constexpr int32_t kStartLives = 3;
 constexpr int32_t kStartEnergy = 65;
 constexpr int32_t kStreetBlinkThreshold = 60;
 constexpr int32_t kBossLevel = 5;
-constexpr int kSampleLevelUp = 8;
-constexpr int kSampleFinale = 5;
 constexpr int32_t kShakeFrames = 100;
 constexpr int32_t kRiseStep = 5;
 // The hero has left the street once his top edge is above this row.
@@ -67,7 +65,7 @@ void advance_level()
     game.level_frame = 0;
     game.level_index += 1;
     if (game.level_index != kBossLevel)
-        play_sound(kSampleLevelUp, 255, 128, 1000, 0);
+        play_sound(SndLevelFanfare, 255, 128, 1000, 0);
 
     // Whatever waits in the queue belongs to the old level; what is on stage carries on.
     empty_spawn_queue();
@@ -89,7 +87,7 @@ void advance_level()
 void step_finale()
 {
     if (game.finale_frame == 0)
-        play_sound(kSampleFinale, 255, 128, 1000, 0);
+        play_sound(SndFinale, 255, 128, 1000, 0);
     hero.pose = HeroPose::Special;
     game.finale_frame += 1;
     hero.x += std::rand() % 6 - 3;

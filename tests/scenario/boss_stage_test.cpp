@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "catalogue.h"
 #include "run_game.h"
 
 namespace {
@@ -93,11 +94,11 @@ TEST(BossStage, ReachedThroughTheFinaleAndLeftWithEscBackToTheMenu)
     for (const TraceRecord &r : quit.trace) {
         if (r.frame != menu->frame)
             continue;
-        if (r.kind == "stop" && r.sample == 1)
+        if (r.kind == "stop" && r.sample == SndBossMusic)
             stopped_music = true;
-        if (r.kind == "stop" && r.sample == 4)
+        if (r.kind == "stop" && r.sample == SndAlarm)
             stopped_alarm = true;
-        if (r.kind == "play" && r.sample == 21 && r.loop == 1)
+        if (r.kind == "play" && r.sample == SndMenuMusic && r.loop == 1)
             menu_music = true;
     }
     EXPECT_TRUE(stopped_music);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "catalogue.h"
 #include "run_game.h"
 
 namespace {
@@ -24,21 +25,21 @@ TEST(ShellTitle, Timeline)
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
 
     // The zoom sound starts before the first frame is shown.
-    long zoom = record_index(run, "play", 1, 25);
+    long zoom = record_index(run, "play", 1, SndTitleZoom);
     long first_frame = record_index(run, "frame", 1);
     ASSERT_GE(zoom, 0);
     EXPECT_LT(zoom, first_frame);
 
     // Frame 191: the zoom sound stops and the logo sound plays, in that order.
-    long stop = record_index(run, "stop", 191, 25);
-    long logo = record_index(run, "play", 191, 16);
+    long stop = record_index(run, "stop", 191, SndTitleZoom);
+    long logo = record_index(run, "play", 191, SndSpecial);
     ASSERT_GE(stop, 0);
     ASSERT_GE(logo, 0);
     EXPECT_LT(stop, logo);
     EXPECT_EQ(run.trace[logo].loop, 0);
 
     // Frame 239: the looping music and the first menu frame.
-    long music = record_index(run, "play", 239, 21);
+    long music = record_index(run, "play", 239, SndMenuMusic);
     ASSERT_GE(music, 0);
     EXPECT_EQ(run.trace[music].loop, 1);
     const TraceRecord *menu = run.first_screen("menu");
@@ -63,10 +64,10 @@ TEST(ShellMenu, KeysActOncePerPress)
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     EXPECT_EQ(run.frame(240)->cursor, 2);
     EXPECT_EQ(run.frame(270)->cursor, 2);
-    EXPECT_EQ(run.sounds(20).size(), 1u);
-    ASSERT_EQ(run.sounds(22).size(), 1u);
-    EXPECT_EQ(run.sounds(22)[0]->frame, 262);
-    EXPECT_TRUE(run.sounds(23).empty());
+    EXPECT_EQ(run.sounds(SndBlipDown).size(), 1u);
+    ASSERT_EQ(run.sounds(SndRefusal).size(), 1u);
+    EXPECT_EQ(run.sounds(SndRefusal)[0]->frame, 262);
+    EXPECT_TRUE(run.sounds(SndConfirm).empty());
     EXPECT_EQ(run.frame(270)->level, 0);
 }
 
@@ -84,8 +85,8 @@ TEST(ShellMenu, HelpTurnsBothWaysAndCloses)
     EXPECT_EQ(run.frame(255)->screen, "menu");
 
     struct Sound { long frame; int sample; };
-    for (Sound s : {Sound{244, 23}, Sound{246, 20}, Sound{248, 24}, Sound{250, 24}, Sound{252, 24},
-                    Sound{254, 23}})
+    for (Sound s : {Sound{244, SndConfirm}, Sound{246, SndBlipDown}, Sound{248, SndBlipUp}, Sound{250, SndBlipUp}, Sound{252, SndBlipUp},
+                    Sound{254, SndConfirm}})
         EXPECT_GE(record_index(run, "play", s.frame, s.sample), 0) << "sample " << s.sample << " in " << s.frame;
 }
 
@@ -100,7 +101,7 @@ TEST(ShellMenu, ScoresOpenUntilAFreshDismiss)
     for (long f = 246; f <= 275; f++)
         ASSERT_EQ(run.frame(f)->screen, "scores") << "frame " << f;
     EXPECT_EQ(run.frame(276)->screen, "menu");
-    EXPECT_EQ(run.sounds(23).size(), 1u);
+    EXPECT_EQ(run.sounds(SndConfirm).size(), 1u);
 }
 
 }  // namespace

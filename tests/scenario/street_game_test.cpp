@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue.h"
 #include "run_game.h"
 
 namespace {
@@ -98,7 +99,7 @@ TEST(StreetGame, StartShowsGetReadyThenTheStreet)
         EXPECT_EQ(f[street + k]->phase, 0);
         EXPECT_EQ(f[street + k]->outcome, 0);
     }
-    EXPECT_EQ(plays(run, 17), std::vector<long>{kMenuFrame});
+    EXPECT_EQ(plays(run, SndGetReady), std::vector<long>{kMenuFrame});
 }
 
 TEST(StreetGame, GetReadyEndsOnlyOnAFreshDismissKeyAfterTheWipe)
@@ -136,8 +137,8 @@ TEST(StreetGame, MovesShowTheirPoses)
         EXPECT_EQ(f[n]->pose, 6) << n;
     for (long n = 380; n <= 430; n++)
         EXPECT_EQ(f[n]->pose, 4) << n;
-    EXPECT_EQ(plays(run, 10), std::vector<long>{300});
-    EXPECT_EQ(plays(run, 12), std::vector<long>{360});
+    EXPECT_EQ(plays(run, SndJump), std::vector<long>{300});
+    EXPECT_EQ(plays(run, SndPunch), std::vector<long>{360});
 }
 
 TEST(StreetGame, SpaceWithAChargedGaugeFiresTheSpecial)
@@ -147,7 +148,7 @@ TEST(StreetGame, SpaceWithAChargedGaugeFiresTheSpecial)
     Frames f(run);
     EXPECT_EQ(f[299]->energy, 65);
     EXPECT_EQ(f[300]->energy, 0);
-    EXPECT_EQ(plays(run, 16), std::vector<long>{300});
+    EXPECT_EQ(plays(run, SndSpecial), std::vector<long>{300});
     for (long n = 300; n <= 347; n++)
         EXPECT_EQ(f[n]->phase, 1) << n;
     EXPECT_EQ(f[348]->phase, 0);
@@ -168,12 +169,12 @@ TEST(StreetGame, EscEndsTheGameAndTheMenuComesBackAtOnce)
     EXPECT_EQ(f.first("name"), 0);
     EXPECT_EQ(f.first("scores"), 0);
     bool looped = false;
-    for (const TraceRecord *r : run.sounds(21))
+    for (const TraceRecord *r : run.sounds(SndMenuMusic))
         if (r->kind == "play" && r->frame == 301)
             looped = r->loop == 1;
     EXPECT_TRUE(looped);
     EXPECT_EQ(f[310]->cursor, 2);
-    EXPECT_EQ(plays(run, 22), std::vector<long>{320});
+    EXPECT_EQ(plays(run, SndRefusal), std::vector<long>{320});
     EXPECT_EQ(f[325]->level, 0);
 }
 
@@ -345,7 +346,7 @@ TEST(StreetGame, LevelOneEndsOnItsFourThousandAndFirstFrameThenLevelOpensLevelTw
     const TraceRecord *change = street[4000];
     EXPECT_EQ(change->level, 1);
     EXPECT_EQ(change->lf, 0);
-    EXPECT_EQ(plays(run, 8), std::vector<long>{change->frame});
+    EXPECT_EQ(plays(run, SndLevelFanfare), std::vector<long>{change->frame});
     // The banner is drawn on 201 frames; the trace, taken after the banner's last call
     // has ended it, shows phase 3 on the first 200 of them.
     long banner = 0;

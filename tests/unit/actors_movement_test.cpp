@@ -173,7 +173,7 @@ TEST_F(MovementTest, SlimeScriptsFollowTheirTimetable)
         }
         std::vector<SoundEvent> ev = sound_events();
         ASSERT_EQ(ev.size(), 1u);
-        EXPECT_EQ(ev[0].sample, 14);
+        EXPECT_EQ(ev[0].sample, SndSlimeSpit);
         EXPECT_EQ(ev[0].pan, side.pan);
 
         // The script runs only while the alien is Active: queued or killed, creature and

@@ -273,12 +273,12 @@ struct ReleaseCase {
 TEST_F(SpawnTest, ReleasesActivateAndSound)
 {
     const ReleaseCase cases[] = {
-        {"walker", ActorKind::Walker, 0, 7, 128, 1},
+        {"walker", ActorKind::Walker, 0, SndAlienArrives, 128, 1},
         {"heart", ActorKind::Walker, 1, -1, 0, 1},
-        {"hopper", ActorKind::Hopper, 0, 7, 128, 1},
-        {"pair", ActorKind::Pair, 0, 7, 128, 2},
-        {"left slime", ActorKind::SlimeLeft, 0, 13, 64, 1},
-        {"right slime", ActorKind::SlimeRight, 0, 13, 192, 1},
+        {"hopper", ActorKind::Hopper, 0, SndAlienArrives, 128, 1},
+        {"pair", ActorKind::Pair, 0, SndAlienArrives, 128, 2},
+        {"left slime", ActorKind::SlimeLeft, 0, SndSlimeAlien, 64, 1},
+        {"right slime", ActorKind::SlimeRight, 0, SndSlimeAlien, 192, 1},
         {"cancelled", ActorKind::Cancelled, 0, -1, 0, 0},
     };
     for (const ReleaseCase &c : cases) {

@@ -13,75 +13,41 @@
 
 namespace {
 
-int count_objects(const DATAFILE *d)
-{
-    int n = 0;
-    while (d[n].type != DAT_END)
-        n++;
-    return n;
-}
-
 // ---- graphics catalogue ----
 
-struct CatalogueCase {
-    int first, last;
-    int type;
-    int min_w, max_w, min_h, max_h;  // 0: any size
-    const char *what;
-};
-
-const CatalogueCase kCatalogue[] = {
-    {0, 4, DAT_BITMAP, 320, 320, 240, 240, "street backgrounds, copied whole"},
-    {5, 5, DAT_BITMAP, 320, 320, 346, 346, "boss image"},
-    {6, 6, DAT_FONT, 0, 0, 0, 0, "small font"},
-    {7, 9, DAT_BITMAP, 134, 134, 196, 196, "title picture and backdrops"},
-    {10, 10, DAT_BITMAP, 306, 306, 83, 83, "logo"},
-    {11, 11, DAT_FONT, 0, 0, 0, 0, "large font"},
-    {12, 12, DAT_PALETTE, 0, 0, 0, 0, "palette"},
-    {14, 21, DAT_BITMAP, 128, 128, 200, 200, "street hero frames (mask limit 128 x 256)"},
-    {22, 27, DAT_BITMAP, 24, 40, 24, 40, "alien and its death frames"},
-    {28, 29, DAT_BITMAP, 18, 30, 16, 28, "hearts"},
-    {30, 31, DAT_BITMAP, 64, 110, 50, 50, "slimes, standing on the bottom edge"},
-    {32, 32, DAT_BITMAP, 31, 40, 98, 110, "boss-stage hero, hit box 31 x 98"},
-    {33, 42, DAT_BITMAP, 62, 62, 41, 41, "explosions, the falling foe's size"},
-    {43, 43, DAT_BITMAP, 462, 462, 240, 240, "wipe"},
-    {44, 44, DAT_BITMAP, 62, 62, 41, 41, "falling foe"},
-    {45, 47, DAT_BITMAP, 3, 7, 3, 7, "stars"},
-};
-
-class GraphicsCatalogue : public ::testing::TestWithParam<CatalogueCase> {};
+class GraphicsCatalogue : public ::testing::TestWithParam<GraphicsEntry> {};
 
 TEST_P(GraphicsCatalogue, ObjectsHaveTheirKindAndSize)
 {
-    const CatalogueCase &c = GetParam();
+    const GraphicsEntry &c = GetParam();
     ASSERT_GE(count_objects(assets.graphics), c.last + 1);
     for (int n = c.first; n <= c.last; n++) {
-        ASSERT_EQ(assets.graphics[n].type, c.type) << "object " << n << ": " << c.what;
-        if (c.type != DAT_BITMAP)
+        ASSERT_EQ(assets.graphics[n].type, c.dat_type) << "object " << n << ": " << c.name;
+        if (c.dat_type != DAT_BITMAP)
             continue;
         BITMAP *b = gfx(n);
         EXPECT_EQ(bitmap_color_depth(b), 16) << "object " << n;
-        EXPECT_GE(b->w, c.min_w) << "object " << n << ": " << c.what;
-        EXPECT_LE(b->w, c.max_w) << "object " << n << ": " << c.what;
-        EXPECT_GE(b->h, c.min_h) << "object " << n << ": " << c.what;
-        EXPECT_LE(b->h, c.max_h) << "object " << n << ": " << c.what;
+        EXPECT_GE(b->w, c.min_w) << "object " << n << ": " << c.name;
+        EXPECT_LE(b->w, c.max_w) << "object " << n << ": " << c.name;
+        EXPECT_GE(b->h, c.min_h) << "object " << n << ": " << c.name;
+        EXPECT_LE(b->h, c.max_h) << "object " << n << ": " << c.name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Archive, GraphicsCatalogue, ::testing::ValuesIn(kCatalogue));
+INSTANTIATE_TEST_SUITE_P(Archive, GraphicsCatalogue, ::testing::ValuesIn(kGraphicsCatalogue));
 
 TEST(Archive, HoldsExactlyTheCatalogue)
 {
-    EXPECT_EQ(count_objects(assets.graphics), 48);
-    EXPECT_EQ(count_objects(assets.sounds), 26);
-    // Object 13 is unused but must be present so that the later objects keep their places.
-    EXPECT_NE(assets.graphics[13].dat, nullptr);
+    EXPECT_EQ(count_objects(assets.graphics), GfxCount);
+    EXPECT_EQ(count_objects(assets.sounds), SndCount);
+    // The spare object is unused but must be present so that the later objects keep their places.
+    EXPECT_NE(assets.graphics[GfxSpare].dat, nullptr);
 }
 
 TEST(Archive, StreetHeroStandsOnTheBottomRow)
 {
     // Every street frame is drawn at the same y, so the figure must reach the bottom row.
-    for (int n = 14; n <= 21; n++) {
+    for (int n = GfxHeroFirst; n <= GfxHeroSpecial; n++) {
         BITMAP *b = gfx(n);
         bool ink = false;
         for (int x = 0; x < b->w && !ink; x++)
@@ -92,8 +58,8 @@ TEST(Archive, StreetHeroStandsOnTheBottomRow)
 
 // ---- fonts ----
 
-FONT *large() { return static_cast<FONT *>(assets.graphics[11].dat); }
-FONT *small() { return static_cast<FONT *>(assets.graphics[6].dat); }
+FONT *large() { return static_cast<FONT *>(assets.graphics[GfxLargeFont].dat); }
+FONT *small() { return static_cast<FONT *>(assets.graphics[GfxSmallFont].dat); }
 
 // The pixels a text leaves on a bitmap cleared to the mask colour.
 std::vector<int> rendered(FONT *f, const char *text, int *w = nullptr)
@@ -122,8 +88,8 @@ int ink_count(const std::vector<int> &px)
 
 TEST(Fonts, BothAreColourFontsOfTheirHeights)
 {
-    ASSERT_EQ(assets.graphics[6].type, DAT_FONT);
-    ASSERT_EQ(assets.graphics[11].type, DAT_FONT);
+    ASSERT_EQ(assets.graphics[GfxSmallFont].type, DAT_FONT);
+    ASSERT_EQ(assets.graphics[GfxLargeFont].type, DAT_FONT);
     EXPECT_TRUE(is_color_font(small()));
     EXPECT_TRUE(is_color_font(large()));
     // Large lines sit 22 pixels apart beside an 18-pixel marker; small rows 12 apart.
@@ -219,8 +185,8 @@ int level(const SAMPLE *s, unsigned long i)
 
 TEST(Samples, AllMonoAtOneRateAndUnclipped)
 {
-    for (int n = 0; n < 26; n++) {
-        ASSERT_EQ(assets.sounds[n].type, DAT_SAMPLE) << "sample " << n;
+    for (int n = 0; n < SndCount; n++) {
+        ASSERT_EQ(assets.sounds[n].type, DAT_SAMPLE) << kSampleNames[n];
         const SAMPLE *s = sample(n);
         EXPECT_EQ(s->stereo, 0) << "sample " << n;
         EXPECT_EQ(s->freq, sample(0)->freq) << "sample " << n;
@@ -229,8 +195,8 @@ TEST(Samples, AllMonoAtOneRateAndUnclipped)
         int peak = 0;
         for (unsigned long i = 0; i < s->len; i++)
             peak = std::max(peak, std::abs(level(s, i)));
-        EXPECT_LT(peak, 32767) << "sample " << n << " clips";
-        EXPECT_GT(peak, 4000) << "sample " << n << " is nearly silent";
+        EXPECT_LT(peak, 32767) << kSampleNames[n] << " clips";
+        EXPECT_GT(peak, 4000) << kSampleNames[n] << " is nearly silent";
     }
 }
 
@@ -240,8 +206,8 @@ struct LoopCase {
 };
 
 const LoopCase kLoops[] = {
-    {0, "boss music, final part"}, {1, "boss music"}, {4, "boss-stage alarm"},
-    {18, "name-entry music"},      {21, "menu music"},
+    {SndFinalMusic, "boss music, final part"}, {SndBossMusic, "boss music"}, {SndAlarm, "boss-stage alarm"},
+    {SndNameMusic, "name-entry music"},        {SndMenuMusic, "menu music"},
 };
 
 class SampleLoop : public ::testing::TestWithParam<LoopCase> {};
@@ -267,15 +233,17 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleLoop, ::testing::ValuesIn(kLoops));
 TEST(Samples, TitleZoomLastsThroughTheZoom)
 {
     // The zoom runs 190 frames of at least 10 ms; the title stops the sound itself.
-    const SAMPLE *s = sample(25);
+    const SAMPLE *s = sample(SndTitleZoom);
     EXPECT_GE(s->len, static_cast<unsigned long>(s->freq) * 190 / 100);
 }
 
 TEST(Samples, EffectsAreShort)
 {
     // Effects are one-shot sounds: none may drone on like the loops.
-    for (int n : {2, 3, 6, 7, 9, 10, 11, 12, 13, 14, 15, 19, 20, 22, 23, 24})
-        EXPECT_LT(sample(n)->len, static_cast<unsigned long>(sample(n)->freq)) << "sample " << n;
+    for (int n : {SndFoeHit, SndShot, SndKill, SndAlienArrives, SndHeart, SndJump, SndHurt, SndPunch,
+                  SndSlimeAlien, SndSlimeSpit, SndKick, SndDoubleHit, SndBlipDown, SndRefusal, SndConfirm,
+                  SndBlipUp})
+        EXPECT_LT(sample(n)->len, static_cast<unsigned long>(sample(n)->freq)) << kSampleNames[n];
 }
 
 // ---- contact sheet ----

@@ -15,7 +15,7 @@ TEST_F(DrawMasked, PutsDownExactlyTheSpritesPixels)
     const Place places[] = {{0, 0}, {96, 40}, {-20, -15}, {300, 220}, {-400, 10}, {150, 239}};
     BITMAP *want = create_bitmap(320, 240);
     BITMAP *got = create_bitmap(320, 240);
-    for (int n = 0; n < kGraphicsObjects; n++) {
+    for (int n = 0; n < GfxCount; n++) {
         if (assets.graphics[n].type != DAT_BITMAP)
             continue;
         for (const Place &p : places) {

@@ -43,7 +43,7 @@ TEST_F(BossTest, ShotEnergyCostsFifteenAndRefillsOnePointEveryFiveFrames)
         use_test_script(c.script);
         run_frames(c.frames);
         EXPECT_EQ(hero.energy, c.energy_after);
-        EXPECT_EQ(count_plays(3), c.shots);
+        EXPECT_EQ(count_plays(SndShot), c.shots);
         EXPECT_EQ(active_shots(), c.shots);
         EXPECT_EQ(boss.fire_request, 0);
     }
@@ -56,7 +56,7 @@ TEST_F(BossTest, AFifthShotFindsNoSlotButStillSounds)
     boss.fire_request = 1;
     step_shots();
     EXPECT_EQ(hero.energy, 60);
-    EXPECT_EQ(count_plays(3), 1);
+    EXPECT_EQ(count_plays(SndShot), 1);
 }
 
 struct LaneShotCase {
@@ -83,7 +83,7 @@ TEST_F(BossTest, AShotStartsAtTheLaneItHeadsForAndFliesUntilAboveMinusTen)
         EXPECT_EQ(s.y, 96) << "from the hero's undrawn y, moved once";
         std::vector<SoundEvent> ev = sound_events();
         ASSERT_FALSE(ev.empty());
-        EXPECT_EQ(ev.back().sample, 3);
+        EXPECT_EQ(ev.back().sample, SndShot);
         EXPECT_EQ(ev.back().pan, c.pan);
         EXPECT_EQ(ev.back().loop, 0);
     }
@@ -265,7 +265,7 @@ TEST_F(BossTest, ShotsExplodeOneFallingFoeEach)
         const bool hit = c.exploding_slot >= 0;
         EXPECT_EQ(boss.shots[0].active, c.shot_active_after);
         EXPECT_EQ(game.score, hit ? 100 : 0);
-        EXPECT_EQ(count_plays(2), hit ? 1 : 0);
+        EXPECT_EQ(count_plays(SndFoeHit), hit ? 1 : 0);
         EXPECT_EQ(game.lives, c.lives_after);
         for (const auto &p : c.foes) {
             if (p.state == kNone)
@@ -290,9 +290,9 @@ struct TouchCase {
 TEST_F(BossTest, AFoeTouchingTheHeroCostsALife)
 {
     const TouchCase cases[] = {
-        {"the last life ends the game", 1, 1, GameOutcome::Lost},
-        {"with lives left the field is emptied", 2, 1, GameOutcome::Running},
-        {"the music restarted is the one playing", 3, 0, GameOutcome::Running},
+        {"the last life ends the game", 1, SndBossMusic, GameOutcome::Lost},
+        {"with lives left the field is emptied", 2, SndBossMusic, GameOutcome::Running},
+        {"the music restarted is the one playing", 3, SndFinalMusic, GameOutcome::Running},
     };
     for (const TouchCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,7 +33,7 @@ TEST_F(GameTest, BossSetupPutsTheHeroMidLaneWithFullEnergyAndKeepsScoreAndLives)
     boss.spawn_countdown = 2;
     boss.lane = 0;
     boss.refill_countdown = 0;
-    boss.music = 0;
+    boss.music = SndFinalMusic;
     for (Foe &f : boss.foes)
         f.state = FoeState::Falling;
 
@@ -81,7 +81,7 @@ TEST_F(GameTest, BossSetupPutsTheHeroMidLaneWithFullEnergyAndKeepsScoreAndLives)
 
     std::vector<SoundEvent> ev = sound_events();
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_EQ(ev[0].sample, 1);
+    EXPECT_EQ(ev[0].sample, SndBossMusic);
     EXPECT_EQ(ev[0].stop, 0);
     EXPECT_EQ(ev[0].pan, 128);
     EXPECT_EQ(ev[0].loop, 1);
@@ -199,7 +199,7 @@ TEST_F(BossTest, TimelineEventsFireInTheirOwnFrameOnly)
         long frame;
         int sample, stop, loop;
     };
-    const Sound expected[] = {{1, 1, 0, 1}, {5000, 1, 1, 0}, {5000, 0, 0, 1}, {5800, 4, 0, 1}};
+    const Sound expected[] = {{1, SndBossMusic, 0, 1}, {5000, SndBossMusic, 1, 0}, {5000, SndFinalMusic, 0, 1}, {5800, SndAlarm, 0, 1}};
     std::vector<SoundEvent> ev = sound_events();
     ASSERT_EQ(ev.size(), std::size(expected));
     for (size_t i = 0; i < ev.size(); i++) {
@@ -354,7 +354,7 @@ TEST_F(BossTest, FinalWaveEmptiesTheFieldOnceThenSpawnsEveryElevenFrames)
     EXPECT_EQ(boss.stage_phase, BossPhase::FinalWave);
     for (const Foe &f : boss.foes)
         EXPECT_EQ(f.state, FoeState::Empty);
-    EXPECT_EQ(count_plays(2), 0) << "the foes vanish without an explosion";
+    EXPECT_EQ(count_plays(SndFoeHit), 0) << "the foes vanish without an explosion";
     EXPECT_EQ(boss.spawn_countdown, 19) << "the countdown left from before goes on";
 
     // First spawn when that countdown runs out (frame 6120), then every 11 frames, slot by slot.
@@ -459,7 +459,7 @@ TEST_F(BossTest, KeysActOncePerFreshPressAndNotDuringASlide)
         EXPECT_EQ(boss.lane, c.lane);
         EXPECT_EQ(hero.x, c.hero_x);
         EXPECT_EQ(hero.y, c.hero_y);
-        EXPECT_EQ(count_plays(3), c.shots);
+        EXPECT_EQ(count_plays(SndShot), c.shots);
         EXPECT_EQ(game.outcome, c.outcome);
         if (c.outcome == GameOutcome::Quit) {
             EXPECT_EQ(boss.frame, c.frames) << "quits in the frame of the press";
@@ -491,9 +491,9 @@ TEST_F(GameTest, BossStageEndsOnEscWithItsLoopsStopped)
     EXPECT_EQ(key_latch, 1);
     std::vector<SoundEvent> ev = sound_events();
     ASSERT_EQ(ev.size(), 3u);
-    EXPECT_EQ(ev[1].sample, 4);
+    EXPECT_EQ(ev[1].sample, SndAlarm);
     EXPECT_EQ(ev[1].stop, 1);
-    EXPECT_EQ(ev[2].sample, 1);
+    EXPECT_EQ(ev[2].sample, SndBossMusic);
     EXPECT_EQ(ev[2].stop, 1);
 }
 
@@ -508,9 +508,9 @@ TEST_F(GameTest, BossStageEndsWhenTheLastLifeIsLost)
     EXPECT_EQ(key_latch, 1);
     std::vector<SoundEvent> ev = sound_events();
     ASSERT_GE(ev.size(), 2u);
-    EXPECT_EQ(ev[ev.size() - 2].sample, 4);
+    EXPECT_EQ(ev[ev.size() - 2].sample, SndAlarm);
     EXPECT_EQ(ev[ev.size() - 2].stop, 1);
-    EXPECT_EQ(ev.back().sample, 1);
+    EXPECT_EQ(ev.back().sample, SndBossMusic);
     EXPECT_EQ(ev.back().stop, 1);
 }
 

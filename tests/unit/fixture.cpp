@@ -49,13 +49,11 @@ public:
         platform_options.headless = 1;
         platform_options.windowed = -1;
         ASSERT_EQ(platform_start(""), 0);
-        set_config_file("zixa.cfg");
-        const char *password = get_config_string("zixa", "archive_password", nullptr);
-        ASSERT_NE(password, nullptr) << "zixa.cfg with archive_password expected in the working directory";
         char pw[256];
-        std::snprintf(pw, sizeof pw, "%s", password);
-        ASSERT_EQ(platform_set_graphics(0, 1), 0);
         char err[512];
+        ASSERT_EQ(read_archive_password("zixa.cfg", pw, sizeof pw, err, sizeof err), 0)
+            << err << " (run the tests from the build folder)";
+        ASSERT_EQ(platform_set_graphics(0, 1), 0);
         ASSERT_EQ(load_assets(pw, err, sizeof err), 0) << err;
         set_sound_bank(assets.sounds);
         set_present_source(assets.back_buffer);
@@ -85,7 +83,7 @@ void reset_program_state()
     help_page = 0;
     init_program_state();
     clear_masks();
-    load_masks(10);
+    load_masks(kMaskFiles);
     std::srand(10);
     char err[256];
     parse_script(&test_script, "", "test", err, sizeof err);

@@ -285,7 +285,7 @@ protected:
         fs::current_path(home);
         fs::remove_all(dir);
         clear_masks();
-        load_masks(10);
+        load_masks(kMaskFiles);
     }
     void write_mask(int k, const std::vector<unsigned char> &bytes)
     {
@@ -302,11 +302,11 @@ TEST_F(MaskFileTest, AMissingFileStopsLoadingThere)
             write_mask(k, forged[k]);
     CollisionMask loaded[10];
     clear_masks();
-    EXPECT_EQ(load_masks(10), -1);
+    EXPECT_EQ(load_masks(kMaskFiles), -1);
     std::memcpy(loaded, masks.slots, sizeof loaded);
     fs::current_path(home);
     clear_masks();
-    ASSERT_EQ(load_masks(10), 0);
+    ASSERT_EQ(load_masks(kMaskFiles), 0);
     for (int k = 0; k < 3; k++)
         EXPECT_EQ(std::memcmp(&loaded[k], &masks.slots[k], sizeof loaded[k]), 0) << "slot " << k;
     static const CollisionMask empty{};
@@ -357,14 +357,14 @@ TEST_F(MaskFileTest, BuildAndLoadGiveTheSameMask)
     BITMAP *sprites[10];
     for (int k = 0; k < 8; k++)
         sprites[k] = assets.hero_frames[k];
-    sprites[kAlienMask] = static_cast<BITMAP *>(assets.graphics[22].dat);
-    sprites[kHeartMask] = static_cast<BITMAP *>(assets.graphics[28].dat);
+    sprites[kAlienMask] = static_cast<BITMAP *>(assets.graphics[GfxAlienWalkA].dat);
+    sprites[kHeartMask] = static_cast<BITMAP *>(assets.graphics[GfxHeartA].dat);
     clear_masks();
     for (int k = 0; k < 10; k++)
         build_mask(sprites[k], k);
     MaskSet built = masks;
     clear_masks();
-    ASSERT_EQ(load_masks(10), 0);
+    ASSERT_EQ(load_masks(kMaskFiles), 0);
     for (int k = 0; k < 10; k++) {
         EXPECT_EQ(std::memcmp(&built.slots[k], &masks.slots[k], sizeof masks.slots[k]), 0) << "slot " << k;
         // The forged files are exactly what the builder writes for those sprites.

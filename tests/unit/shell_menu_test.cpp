@@ -63,12 +63,12 @@ TEST_F(MenuTest, TitleTimeline)
 
     // Frame 191: the zoom sound stops and the logo sound plays; 239: the music loops.
     ASSERT_EQ(sounds[191 - 1].size(), 2u);
-    EXPECT_EQ(sounds[191 - 1][0].sample, 25);
+    EXPECT_EQ(sounds[191 - 1][0].sample, SndTitleZoom);
     EXPECT_EQ(sounds[191 - 1][0].stop, 1);
-    EXPECT_EQ(sounds[191 - 1][1].sample, 16);
+    EXPECT_EQ(sounds[191 - 1][1].sample, SndSpecial);
     EXPECT_EQ(sounds[191 - 1][1].loop, 0);
     ASSERT_EQ(sounds[239 - 1].size(), 1u);
-    EXPECT_EQ(sounds[239 - 1][0].sample, 21);
+    EXPECT_EQ(sounds[239 - 1][0].sample, SndMenuMusic);
     EXPECT_EQ(sounds[239 - 1][0].loop, 1);
     for (long f = 1; f <= 240; f++)
         if (f != 191 && f != 239) {
@@ -160,7 +160,7 @@ TEST_F(MenuTest, CursorStopsAtBothEndsWithItsSound)
     // Each tap is followed by a frame with no key, which frees the latch.
     use_test_script("1 tap UP\n3 tap DOWN\n5 tap DOWN\n7 tap DOWN\n9 tap DOWN\n11 tap DOWN\n13 tap DOWN\n");
     struct Expect { int frame; int cursor; int sample; };
-    const Expect expect[] = {{1, 1, 24}, {3, 2, 20}, {5, 3, 20}, {7, 4, 20}, {9, 5, 20}, {11, 5, 20}, {13, 5, 20}};
+    const Expect expect[] = {{1, 1, SndBlipUp}, {3, 2, SndBlipDown}, {5, 3, SndBlipDown}, {7, 4, SndBlipDown}, {9, 5, SndBlipDown}, {11, 5, SndBlipDown}, {13, 5, SndBlipDown}};
     int f = 0;
     for (const Expect &e : expect) {
         std::vector<SoundEvent> s;
@@ -192,7 +192,7 @@ TEST_F(MenuTest, LevelIsRefusedWithOnlyLevelOneOpen)
     use_test_script("1 tap ENTER\n");
     std::vector<SoundEvent> s = sounds_during(menu_frame);
     ASSERT_EQ(s.size(), 1u);
-    EXPECT_EQ(s[0].sample, 22);
+    EXPECT_EQ(s[0].sample, SndRefusal);
     EXPECT_EQ(game.level_index, 0);
     EXPECT_EQ(menu.request, RequestNone);
 }
@@ -208,7 +208,7 @@ TEST_F(MenuTest, LevelCyclesUpToTheHighestReached)
         std::vector<SoundEvent> s = sounds_during([] { menu_frame(); menu_frame(); });
         EXPECT_EQ(game.level_index, level);
         ASSERT_EQ(s.size(), 1u);
-        EXPECT_EQ(s[0].sample, 23);
+        EXPECT_EQ(s[0].sample, SndConfirm);
         EXPECT_EQ(menu.request, RequestNone);
     }
 }

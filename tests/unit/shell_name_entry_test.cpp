@@ -83,13 +83,13 @@ TEST_F(GameTest, FiveLettersEndInTheFrameOfTheFifth)
     // Music looped from the start and stopped at the end; one select sound per letter.
     std::vector<SoundEvent> ev = sound_events();
     ASSERT_FALSE(ev.empty());
-    EXPECT_EQ(ev.front().sample, 18);
+    EXPECT_EQ(ev.front().sample, SndNameMusic);
     EXPECT_EQ(ev.front().loop, 1);
-    EXPECT_EQ(ev.back().sample, 18);
+    EXPECT_EQ(ev.back().sample, SndNameMusic);
     EXPECT_EQ(ev.back().stop, 1);
     int selects = 0;
     for (const SoundEvent &e : ev)
-        selects += e.sample == 19 && !e.stop;
+        selects += e.sample == SndDoubleHit && !e.stop;
     EXPECT_EQ(selects, 5);
 }
 
@@ -126,7 +126,7 @@ TEST_F(GameTest, ASelectKeyHeldAtTheStartDoesNothing)
     EXPECT_STREQ(name, "     ");
     EXPECT_EQ(frames_since_reset(), 31);
     for (const SoundEvent &e : sound_events())
-        EXPECT_NE(e.sample, 19);
+        EXPECT_NE(e.sample, SndDoubleHit);
 }
 
 TEST_F(GameTest, UpHeldWithEnterTakesThenScrolls)

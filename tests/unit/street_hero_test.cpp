@@ -46,22 +46,22 @@ struct KeyCase {
 };
 
 const KeyCase key_cases[] = {
-    {"Up jumps", {KEY_UP}, HeroPose::Jump, 10, 128, 1},
-    {"Down double-hits", {KEY_DOWN}, HeroPose::DoubleHit, 19, 128, 20},
-    {"Left punches", {KEY_LEFT}, HeroPose::PunchLeft, 12, 128, 20},
-    {"Right punches", {KEY_RIGHT}, HeroPose::PunchRight, 12, 128, 20},
-    {"Ctrl+Left kicks left", {KEY_CTRL, KEY_LEFT}, HeroPose::KickLeft, 15, 112, 20},
-    {"Ctrl+Right kicks right", {KEY_CTRL, KEY_RIGHT}, HeroPose::KickRight, 15, 144, 20},
-    {"other Ctrl is no modifier", {KEY_CTRL_OTHER, KEY_LEFT}, HeroPose::PunchLeft, 12, 128, 20},
-    {"A kicks left", {KEY_A}, HeroPose::KickLeft, 15, 112, 20},
-    {"S kicks right", {KEY_S}, HeroPose::KickRight, 15, 144, 20},
-    {"Ctrl+S still kicks right", {KEY_CTRL, KEY_S}, HeroPose::KickRight, 15, 144, 20},
-    {"Up beats Down", {KEY_DOWN, KEY_UP}, HeroPose::Jump, 10, 128, 1},
-    {"Down beats Left", {KEY_LEFT, KEY_DOWN}, HeroPose::DoubleHit, 19, 128, 20},
-    {"Left beats Right", {KEY_RIGHT, KEY_LEFT}, HeroPose::PunchLeft, 12, 128, 20},
-    {"Right beats A", {KEY_A, KEY_RIGHT}, HeroPose::PunchRight, 12, 128, 20},
-    {"A beats S", {KEY_S, KEY_A}, HeroPose::KickLeft, 15, 112, 20},
-    {"S beats Space", {KEY_SPACE, KEY_S}, HeroPose::KickRight, 15, 144, 20},
+    {"Up jumps", {KEY_UP}, HeroPose::Jump, SndJump, 128, 1},
+    {"Down double-hits", {KEY_DOWN}, HeroPose::DoubleHit, SndDoubleHit, 128, 20},
+    {"Left punches", {KEY_LEFT}, HeroPose::PunchLeft, SndPunch, 128, 20},
+    {"Right punches", {KEY_RIGHT}, HeroPose::PunchRight, SndPunch, 128, 20},
+    {"Ctrl+Left kicks left", {KEY_CTRL, KEY_LEFT}, HeroPose::KickLeft, SndKick, 112, 20},
+    {"Ctrl+Right kicks right", {KEY_CTRL, KEY_RIGHT}, HeroPose::KickRight, SndKick, 144, 20},
+    {"other Ctrl is no modifier", {KEY_CTRL_OTHER, KEY_LEFT}, HeroPose::PunchLeft, SndPunch, 128, 20},
+    {"A kicks left", {KEY_A}, HeroPose::KickLeft, SndKick, 112, 20},
+    {"S kicks right", {KEY_S}, HeroPose::KickRight, SndKick, 144, 20},
+    {"Ctrl+S still kicks right", {KEY_CTRL, KEY_S}, HeroPose::KickRight, SndKick, 144, 20},
+    {"Up beats Down", {KEY_DOWN, KEY_UP}, HeroPose::Jump, SndJump, 128, 1},
+    {"Down beats Left", {KEY_LEFT, KEY_DOWN}, HeroPose::DoubleHit, SndDoubleHit, 128, 20},
+    {"Left beats Right", {KEY_RIGHT, KEY_LEFT}, HeroPose::PunchLeft, SndPunch, 128, 20},
+    {"Right beats A", {KEY_A, KEY_RIGHT}, HeroPose::PunchRight, SndPunch, 128, 20},
+    {"A beats S", {KEY_S, KEY_A}, HeroPose::KickLeft, SndKick, 112, 20},
+    {"S beats Space", {KEY_SPACE, KEY_S}, HeroPose::KickRight, SndKick, 144, 20},
     {"Ctrl alone does nothing", {KEY_CTRL}, HeroPose::Stand, -1, 0, 0},
     {"a letter not in the list does nothing", {KEY_D}, HeroPose::Stand, -1, 0, 0},
 };
@@ -174,7 +174,7 @@ TEST_F(HeroKeys, SpaceNeedsMoreThanSixtyEnergy)
     read_hero_keys();
     auto s = sound_events();
     ASSERT_EQ(s.size(), 1u);
-    EXPECT_EQ(s[0].sample, 22);
+    EXPECT_EQ(s[0].sample, SndRefusal);
     EXPECT_EQ(hero.energy, 60);
     EXPECT_EQ(hero.pose, HeroPose::Stand);
     EXPECT_EQ(game.phase, StreetPhase::Normal);
@@ -186,7 +186,7 @@ TEST_F(HeroKeys, SpaceNeedsMoreThanSixtyEnergy)
     read_hero_keys();
     s = sound_events();
     ASSERT_EQ(s.size(), 1u);
-    EXPECT_EQ(s[0].sample, 16);
+    EXPECT_EQ(s[0].sample, SndSpecial);
     EXPECT_EQ(hero.energy, 0);
     EXPECT_EQ(hero.pose, HeroPose::Special);
     EXPECT_EQ(hero.action_countdown, 60);

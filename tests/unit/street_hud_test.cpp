@@ -131,7 +131,7 @@ TEST_F(Hud, GaugeBarIsEnergyPlusOnePixelsWide)
 TEST_F(Hud, PanelIsTranslucentOverTheStreet)
 {
     // The panel at (85,2)-(235,62) tints what lies under it; outside it nothing changes.
-    blit(gfx(0), assets.back_buffer, 0, 0, 0, 0, 320, 240);
+    blit(gfx(GfxStreetFirst), assets.back_buffer, 0, 0, 0, 0, 320, 240);
     BITMAP *street = snapshot();
     hero.energy = 0;
     draw_hud();

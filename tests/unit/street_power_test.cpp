@@ -77,7 +77,7 @@ TEST_F(Special, ClearsTheStreetAndPaysForEveryCountedActor)
     EXPECT_EQ(game.flashes_left, 3);
     auto s = sound_events();
     ASSERT_EQ(s.size(), 1u);
-    EXPECT_EQ(s[0].sample, 16);
+    EXPECT_EQ(s[0].sample, SndSpecial);
     EXPECT_EQ(s[0].pan, 128);
 }
 

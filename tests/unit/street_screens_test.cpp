@@ -52,7 +52,7 @@ TEST_F(WaitingScreens, GetReadyEndsOnAFreshDismissKeyOrAfterFiveHundredWaitingFr
         EXPECT_EQ(frames_since_reset(), c.frames);
         auto s = sound_events();
         ASSERT_EQ(s.size(), 1u);
-        EXPECT_EQ(s[0].sample, 17);
+        EXPECT_EQ(s[0].sample, SndGetReady);
         EXPECT_EQ(s[0].loop, 0);
     }
 }

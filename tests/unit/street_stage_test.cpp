@@ -69,7 +69,7 @@ TEST_F(Street, ResetStartsAFreshGameAtTheChosenLevel)
         EXPECT_EQ(game.outcome, GameOutcome::Running);
         EXPECT_EQ(hero.energy, 65);
         EXPECT_EQ(hero.pose, HeroPose::Stand);
-        EXPECT_EQ(hero.x, 160 - assets.hero_frames[4]->w / 2);
+        EXPECT_EQ(hero.x, 160 - assets.hero_frames[static_cast<int>(HeroPose::Stand)]->w / 2);
         EXPECT_EQ(hero.y, 240 - assets.hero_frames[4]->h);
         EXPECT_EQ(hero.jump_offset, 0);  // a new game starts on the ground
         EXPECT_EQ(actors.queued_count, 0);
@@ -103,7 +103,7 @@ TEST_F(Street, EachLevelEndsOnTheFrameAfterItsLength)
         advance_level();
         EXPECT_EQ(game.level_index, level + 1);
         EXPECT_EQ(game.level_frame, 0);
-        EXPECT_EQ(samples(), std::vector<int>{8});
+        EXPECT_EQ(samples(), std::vector<int>{SndLevelFanfare});
         EXPECT_EQ(game.phase, StreetPhase::LevelBanner);
         EXPECT_STREQ(banner.text, "LEVEL ");
         EXPECT_EQ(banner.countdown, 200);
@@ -157,7 +157,7 @@ TEST_F(Street, TheFifthLevelEndsInTheSpecialAndTheFinale)
     EXPECT_EQ(game.level_index, 4);
     EXPECT_EQ(game.finale, 1);
     EXPECT_EQ(game.finale_frame, 0);
-    EXPECT_EQ(samples(), std::vector<int>{16});   // no level sample
+    EXPECT_EQ(samples(), std::vector<int>{SndSpecial});   // no level sample
     EXPECT_EQ(game.phase, StreetPhase::SpecialFlash);  // no level banner
     EXPECT_EQ(game.score, 100);
     EXPECT_EQ(hero.pose, HeroPose::Special);
@@ -186,7 +186,7 @@ TEST_F(Street, FinaleShakesForAHundredFramesThenRises)
         ASSERT_EQ(hero.y, step <= 100 ? y0 : y0 - 5 * (step - 100)) << "step " << step;
         ASSERT_EQ(game.level_index, 4);
     }
-    EXPECT_EQ(samples(), std::vector<int>{5});
+    EXPECT_EQ(samples(), std::vector<int>{SndFinale});
     EXPECT_EQ(hero.y, -195);  // not yet above -196
 
     // The next step leaves the street: the boss stage runs at level index 5 and returns.
@@ -195,7 +195,7 @@ TEST_F(Street, FinaleShakesForAHundredFramesThenRises)
     EXPECT_GT(frames_since_reset(), 0);  // boss frames were shown
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
     EXPECT_EQ(game.level_index, 4);
-    EXPECT_EQ(samples().front(), 5);
+    EXPECT_EQ(samples().front(), SndFinale);
 }
 
 // From the end of the fifth level to the boss stage Esc does nothing: the special's move
@@ -272,8 +272,8 @@ TEST_F(Street, AFrameDrawsTheLevelBackgroundAndTheHeroOnTop)
         use_test_script("1 tap ESC\n");
         run_street_stage();
         BITMAP *bb = assets.back_buffer;
-        EXPECT_EQ(getpixel(bb, 5, 235), getpixel(gfx(level), 5, 235));
-        EXPECT_EQ(getpixel(bb, 314, 120), getpixel(gfx(level), 314, 120));
+        EXPECT_EQ(getpixel(bb, 5, 235), getpixel(gfx(GfxStreetFirst + level), 5, 235));
+        EXPECT_EQ(getpixel(bb, 314, 120), getpixel(gfx(GfxStreetFirst + level), 314, 120));
         EXPECT_EQ(getpixel(bb, hero.x + px, hero.y + py), getpixel(const_cast<BITMAP *>(stand), px, py));
     }
 }
@@ -332,7 +332,7 @@ TEST_F(Street, LevelChangesInTheMiddleOfAGame)
     EXPECT_EQ(game.phase, StreetPhase::LevelBanner);
     int level_sounds = 0;
     for (const SoundEvent &e : sound_events())
-        if (e.sample == 8) {
+        if (e.sample == SndLevelFanfare) {
             level_sounds++;
             EXPECT_EQ(e.frame - base, 11);
         }

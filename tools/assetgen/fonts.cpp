@@ -234,11 +234,11 @@ BITMAP *assemble_grid(BITMAP *cells[kGlyphCount], int cell_height) {
 }  // namespace
 
 BITMAP *paint_font_grid(int n) {
-  if (n != 6 && n != 11) return nullptr;
+  if (n != GfxSmallFont && n != GfxLargeFont) return nullptr;
   BITMAP *cells[kGlyphCount];
   for (int i = 0; i < kGlyphCount; i++)
-    cells[i] = n == 11 ? large_glyph(kFirstGlyph + i) : small_glyph(kFirstGlyph + i);
-  BITMAP *grid = assemble_grid(cells, n == 11 ? kLargeStyle.height : kSmallStyle.height);
+    cells[i] = n == GfxLargeFont ? large_glyph(kFirstGlyph + i) : small_glyph(kFirstGlyph + i);
+  BITMAP *grid = assemble_grid(cells, n == GfxLargeFont ? kLargeStyle.height : kSmallStyle.height);
   for (BITMAP *cell : cells) destroy_bitmap(cell);
   return grid;
 }

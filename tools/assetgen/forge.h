@@ -4,25 +4,23 @@
 
 #include <allegro.h>
 
-// Number of objects in each archive, in catalogue order.
-constexpr int kGraphicsCount = 48;
-constexpr int kSampleCount = 26;
+#include "catalogue.h"
 
 // Pixels of this colour are transparent in the game's 16-bit bitmaps.
 // Painting happens in 32-bit memory bitmaps; `dat -bpp 16` converts them.
 inline int mask_pink() { return makecol32(255, 0, 255); }
 
-// Pictures: one bitmap per graphics object that is a picture (0-5, 7-10, 14-47, and 13).
-// paint_picture returns a new 32-bit bitmap for object n, or nullptr when n is not a
-// picture object (6 and 11 are fonts, 12 is the palette). Deterministic: fixed seeds only.
+// Pictures: one bitmap per graphics object that is a picture (every DAT_BITMAP of the
+// catalogue). paint_picture returns a new 32-bit bitmap for object n, or nullptr when n is
+// not a picture (the fonts and the palette). Deterministic: fixed seeds only.
 BITMAP *paint_picture(int n);
 
 // Fonts: a glyph-grid image (glyphs 32..126, cells framed by the border colour, as the
-// grabber expects) for object 6 (small font) or 11 (large font); nullptr for other n.
+// grabber expects) for GfxSmallFont or GfxLargeFont; nullptr for other n.
 BITMAP *paint_font_grid(int n);
 
-// The game palette (object 12).
+// The game palette (GfxPalette).
 void make_palette(PALETTE pal);
 
-// Sounds: writes sample n (0..25) as a mono WAV file; returns 0 on success.
+// Sounds: writes sample n (a Sample of the catalogue) as a mono WAV file; returns 0 on success.
 int write_sample_wav(int n, const char *path);

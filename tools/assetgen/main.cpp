@@ -22,46 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "assets.h"
 #include "forge.h"
+#include "platform.h"
 
 extern char **environ;
 
 namespace {
-
-// What the graphics archive holds at each position, and the sizes the game relies on.
-enum class Kind { Bitmap, Font, Palette };
-
-struct ObjectRule {
-  int32_t first, last;
-  Kind kind;
-  int32_t min_w, max_w, min_h, max_h;  // 0: any
-};
-
-const ObjectRule kCatalogue[] = {
-    {0, 4, Kind::Bitmap, 320, 320, 240, 240},     // street backgrounds
-    {5, 5, Kind::Bitmap, 320, 320, 346, 346},     // boss image
-    {6, 6, Kind::Font, 0, 0, 0, 0},               // small font
-    {7, 9, Kind::Bitmap, 134, 134, 196, 196},     // title and backdrops
-    {10, 10, Kind::Bitmap, 306, 306, 83, 83},     // logo
-    {11, 11, Kind::Font, 0, 0, 0, 0},             // large font
-    {12, 12, Kind::Palette, 0, 0, 0, 0},
-    {13, 13, Kind::Bitmap, 1, 256, 1, 256},       // spare
-    {14, 21, Kind::Bitmap, 128, 128, 200, 200},   // street hero frames
-    {22, 27, Kind::Bitmap, 24, 40, 24, 40},       // alien and its death
-    {28, 29, Kind::Bitmap, 18, 30, 16, 28},       // hearts
-    {30, 31, Kind::Bitmap, 64, 110, 50, 50},      // slimes
-    {32, 32, Kind::Bitmap, 31, 40, 98, 110},      // boss-stage hero
-    {33, 42, Kind::Bitmap, 62, 62, 41, 41},       // explosions
-    {43, 43, Kind::Bitmap, 462, 462, 240, 240},   // wipe
-    {44, 44, Kind::Bitmap, 62, 62, 41, 41},       // falling foe
-    {45, 47, Kind::Bitmap, 3, 7, 3, 7},           // stars
-};
-
-const ObjectRule &rule_of(int n) {
-  for (const ObjectRule &r : kCatalogue)
-    if (n >= r.first && n <= r.last) return r;
-  return kCatalogue[0];
-}
 
 int fail(const char *fmt, const char *a = "", const char *b = "") {
   std::fprintf(stderr, "assetgen: ");
@@ -131,12 +98,13 @@ bool pack(const std::string &dat, const std::string &archive, const std::string 
   return run_dat(dat, args, log);
 }
 
-const char *dat_type(Kind k) { return k == Kind::Font ? "FONT" : k == Kind::Palette ? "PAL" : "BMP"; }
+// The dat tool's name of an archive object kind.
+const char *dat_type(int type) { return type == DAT_FONT ? "FONT" : type == DAT_PALETTE ? "PAL" : "BMP"; }
 
 // Writes object n of the graphics archive into the work folder.
 bool forge_graphics_object(int n, const std::string &path) {
-  const Kind kind = rule_of(n).kind;
-  if (kind == Kind::Palette) {
+  const GraphicsEntry &r = graphics_entry(n);
+  if (r.dat_type == DAT_PALETTE) {
     PALETTE pal;
     make_palette(pal);
     BITMAP *swatch = create_bitmap_ex(8, 16, 16);
@@ -145,13 +113,12 @@ bool forge_graphics_object(int n, const std::string &path) {
     destroy_bitmap(swatch);
     return ok;
   }
-  BITMAP *bmp = kind == Kind::Font ? paint_font_grid(n) : paint_picture(n);
+  BITMAP *bmp = r.dat_type == DAT_FONT ? paint_font_grid(n) : paint_picture(n);
   if (!bmp) {
     std::fprintf(stderr, "assetgen: object %d was not painted\n", n);
     return false;
   }
-  const ObjectRule &r = rule_of(n);
-  if (kind == Kind::Bitmap && (bmp->w < r.min_w || bmp->w > r.max_w || bmp->h < r.min_h || bmp->h > r.max_h)) {
+  if (r.dat_type == DAT_BITMAP && (bmp->w < r.min_w || bmp->w > r.max_w || bmp->h < r.min_h || bmp->h > r.max_h)) {
     std::fprintf(stderr, "assetgen: object %d is %d x %d; the game needs %d..%d x %d..%d\n", n, bmp->w,
                  bmp->h, r.min_w, r.max_w, r.min_h, r.max_h);
     destroy_bitmap(bmp);
@@ -208,30 +175,23 @@ bool clear_palette_fillers(const std::string &archive, const std::string &passwo
   return ok;
 }
 
-int count_objects(const DATAFILE *d) {
-  int n = 0;
-  while (d[n].type != DAT_END) n++;
-  return n;
-}
-
 // Checks the archives as the game will load them: 16-bit colour, 5-6-5.
 bool verify_graphics(const DATAFILE *g) {
-  if (count_objects(g) != kGraphicsCount) {
-    std::fprintf(stderr, "assetgen: zixa.dat holds %d objects, not %d\n", count_objects(g), kGraphicsCount);
+  if (count_objects(g) != GfxCount) {
+    std::fprintf(stderr, "assetgen: zixa.dat holds %d objects, not %d\n", count_objects(g), static_cast<int>(GfxCount));
     return false;
   }
-  static const int kTypes[] = {DAT_BITMAP, DAT_FONT, DAT_PALETTE};
-  for (int n = 0; n < kGraphicsCount; n++) {
-    const ObjectRule &r = rule_of(n);
-    if (g[n].type != kTypes[static_cast<int>(r.kind)]) {
+  for (int n = 0; n < GfxCount; n++) {
+    const GraphicsEntry &r = graphics_entry(n);
+    if (g[n].type != r.dat_type) {
       std::fprintf(stderr, "assetgen: object %d of zixa.dat has the wrong kind\n", n);
       return false;
     }
-    if (r.kind == Kind::Font && !is_color_font(static_cast<FONT *>(g[n].dat))) {
+    if (r.dat_type == DAT_FONT && !is_color_font(static_cast<FONT *>(g[n].dat))) {
       std::fprintf(stderr, "assetgen: font %d is not a colour font\n", n);
       return false;
     }
-    if (r.kind == Kind::Bitmap) {
+    if (r.dat_type == DAT_BITMAP) {
       const BITMAP *b = static_cast<const BITMAP *>(g[n].dat);
       if (bitmap_color_depth(const_cast<BITMAP *>(b)) != 16 || b->w < r.min_w || b->w > r.max_w ||
           b->h < r.min_h || b->h > r.max_h) {
@@ -245,11 +205,11 @@ bool verify_graphics(const DATAFILE *g) {
 }
 
 bool verify_sounds(const DATAFILE *s) {
-  if (count_objects(s) != kSampleCount) {
-    std::fprintf(stderr, "assetgen: snd.dat holds %d objects, not %d\n", count_objects(s), kSampleCount);
+  if (count_objects(s) != SndCount) {
+    std::fprintf(stderr, "assetgen: snd.dat holds %d objects, not %d\n", count_objects(s), static_cast<int>(SndCount));
     return false;
   }
-  for (int n = 0; n < kSampleCount; n++) {
+  for (int n = 0; n < SndCount; n++) {
     const SAMPLE *smp = static_cast<const SAMPLE *>(s[n].dat);
     if (s[n].type != DAT_SAMPLE || smp->stereo || smp->freq != static_cast<const SAMPLE *>(s[0].dat)->freq ||
         smp->len == 0) {
@@ -295,7 +255,7 @@ void tile_size(const DATAFILE &obj, int *w, int *h) {
 // Lays the tiles out in shelves; draws them when `sheet` is given. Returns the height.
 int lay_out_sheet(const DATAFILE *g, BITMAP *sheet, const PALETTE pal) {
   int x = kPad, y = kPad, shelf = 0;
-  for (int n = 0; n < kGraphicsCount; n++) {
+  for (int n = 0; n < GfxCount; n++) {
     int w, h;
     tile_size(g[n], &w, &h);
     if (x + w + kPad > kSheetWidth) {
@@ -338,7 +298,7 @@ int lay_out_sheet(const DATAFILE *g, BITMAP *sheet, const PALETTE pal) {
 }
 
 bool write_contact_sheet(const DATAFILE *g, const std::string &path) {
-  const RGB *pal = static_cast<const RGB *>(g[12].dat);
+  const RGB *pal = static_cast<const RGB *>(g[GfxPalette].dat);
   const int height = lay_out_sheet(g, nullptr, pal);
   BITMAP *sheet = create_bitmap_ex(16, kSheetWidth, height);
   clear_to_color(sheet, makecol(30, 30, 40));
@@ -361,11 +321,8 @@ int main(int argc, char **argv) {
   }
   const std::string data_dir = argv[1], work = argv[2], password = argv[3];
   const std::string dat = argc == 5 ? argv[4] : "dat";
-  if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return fail("cannot start Allegro");
   // The archives are read back as the game reads them: 16-bit colour in the 5-6-5 layout.
-  _rgb_r_shift_16 = 11;
-  _rgb_g_shift_16 = 5;
-  _rgb_b_shift_16 = 0;
+  if (start_allegro_headless() != 0) return fail("cannot start Allegro");
   set_color_conversion(COLORCONV_NONE);
   if (!make_dirs(work) || !make_dirs(data_dir)) return fail("cannot create %s or %s", work.c_str(), data_dir.c_str());
 
@@ -377,19 +334,19 @@ int main(int argc, char **argv) {
   // Graphics, in runs of the same kind.
   set_color_depth(32);
   std::vector<std::string> run;
-  for (int n = 0; n < kGraphicsCount; n++) {
-    const Kind kind = rule_of(n).kind;
+  for (int n = 0; n < GfxCount; n++) {
+    const int type = graphics_entry(n).dat_type;
     const std::string path = object_path(work, 'g', n, "bmp");
     if (!forge_graphics_object(n, path)) return fail("cannot write %s", path.c_str());
     run.push_back(path);
-    if (n + 1 == kGraphicsCount || rule_of(n + 1).kind != kind) {
-      if (!pack(dat, gfx_dat, password, dat_type(kind), run, log)) return fail("packing zixa.dat failed");
+    if (n + 1 == GfxCount || graphics_entry(n + 1).dat_type != type) {
+      if (!pack(dat, gfx_dat, password, dat_type(type), run, log)) return fail("packing zixa.dat failed");
       run.clear();
     }
   }
 
   // Sounds.
-  for (int n = 0; n < kSampleCount; n++) {
+  for (int n = 0; n < SndCount; n++) {
     const std::string path = object_path(work, 's', n, "wav");
     if (write_sample_wav(n, path.c_str()) != 0) return fail("cannot write %s", path.c_str());
     run.push_back(path);

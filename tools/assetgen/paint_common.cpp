@@ -358,30 +358,40 @@ BITMAP *paint_spare()
     return b;
 }
 
+namespace {
+
+// The painter of each run of pictures; it is given the object's place in its run.
+struct Painter {
+    int first, last;
+    BITMAP *(*paint)(int32_t i);
+};
+
+const Painter kPainters[] = {
+    {GfxStreetFirst, GfxStreetFirst + kStreetLevels - 1, paint_background},
+    {GfxBoss, GfxBoss, [](int32_t) { return paint_boss_image(); }},
+    {GfxTitle, GfxTitle, [](int32_t) { return paint_title_picture(); }},
+    {GfxBackdropA, GfxBackdropB, paint_backdrop},
+    {GfxLogo, GfxLogo, [](int32_t) { return paint_logo(); }},
+    {GfxSpare, GfxSpare, [](int32_t) { return paint_spare(); }},
+    {GfxHeroFirst, GfxHeroSpecial, paint_hero_pose},
+    {GfxAlienWalkA, GfxAlienWalkB, paint_alien_walk},
+    {GfxDeathFirst, GfxDeathFirst + kDeathFrames - 1, paint_alien_death},
+    {GfxHeartA, GfxHeartB, paint_heart},
+    {GfxSlimeLeft, GfxSlimeLeft, [](int32_t) { return paint_slime(1); }},
+    {GfxSlimeRight, GfxSlimeRight, [](int32_t) { return paint_slime(0); }},
+    {GfxHeroBoss, GfxHeroBoss, [](int32_t) { return paint_boss_hero(); }},
+    {GfxBlastFirst, GfxBlastFirst + kBlastFrames - 1, paint_explosion},
+    {GfxWipe, GfxWipe, [](int32_t) { return paint_wipe(); }},
+    {GfxFoe, GfxFoe, [](int32_t) { return paint_foe(); }},
+    {GfxStarFirst, GfxStarFirst + kStarSizes - 1, paint_star},
+};
+
+}  // namespace
+
 BITMAP *paint_picture(int n)
 {
-    if (n >= 0 && n <= 4) return paint_background(n);
-    switch (n) {
-    case 5: return paint_boss_image();
-    case 7: return paint_title_picture();
-    case 8: return paint_backdrop(0);
-    case 9: return paint_backdrop(1);
-    case 10: return paint_logo();
-    case 13: return paint_spare();
-    case 22: return paint_alien_walk(0);
-    case 23: return paint_alien_walk(1);
-    case 28: return paint_heart(0);
-    case 29: return paint_heart(1);
-    case 30: return paint_slime(1);
-    case 31: return paint_slime(0);
-    case 32: return paint_boss_hero();
-    case 43: return paint_wipe();
-    case 44: return paint_foe();
-    default: break;
-    }
-    if (n >= 14 && n <= 21) return paint_hero_pose(n - 14);
-    if (n >= 24 && n <= 27) return paint_alien_death(n - 24);
-    if (n >= 33 && n <= 42) return paint_explosion(n - 33);
-    if (n >= 45 && n <= 47) return paint_star(n - 45);
+    for (const Painter &p : kPainters)
+        if (n >= p.first && n <= p.last)
+            return p.paint(n - p.first);
     return nullptr;
 }

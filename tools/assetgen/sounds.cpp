@@ -465,7 +465,7 @@ Buffer alarm() { return music(kAlarmSong, 0.55); }
 Buffer name_music() { return music(kNameSong, 0.7); }
 Buffer menu_music() { return music(kMenuSong, 0.72); }
 
-Buffer foe_hit() {  // 2: metallic clang and crunch
+Buffer foe_hit() {  // metallic clang and crunch
   Buffer b = make_buffer(0.32);
   sweep(b, 0, 0.3, Wave::Square, 1400, 500, 0.35, 0.07);
   sweep(b, 0, 0.3, Wave::Triangle, 2100, 1900, 0.3, 0.09);
@@ -473,14 +473,14 @@ Buffer foe_hit() {  // 2: metallic clang and crunch
   return b;
 }
 
-Buffer shot() {  // 3: laser
+Buffer shot() {  // laser
   Buffer b = make_buffer(0.17);
   sweep(b, 0, 0.17, Wave::Square, 1900, 260, 0.6, 0.08, 0.002, 3500);
   sweep(b, 0, 0.1, Wave::Sine, 3000, 900, 0.25, 0.04);
   return b;
 }
 
-Buffer finale() {  // 5: rumble rising into a shining chord
+Buffer finale() {  // rumble rising into a shining chord
   Buffer b = make_buffer(2.6);
   hiss(b, 0, 2.0, 1.2, 1.4, 150, 2500, false, 1.5, 0.4);
   sweep(b, 0, 1.6, Wave::Saw, 55, 220, 0.35, 2.0, 0.3, 900);
@@ -490,14 +490,14 @@ Buffer finale() {  // 5: rumble rising into a shining chord
   return b;
 }
 
-Buffer kill() {  // 6: splat
+Buffer kill() {  // splat
   Buffer b = make_buffer(0.4);
   hiss(b, 0, 0.4, 1.3, 0.1, 3500, 200, false, 1.2);
   sweep(b, 0, 0.3, Wave::Sine, 260, 50, 0.9, 0.08);
   return b;
 }
 
-Buffer alien_arrives() {  // 7: warbling rise
+Buffer alien_arrives() {  // warbling rise
   Buffer b = make_buffer(0.36);
   const long len = static_cast<long>(b.s.size());
   double phase = 0.0;
@@ -510,7 +510,7 @@ Buffer alien_arrives() {  // 7: warbling rise
   return b;
 }
 
-Buffer level_fanfare() {  // 8
+Buffer level_fanfare() {
   Buffer b = make_buffer(1.9);
   const int notes[4] = {60, 64, 67, 72};
   const double at[4] = {0.0, 0.14, 0.28, 0.42};
@@ -524,7 +524,7 @@ Buffer level_fanfare() {  // 8
   return b;
 }
 
-Buffer heart() {  // 9: bright two-note chime
+Buffer heart() {  // bright two-note chime
   Buffer b = make_buffer(0.5);
   play_note(b, 0, static_cast<long>(0.07 * kRate), kBell, 84, 1.6);
   play_note(b, static_cast<long>(0.08 * kRate), static_cast<long>(0.15 * kRate), kBell, 91, 1.6);
@@ -532,13 +532,13 @@ Buffer heart() {  // 9: bright two-note chime
   return b;
 }
 
-Buffer jump() {  // 10
+Buffer jump() {
   Buffer b = make_buffer(0.22);
   sweep(b, 0, 0.22, Wave::Square, 190, 760, 0.5, 0.15, 0.003, 2500);
   return b;
 }
 
-Buffer hurt() {  // 11: harsh falling buzz
+Buffer hurt() {  // harsh falling buzz
   Buffer b = make_buffer(0.4);
   sweep(b, 0, 0.4, Wave::Saw, 420, 90, 0.7, 0.2, 0.002, 1800);
   sweep(b, 0, 0.4, Wave::Square, 433, 95, 0.35, 0.2, 0.002, 1200);
@@ -546,14 +546,14 @@ Buffer hurt() {  // 11: harsh falling buzz
   return b;
 }
 
-Buffer punch() {  // 12: short thud and slap
+Buffer punch() {  // short thud and slap
   Buffer b = make_buffer(0.14);
   sweep(b, 0, 0.14, Wave::Sine, 170, 60, 1.0, 0.05);
   hiss(b, 0, 0.06, 0.9, 0.015, 5000, 1500);
   return b;
 }
 
-Buffer slime_alien() {  // 13: squelchy blorp
+Buffer slime_alien() {  // squelchy blorp
   Buffer b = make_buffer(0.45);
   const long len = static_cast<long>(b.s.size());
   double phase = 0.0;
@@ -568,7 +568,7 @@ Buffer slime_alien() {  // 13: squelchy blorp
   return b;
 }
 
-Buffer slime_spit() {  // 14: bubbling rise, then the spit
+Buffer slime_spit() {  // bubbling rise, then the spit
   Buffer b = make_buffer(0.55);
   for (int k = 0; k < 6; k++)
     sweep(b, k * 0.055, 0.06, Wave::Sine, 200.0 + 70.0 * k, 500.0 + 120.0 * k, 0.55, 0.03);
@@ -577,7 +577,7 @@ Buffer slime_spit() {  // 14: bubbling rise, then the spit
   return b;
 }
 
-Buffer kick_sound() {  // 15: thud with a whoosh
+Buffer kick_sound() {  // thud with a whoosh
   Buffer b = make_buffer(0.2);
   hiss(b, 0, 0.09, 0.7, 0.05, 800, 3500, true, 1.0, 0.03);
   sweep(b, 0.05, 0.15, Wave::Sine, 210, 55, 1.0, 0.05);
@@ -585,7 +585,7 @@ Buffer kick_sound() {  // 15: thud with a whoosh
   return b;
 }
 
-Buffer special() {  // 16: the power blast
+Buffer special() {  // the power blast
   Buffer b = make_buffer(1.15);
   sweep(b, 0, 0.35, Wave::Saw, 200, 1600, 0.3, 1.0, 0.01, 3000);
   kick(b, static_cast<long>(0.12 * kRate), 1.0);
@@ -595,7 +595,7 @@ Buffer special() {  // 16: the power blast
   return b;
 }
 
-Buffer get_ready() {  // 17: short jingle
+Buffer get_ready() {  // short jingle
   Buffer b = make_buffer(1.25);
   const int notes[6] = {67, 67, 72, 67, 74, 76};
   const double at[6] = {0.0, 0.12, 0.24, 0.42, 0.54, 0.66};
@@ -611,7 +611,7 @@ Buffer get_ready() {  // 17: short jingle
   return b;
 }
 
-Buffer double_hit() {  // 19: two quick thuds
+Buffer double_hit() {  // two quick thuds
   Buffer b = make_buffer(0.26);
   for (int k = 0; k < 2; k++) {
     sweep(b, k * 0.1, 0.14, Wave::Sine, 190 - 30 * k, 55, 1.0, 0.045);
@@ -620,33 +620,33 @@ Buffer double_hit() {  // 19: two quick thuds
   return b;
 }
 
-Buffer blip_down() {  // 20
+Buffer blip_down() {
   Buffer b = make_buffer(0.08);
   sweep(b, 0, 0.08, Wave::Square, 700, 520, 0.35, 0.04, 0.001, 2500);
   return b;
 }
 
-Buffer blip_up() {  // 24
+Buffer blip_up() {
   Buffer b = make_buffer(0.08);
   sweep(b, 0, 0.08, Wave::Square, 880, 1180, 0.35, 0.04, 0.001, 2500);
   return b;
 }
 
-Buffer refusal() {  // 22: low double buzz
+Buffer refusal() {  // low double buzz
   Buffer b = make_buffer(0.32);
   sweep(b, 0.0, 0.13, Wave::Square, 110, 104, 0.45, 1.0, 0.002, 900);
   sweep(b, 0.17, 0.14, Wave::Square, 104, 98, 0.45, 1.0, 0.002, 900);
   return b;
 }
 
-Buffer confirm() {  // 23: rising two-tone chirp
+Buffer confirm() {  // rising two-tone chirp
   Buffer b = make_buffer(0.2);
   sweep(b, 0.0, 0.07, Wave::Square, 880, 900, 0.35, 0.2, 0.001, 3000);
   sweep(b, 0.07, 0.13, Wave::Square, 1320, 1350, 0.35, 0.08, 0.001, 3000);
   return b;
 }
 
-Buffer title_zoom() {  // 25: a rising charge through the whole zoom
+Buffer title_zoom() {  // a rising charge through the whole zoom
   const double dur = 2.4;
   Buffer b = make_buffer(dur);
   hiss(b, 0, dur, 0.5, 100.0, 200, 4500, true, 3.0, 2.0);
@@ -657,19 +657,35 @@ Buffer title_zoom() {  // 25: a rising charge through the whole zoom
 }
 
 struct SampleMaker {
+  Sample id;
   Buffer (*make)();
   double peak;  // effects: target peak level (music sets its own)
 };
 
-const SampleMaker kSampleMakers[kSampleCount] = {
-    {final_music, 0}, {boss_music, 0}, {foe_hit, 0.85},   {shot, 0.6},
-    {alarm, 0},       {finale, 0.9},   {kill, 0.9},       {alien_arrives, 0.6},
-    {level_fanfare, 0.8}, {heart, 0.7}, {jump, 0.6},      {hurt, 0.85},
-    {punch, 0.9},     {slime_alien, 0.7}, {slime_spit, 0.75}, {kick_sound, 0.9},
-    {special, 0.95},  {get_ready, 0.8}, {name_music, 0},  {double_hit, 0.9},
-    {blip_down, 0.5}, {menu_music, 0}, {refusal, 0.6},    {confirm, 0.5},
-    {blip_up, 0.5},   {title_zoom, 0.8},
+constexpr SampleMaker kSampleMakers[] = {
+    {SndFinalMusic, final_music, 0},     {SndBossMusic, boss_music, 0},
+    {SndFoeHit, foe_hit, 0.85},          {SndShot, shot, 0.6},
+    {SndAlarm, alarm, 0},                {SndFinale, finale, 0.9},
+    {SndKill, kill, 0.9},                {SndAlienArrives, alien_arrives, 0.6},
+    {SndLevelFanfare, level_fanfare, 0.8}, {SndHeart, heart, 0.7},
+    {SndJump, jump, 0.6},                {SndHurt, hurt, 0.85},
+    {SndPunch, punch, 0.9},              {SndSlimeAlien, slime_alien, 0.7},
+    {SndSlimeSpit, slime_spit, 0.75},    {SndKick, kick_sound, 0.9},
+    {SndSpecial, special, 0.95},         {SndGetReady, get_ready, 0.8},
+    {SndNameMusic, name_music, 0},       {SndDoubleHit, double_hit, 0.9},
+    {SndBlipDown, blip_down, 0.5},       {SndMenuMusic, menu_music, 0},
+    {SndRefusal, refusal, 0.6},          {SndConfirm, confirm, 0.5},
+    {SndBlipUp, blip_up, 0.5},           {SndTitleZoom, title_zoom, 0.8},
 };
+
+// One maker per sample, at the sample's own place.
+constexpr bool makers_in_catalogue_order() {
+  int n = 0;
+  for (const SampleMaker &m : kSampleMakers)
+    if (m.id != n++) return false;
+  return n == SndCount;
+}
+static_assert(makers_in_catalogue_order());
 
 void put16(std::FILE *f, int v) {
   std::fputc(v & 0xff, f);
@@ -683,7 +699,7 @@ void put32(std::FILE *f, uint32_t v) {
 }  // namespace
 
 int write_sample_wav(int n, const char *path) {
-  if (n < 0 || n >= kSampleCount) return -1;
+  if (n < 0 || n >= SndCount) return -1;
   seed_noise(static_cast<uint32_t>(1000 + n));
   Buffer b = kSampleMakers[n].make();
   for (float v : b.s)

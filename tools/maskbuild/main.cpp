@@ -11,19 +11,21 @@
 
 #include "assets.h"
 #include "masks.h"
+#include "platform.h"
 
 namespace {
 
-// Which graphics object each mask slot is built from.
-struct MaskSource {
-    int slot, object;
-};
-const MaskSource mask_sources[] = {
-    {0, GfxHeroFirst + 0}, {1, GfxHeroFirst + 1}, {2, GfxHeroFirst + 2}, {3, GfxHeroFirst + 3},
-    {4, GfxHeroFirst + 4}, {5, GfxHeroFirst + 5}, {6, GfxHeroFirst + 6}, {7, GfxHeroFirst + 7},
-    {kAlienMask, GfxAlienWalkA},
-    {kHeartMask, GfxHeartA},
-};
+// The graphics object mask slot k is built from: the hero's street frames in pose order,
+// then the alien and the heart.
+int source_object(int k)
+{
+    if (k == kAlienMask)
+        return GfxAlienWalkA;
+    if (k == kHeartMask)
+        return GfxHeartA;
+    return GfxHeroFirst + (k - kHeroMaskFirst);
+}
+static_assert(kAlienMask - kHeroMaskFirst == kHeroStreetPoses && kMaskFiles == kHeartMask + 1);
 
 int fail(const char *what, const char *detail)
 {
@@ -31,32 +33,17 @@ int fail(const char *what, const char *detail)
     return 1;
 }
 
-int object_count(const DATAFILE *d)
-{
-    int n = 0;
-    while (d[n].type != DAT_END)
-        n++;
-    return n;
-}
-
 }  // namespace
 
 int main()
 {
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+    if (start_allegro_headless() != 0)
         return fail("cannot start the Allegro library", allegro_error);
-    // The 5-6-5 layout of a real 16-bit screen, before anything is loaded.
-    _rgb_r_shift_16 = 11;
-    _rgb_g_shift_16 = 5;
-    _rgb_b_shift_16 = 0;
     set_color_depth(16);
 
-    if (!exists("zixa.cfg"))
-        return fail("cannot find zixa.cfg in the working directory", nullptr);
-    set_config_file("zixa.cfg");
-    const char *password = get_config_string("zixa", "archive_password", nullptr);
-    if (!password || !*password)
-        return fail("zixa.cfg has no archive_password in its [zixa] section", nullptr);
+    char password[256], err[512];
+    if (read_archive_password("zixa.cfg", password, sizeof password, err, sizeof err) != 0)
+        return fail(err, nullptr);
 
     if (!exists("data/zixa.dat"))
         return fail("cannot find data/zixa.dat in the working directory", nullptr);
@@ -65,22 +52,23 @@ int main()
     packfile_password(nullptr);
     if (!graphics)
         return fail("cannot load data/zixa.dat (damaged, or locked with another password)", nullptr);
-    if (object_count(graphics) < kGraphicsObjects) {
+    if (count_objects(graphics) < GfxCount) {
         unload_datafile(graphics);
         return fail("data/zixa.dat holds too few objects", nullptr);
     }
 
     clear_masks();
-    for (const MaskSource &m : mask_sources) {
-        if (graphics[m.object].type != DAT_BITMAP) {
-            std::fprintf(stderr, "maskbuild: object %d of data/zixa.dat is not a bitmap\n", m.object);
+    for (int k = 0; k < kMaskFiles; k++) {
+        const int object = source_object(k);
+        if (graphics[object].type != DAT_BITMAP) {
+            std::fprintf(stderr, "maskbuild: object %d of data/zixa.dat is not a bitmap\n", object);
             unload_datafile(graphics);
             return 1;
         }
         char name[32];
-        std::snprintf(name, sizeof name, "data/mask%d", m.slot);
+        std::snprintf(name, sizeof name, "data/mask%d", k);
         std::remove(name);
-        build_mask(static_cast<BITMAP *>(graphics[m.object].dat), m.slot);
+        build_mask(static_cast<BITMAP *>(graphics[object].dat), k);
         // build_mask says nothing when it cannot write: check that the file is there.
         if (!exists(name)) {
             std::fprintf(stderr, "maskbuild: cannot write %s\n", name);

@@ -1,0 +1,144 @@
+// The catalogue of the asset archives: every graphics object of data/zixa.dat and every
+// sample of data/snd.dat, by position, with its name. The game, the asset forge that makes
+// the archives, the mask builder, the tests and the benchmarks all take them from here.
+#pragma once
+
+#include <allegro.h>
+
+// ---- graphics objects (data/zixa.dat) ----
+
+constexpr int kStreetLevels = 5;      // one background per street level
+constexpr int kHeroStreetPoses = 8;   // street hero frames, one per pose (HeroPose order)
+constexpr int kDeathFrames = 4;
+constexpr int kBlastFrames = 10;
+constexpr int kStarSizes = 3;
+
+enum GraphicsObject : int {
+    GfxStreetFirst = 0,                        // the street backgrounds, level 1 first
+    GfxBoss = GfxStreetFirst + kStreetLevels,  // the boss image, 346 rows tall
+    GfxSmallFont,
+    GfxTitle,
+    GfxBackdropA,
+    GfxBackdropB,
+    GfxLogo,
+    GfxLargeFont,
+    GfxPalette,
+    GfxSpare,                                  // unused; keeps the later objects in place
+    GfxHeroFirst,                              // the street hero, in HeroPose order:
+    GfxHeroDoubleHit = GfxHeroFirst,
+    GfxHeroJump,
+    GfxHeroKickRight,
+    GfxHeroKickLeft,
+    GfxHeroStand,
+    GfxHeroPunchRight,
+    GfxHeroPunchLeft,
+    GfxHeroSpecial,
+    GfxAlienWalkA,
+    GfxAlienWalkB,
+    GfxDeathFirst,                             // the alien's death, kDeathFrames frames
+    GfxHeartA = GfxDeathFirst + kDeathFrames,
+    GfxHeartB,
+    GfxSlimeLeft,
+    GfxSlimeRight,
+    GfxHeroBoss,                               // the hero of the boss stage
+    GfxBlastFirst,                             // explosions, kBlastFrames frames
+    GfxWipe = GfxBlastFirst + kBlastFrames,
+    GfxFoe,
+    GfxStarFirst,                              // stars, smallest first
+    GfxCount = GfxStarFirst + kStarSizes,
+};
+static_assert(GfxHeroSpecial == GfxHeroFirst + kHeroStreetPoses - 1);
+static_assert(GfxCount == 48);
+
+// A run of graphics objects of one kind and the sizes the code relies on (0: any size).
+struct GraphicsEntry {
+    int first, last;
+    int dat_type;   // DAT_BITMAP, DAT_FONT or DAT_PALETTE
+    int min_w, max_w, min_h, max_h;
+    const char *name;
+};
+
+inline constexpr GraphicsEntry kGraphicsCatalogue[] = {
+    {GfxStreetFirst, GfxStreetFirst + kStreetLevels - 1, DAT_BITMAP, 320, 320, 240, 240,
+     "street backgrounds, copied whole"},
+    {GfxBoss, GfxBoss, DAT_BITMAP, 320, 320, 346, 346, "boss image"},
+    {GfxSmallFont, GfxSmallFont, DAT_FONT, 0, 0, 0, 0, "small font"},
+    {GfxTitle, GfxBackdropB, DAT_BITMAP, 134, 134, 196, 196, "title picture and backdrops"},
+    {GfxLogo, GfxLogo, DAT_BITMAP, 306, 306, 83, 83, "logo"},
+    {GfxLargeFont, GfxLargeFont, DAT_FONT, 0, 0, 0, 0, "large font"},
+    {GfxPalette, GfxPalette, DAT_PALETTE, 0, 0, 0, 0, "palette"},
+    {GfxSpare, GfxSpare, DAT_BITMAP, 1, 256, 1, 256, "spare"},
+    {GfxHeroFirst, GfxHeroSpecial, DAT_BITMAP, 128, 128, 200, 200,
+     "street hero frames (mask limit 128 x 256)"},
+    {GfxAlienWalkA, GfxDeathFirst + kDeathFrames - 1, DAT_BITMAP, 24, 40, 24, 40,
+     "alien and its death frames"},
+    {GfxHeartA, GfxHeartB, DAT_BITMAP, 18, 30, 16, 28, "hearts"},
+    {GfxSlimeLeft, GfxSlimeRight, DAT_BITMAP, 64, 110, 50, 50, "slimes, standing on the bottom edge"},
+    {GfxHeroBoss, GfxHeroBoss, DAT_BITMAP, 31, 40, 98, 110, "boss-stage hero, hit box 31 x 98"},
+    {GfxBlastFirst, GfxWipe - 1, DAT_BITMAP, 62, 62, 41, 41, "explosions, the falling foe's size"},
+    {GfxWipe, GfxWipe, DAT_BITMAP, 462, 462, 240, 240, "wipe"},
+    {GfxFoe, GfxFoe, DAT_BITMAP, 62, 62, 41, 41, "falling foe"},
+    {GfxStarFirst, GfxCount - 1, DAT_BITMAP, 3, 7, 3, 7, "stars"},
+};
+
+// The rows follow each other without gap from object 0 to the last one.
+constexpr bool graphics_catalogue_is_whole()
+{
+    int next = 0;
+    for (const GraphicsEntry &e : kGraphicsCatalogue) {
+        if (e.first != next || e.last < e.first)
+            return false;
+        next = e.last + 1;
+    }
+    return next == GfxCount;
+}
+static_assert(graphics_catalogue_is_whole());
+
+// The catalogue row of graphics object n (0 <= n < GfxCount).
+constexpr const GraphicsEntry &graphics_entry(int n)
+{
+    for (const GraphicsEntry &e : kGraphicsCatalogue)
+        if (n >= e.first && n <= e.last)
+            return e;
+    return kGraphicsCatalogue[0];
+}
+
+// ---- samples (data/snd.dat) ----
+
+enum Sample : int {
+    SndFinalMusic,     // the boss stage from the approach on (loop)
+    SndBossMusic,      // the boss stage's waves (loop)
+    SndFoeHit,
+    SndShot,
+    SndAlarm,          // the boss stage's stand-off (loop)
+    SndFinale,
+    SndKill,
+    SndAlienArrives,
+    SndLevelFanfare,
+    SndHeart,
+    SndJump,
+    SndHurt,
+    SndPunch,
+    SndSlimeAlien,
+    SndSlimeSpit,
+    SndKick,
+    SndSpecial,        // the special power; also the logo's landing
+    SndGetReady,
+    SndNameMusic,      // name entry (loop)
+    SndDoubleHit,      // the double hit; also a letter taken in name entry
+    SndBlipDown,
+    SndMenuMusic,      // title and menu (loop)
+    SndRefusal,
+    SndConfirm,
+    SndBlipUp,
+    SndTitleZoom,
+    SndCount,
+};
+static_assert(SndCount == 26);
+
+inline constexpr const char *kSampleNames[SndCount] = {
+    "final music", "boss music", "foe hit", "shot", "alarm", "finale", "kill", "alien arrives",
+    "level fanfare", "heart", "jump", "hurt", "punch", "slime alien", "slime spit", "kick",
+    "special", "get ready", "name music", "double hit", "blip down", "menu music", "refusal",
+    "confirm", "blip up", "title zoom",
+};
