@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "hero.h"
+
 struct BITMAP;
 
 enum class ActorKind : int32_t { Walker = 0, Hopper = 1, Pair = 2, SlimeLeft = 3, SlimeRight = 4, Cancelled = 5 };
@@ -58,6 +60,28 @@ void clear_actor_table();
 void free_actor(Actor &a);
 
 void step_actors();
+
+// Each attacking pose's hit boxes, corners relative to the hero's x and y (without the
+// jump); each box reaches kHitBoxSize pixels right of and below its corner. By HeroPose.
+// Not const: the tests move a box to see that every user of the table follows it.
+struct HitBox {
+    int32_t dx, dy;
+};
+struct PoseHits {
+    int32_t count;
+    HitBox boxes[2];
+};
+extern PoseHits pose_hits[kHeroPoses];
+constexpr int32_t kHitBoxSize = 16;
+
+// An actor whose corner is at (x, y) has left the play and is removed.
+bool out_of_play(int32_t x, int32_t y);
+
+constexpr int32_t kHeartChargeLimit = 61;  // a heart charges the gauge only up to this
+constexpr int32_t kHurtCost = 25;          // energy an alien's touch takes
+
+// A slime's alien waits while its slime's timer is at or below this, then moves on.
+constexpr int32_t kSlimeLetGo = 150;
 
 void resolve_contacts();
 void resolve_hit(int i);

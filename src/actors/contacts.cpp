@@ -11,18 +11,7 @@
 #include "masks.h"
 #include "sound.h"
 
-namespace {
-
-// Each attacking pose's hit boxes, corners relative to the hero's x and y (without the
-// jump); each box reaches 16 pixels right of and below its corner.
-struct HitBox {
-    int32_t dx, dy;
-};
-struct PoseHits {
-    int32_t count;
-    HitBox boxes[2];
-};
-const PoseHits pose_hits[9] = {
+PoseHits pose_hits[kHeroPoses] = {
     {2, {{0, 62}, {116, 61}}},  // DoubleHit
     {0, {}},                    // Jump
     {1, {{83, 180}}},           // KickRight
@@ -33,9 +22,11 @@ const PoseHits pose_hits[9] = {
     {0, {}},                    // Special
     {0, {}},                    // BossStage
 };
-constexpr int32_t kHitBoxSize = 16;
 
-constexpr int32_t kHeartChargeLimit = 61;  // a heart charges the gauge only up to this
+bool out_of_play(int32_t x, int32_t y) { return x < -50 || x > 370 || y < -50 || y > 290; }
+
+namespace {
+
 constexpr int32_t kChargedAbove = 62;      // the special is announced above this
 constexpr int kChargedWashColour = 0xFF00; // strong yellow in 5-6-5
 
@@ -46,7 +37,6 @@ void remove_actor(int i)
     actors.live_count--;
 }
 
-bool out_of_play(const Actor &a) { return a.x < -50 || a.x > 370 || a.y < -50 || a.y > 290; }
 
 void pick_up_heart(int i)
 {
@@ -73,12 +63,12 @@ void resolve_contacts()
         const Actor &a = actors.slots[i];
         if (a.state != ActorState::Active)
             continue;
-        if (out_of_play(a)) {
+        if (out_of_play(a.x, a.y)) {
             remove_actor(i);
             continue;
         }
         int mask = a.is_heart ? kHeartMask : kAlienMask;
-        if (masks_overlap(kHeroMaskFirst + static_cast<int>(hero.pose), hero.x, hero.y + hero.jump_offset, mask, a.x, a.y))
+        if (masks_overlap(hero_mask(hero.pose), hero.x, hero.y + hero.jump_offset, mask, a.x, a.y))
             resolve_hit(i);
     }
 }
@@ -113,7 +103,7 @@ void kill_actor(int i)
 
 void hurt_hero(int i)
 {
-    hero.energy -= 25;
+    hero.energy -= kHurtCost;
     if (hero.energy > 0) {
         remove_actor(i);
         play_sound(SndHurt, 255, 128, 1000, 0);

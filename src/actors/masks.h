@@ -26,6 +26,13 @@ constexpr int kAlienMask = 8;
 constexpr int kHeartMask = 9;
 constexpr int kMaskFiles = kHeartMask + 1;
 
+// The mask slot of a street pose (HeroPose value, DoubleHit to Special).
+template <typename Pose>
+constexpr int hero_mask(Pose p)
+{
+    return kHeroMaskFirst + static_cast<int>(p);
+}
+
 void clear_masks();
 int load_masks(int count);
 

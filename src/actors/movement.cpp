@@ -25,7 +25,6 @@ const SlimeMove slime_script[] = {
     {152, INT_MAX, -3, 1},
 };
 constexpr int32_t kSlimeCallFrame = 130;
-constexpr int32_t kSlimeLetGo = 150;  // the alien moves once the timer is above this
 
 struct SlimeSide {
     Slime *slime;

@@ -14,15 +14,13 @@
 #include "sound.h"
 
 BossState boss;
-const int32_t lane_x[3] = {30, 130, 230};
+const int32_t lane_x[kLanes] = {30, 130, 230};
 
 namespace {
 
 constexpr int kBossImageHeight = 346;
-constexpr int32_t kHeroStartY = 135;
 constexpr int32_t kHeroTopY = 40;
 constexpr int32_t kHeroBottomY = 142;
-constexpr int32_t kHeroStep = 4;
 
 void set_waves(int32_t slot_limit, int32_t spawn_interval)
 {
@@ -55,7 +53,7 @@ constexpr TimelineEvent kTimeline[] = {
          boss.stage_phase = BossPhase::Standoff;
          play_sound(SndAlarm, 255, 128, 1000, 1);
      }},
-    {6100,
+    {kFinalWaveFrame,
      [] {
          reset_foes();
          set_waves(16, 10);
@@ -69,7 +67,7 @@ constexpr KeyAction kBossKeys[] = {
     {{{KEY_ESC}}, 1, [] { game.outcome = GameOutcome::Quit; }},
     {kSelectKeys, 1, [] { boss.fire_request = 1; }},
     {{{KEY_LEFT, KEY_A}}, 1, [] { if (boss.lane > 0) boss.lane -= 1; }},
-    {{{KEY_RIGHT, KEY_S}}, 1, [] { if (boss.lane < 2) boss.lane += 1; }},
+    {{{KEY_RIGHT, KEY_S}}, 1, [] { if (boss.lane < kLanes - 1) boss.lane += 1; }},
     {{{KEY_UP}}, 0, [] { hero.y -= kHeroStep; }},
     {{{KEY_DOWN}}, 0, [] { hero.y += kHeroStep; }},
 };
@@ -90,7 +88,7 @@ void setup_boss_stage()
 
     hero.energy = 60;
     hud.gauge_blink_threshold = 15;
-    boss.refill_countdown = 4;
+    boss.refill_countdown = kRefillFrames;
 
     seed_stars();
     reset_foes();
@@ -167,8 +165,8 @@ void move_boss_hero()
         hero.y = kHeroTopY;
 
     // The hero shakes: x first, then y.
-    boss.hero_draw_x = hero.x + 14 + std::rand() % 4;
-    boss.hero_draw_y = hero.y + std::rand() % 4;
+    boss.hero_draw_x = hero.x + kHeroDrawDx + std::rand() % kHeroShake;
+    boss.hero_draw_y = hero.y + std::rand() % kHeroShake;
     draw_masked(assets.back_buffer, assets.hero_frames[static_cast<int>(HeroPose::BossStage)], boss.hero_draw_x,
                 boss.hero_draw_y);
 }

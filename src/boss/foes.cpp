@@ -14,19 +14,13 @@
 namespace {
 
 constexpr int32_t kFoeStartY = -65;
-constexpr int32_t kFoeW = 62, kFoeH = 41;
-constexpr int32_t kHeroW = 31, kHeroH = 98;
-constexpr int32_t kShotW = 2, kShotH = 10;
-constexpr int32_t kShotCost = 15;
-constexpr int32_t kFullEnergy = 60;
-constexpr int32_t kShotSpeed = 4;
 
 // Falls by its speed (gone once below the screen, though drawn this once more) and spins;
 // a turn past 255 restarts at exactly 0.
 void fall_and_spin(Foe &f)
 {
     f.y += f.speed;
-    if (f.y > 240)
+    if (f.y > kFoeGoneBelow)
         f.state = FoeState::Empty;
     f.angle += f.spin;
     if (f.angle > 255)
@@ -60,7 +54,7 @@ void spawn_foe()
             continue;
         f.state = FoeState::Falling;
         f.y = kFoeStartY;
-        f.x = lane_x[std::rand() % 3];
+        f.x = lane_x[std::rand() % kLanes];
         f.speed = 1 + std::rand() % 2;
         f.spin = 1 + std::rand() % 3;
         return;
@@ -103,7 +97,7 @@ void fire_shot()
         if (s.active)
             continue;
         s.active = 1;
-        s.x = lane_x[boss.lane] + 30;  // from the lane the hero is heading for
+        s.x = lane_x[boss.lane] + kShotDx;  // from the lane the hero is heading for
         s.y = hero.y;
         hero.energy -= kShotCost;
         if (hero.energy < 0)
@@ -117,7 +111,7 @@ void step_shots()
     if (hero.energy <= kFullEnergy - 1) {
         boss.refill_countdown -= 1;
         if (boss.refill_countdown < 0) {
-            boss.refill_countdown = 4;
+            boss.refill_countdown = kRefillFrames;
             hero.energy += 1;
         }
     }
@@ -134,8 +128,8 @@ void step_shots()
         if (!s.active)
             continue;
         s.y -= kShotSpeed;
-        rectfill(assets.back_buffer, s.x, s.y, s.x + 1, s.y + 10, colour);
-        if (s.y < -10)
+        rectfill(assets.back_buffer, s.x, s.y, s.x + kShotW - 1, s.y + kShotH, colour);
+        if (s.y < kShotGoneAbove)
             s.active = 0;
     }
 }
@@ -182,7 +176,7 @@ void resolve_boss_hits()
         show_get_ready();
         reset_foes();
         hero.x = lane_x[boss.lane];
-        hero.y = 135;
+        hero.y = kHeroStartY;
         play_sound(boss.music, 255, 128, 1000, 1);
     }
 }

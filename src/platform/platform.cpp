@@ -30,7 +30,7 @@ FILE *record_file;
 timespec started_at;
 void (*fill_trace)(TraceFields *);
 void (*quit_handler)();
-void (*frame_hook)(long);
+void (*frame_hook)(long, Screen);
 volatile int close_requested;
 
 Script script;
@@ -60,11 +60,11 @@ void capture(long n)
 }
 
 // Input for frame `next`: the script's events, then the hook, then the frame's key states.
-void prepare_input(long next)
+void prepare_input(long next, Screen ran)
 {
     apply_script_events(&script, next);
     if (frame_hook)
-        frame_hook(next);
+        frame_hook(next, ran);
     latch_frame_keys();
     if (record_file)
         record_key_changes(&record_state, record_file, next);
@@ -84,7 +84,7 @@ long parse_long(const char *s, bool *ok)
 const char *screen_name(Screen s)
 {
     static const char *const names[] = {"title", "menu",     "help",     "scores", "name",
-                                        "getready", "gameover", "street", "boss"};
+                                        "getready", "gameover", "street", "boss", "none"};
     return names[static_cast<int>(s)];
 }
 
@@ -364,13 +364,13 @@ int platform_start_sound(const char *config_path)
 void set_present_source(BITMAP *back_buffer) { present_source = back_buffer; }
 void set_trace_source(void (*fill)(TraceFields *)) { fill_trace = fill; }
 void set_quit_handler(void (*handler)()) { quit_handler = handler; }
-void set_frame_hook(void (*hook)(long)) { frame_hook = hook; }
+void set_frame_hook(void (*hook)(long, Screen)) { frame_hook = hook; }
 long frames_presented() { return frame_count; }
 
 void platform_prepare_first_frame()
 {
     release_all_keys();
-    prepare_input(1);
+    prepare_input(1, Screen::None);
 }
 
 void present_frame(Screen s)
@@ -406,7 +406,7 @@ void present_frame(Screen s)
         close_requested = 0;
         quit_handler();
     }
-    prepare_input(n + 1);
+    prepare_input(n + 1, s);
 }
 
 int platform_finish(int code)

@@ -7,8 +7,9 @@
 
 struct BITMAP;
 
-// The screens that present frames; the name is written to the trace.
-enum class Screen : int { Title, Menu, Help, Scores, Name, GetReady, GameOver, Street, Boss };
+// The screens that present frames; the name is written to the trace. None stands for "no
+// screen yet" (the input of frame 1) and never presents a frame.
+enum class Screen : int { Title, Menu, Help, Scores, Name, GetReady, GameOver, Street, Boss, None };
 const char *screen_name(Screen s);
 
 constexpr int kMaxCaptureFrames = 64;
@@ -84,9 +85,9 @@ void set_trace_source(void (*fill)(TraceFields *));
 void set_quit_handler(void (*handler)());
 
 // Called at the end of every present_frame, after the next frame's scripted input has
-// been applied and before the keys are taken for it: the autoplayer and the tests set
-// keys here.
-void set_frame_hook(void (*hook)(long next_frame));
+// been applied and before the keys are taken for it: the demo player and the tests set
+// keys here. `ran` is the screen that presented the frame just ended (None before frame 1).
+void set_frame_hook(void (*hook)(long next_frame, Screen ran));
 
 // Writes the exit record and the timedemo line, closes the files; returns code.
 int platform_finish(int code);

@@ -24,7 +24,12 @@ int score_qualifies(const HighScoreTable *table, HighScoreEntry entry);
 void replace_lowest_score(HighScoreTable *table, HighScoreEntry entry);
 void sort_high_scores(HighScoreTable *table);
 
-// Name entry.
+// Name entry: a name of kNameLength characters from a wheel of the alphabet, '.' ending
+// the name and '<' deleting the last character.
+constexpr int32_t kNameLength = 5;
+constexpr char kNameAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.< ";
+constexpr int32_t kNameAlphabetSize = sizeof kNameAlphabet - 1;
+
 struct NameEntryState {
     char wheel_text[88];
     int32_t wheel_pos;
@@ -35,6 +40,8 @@ struct NameEntryState {
 extern NameEntryState name_entry;
 
 void enter_name(char *name, int32_t score);
+// The character under the highlight box.
+char highlighted_letter();
 void read_name_keys(char *name);
 
 // The high-score screen.

@@ -22,9 +22,18 @@ constexpr const char kWheelText[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ.< ABCDEFGHIJKLMNOPQRSTUVWXYZ.< ABCDEFGHIJKLMNOPQRSTUVWXYZ.< ";
 static_assert(sizeof kWheelText == sizeof NameEntryState::wheel_text);
 
-constexpr int32_t kAlphabet = 29;
+constexpr bool wheel_is_three_alphabets()
+{
+    for (int i = 0; i < 3 * kNameAlphabetSize; i++)
+        if (kWheelText[i] != kNameAlphabet[i % kNameAlphabetSize])
+            return false;
+    return true;
+}
+static_assert(wheel_is_three_alphabets());
+
+constexpr int32_t kAlphabet = kNameAlphabetSize;
 constexpr int32_t kStartPos = 28;      // highlights the A of the second copy
-constexpr int32_t kMaxName = 5;
+constexpr int32_t kMaxName = kNameLength;
 constexpr int32_t kPunchFrames = 20;
 constexpr int32_t kRowPitch = 28;      // a scroll moves one row in 14 steps of 2 pixels
 constexpr int kWheelRows = 13;
@@ -38,8 +47,6 @@ struct Hint {
     const char *text;
 };
 const Hint hints[] = {{kEnd, "(end)"}, {kSpace, "(space)"}, {kDelete, "(delete)"}};
-
-char highlighted() { return name_entry.wheel_text[name_entry.wheel_pos + 1]; }
 
 void take_character(char *name, char c)
 {
@@ -84,7 +91,7 @@ void draw_name_overlay()
     rectfill(bb, 35, 0, 155, 43, makecol(100, 100, 100));
     textout_centre_ex(bb, assets.large_font, "BRAVO!", 95, 2, -1, -1);
     textout_centre_ex(bb, assets.small_font, "name please...", 95, 26, -1, -1);
-    char c = highlighted();
+    char c = highlighted_letter();
     for (const Hint &hint : hints)
         if (hint.c == c)
             textout_ex(bb, assets.small_font, hint.text, 214, 78, -1, -1);
@@ -107,7 +114,7 @@ void punch_letter()
     play_sound(SndDoubleHit, 255, 128, 1000, 0);
     hero.pose = HeroPose::PunchRight;
     name_entry.pose_countdown = kPunchFrames;
-    take_character(entered_name, highlighted());
+    take_character(entered_name, highlighted_letter());
 }
 
 // Up and Down scroll the wheel apart from this table; then Esc or a select key decides.
@@ -117,6 +124,8 @@ const KeyAction name_keys[] = {
 };
 
 }  // namespace
+
+char highlighted_letter() { return name_entry.wheel_text[name_entry.wheel_pos + 1]; }
 
 void enter_name(char *name, int32_t)
 {

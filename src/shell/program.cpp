@@ -9,7 +9,7 @@
 
 #include "actors.h"
 #include "assets.h"
-#include "autoplay.h"
+#include "demo.h"
 #include "boss.h"
 #include "game_state.h"
 #include "hero.h"

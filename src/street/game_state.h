@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+// What a game starts with.
+constexpr int32_t kStartLives = 3;
+constexpr int32_t kStartEnergy = 65;
+
 enum class GameOutcome : int32_t { Running = 0, Lost = 1, Quit = 2 };
 enum class StreetPhase : int32_t { Normal = 0, SpecialFlash = 1, Message = 2, LevelBanner = 3 };
 

@@ -14,11 +14,6 @@ HeroState hero;
 
 namespace {
 
-constexpr int32_t kMoveFrames = 20;
-constexpr int32_t kJumpSpeed = 40;
-constexpr int32_t kJumpHeight = 80;
-constexpr int32_t kJumpPhaseEnd = 128;
-constexpr int32_t kSpecialCharge = 60;
 
 // A move key: its pose, sample and pan, and the same with Ctrl held.
 struct MoveKey {
@@ -110,9 +105,14 @@ void step_hero_action()
         hero.jump_phase = 0;
         hero.action_countdown = 0;
     }
+    hero.jump_offset = jump_offset_at(hero.jump_phase, hero.jump_height);
+}
+
+int32_t jump_offset_at(int32_t phase, int32_t height)
+{
     // The arc uses 3.141592, and the height is truncated before the sign changes.
-    const double up = std::sin(hero.jump_phase * 3.141592 / 128) * hero.jump_height;
-    hero.jump_offset = -static_cast<int32_t>(up);
+    const double up = std::sin(phase * 3.141592 / 128) * height;
+    return -static_cast<int32_t>(up);
 }
 
 void place_hero_standing()

@@ -7,6 +7,23 @@ enum class HeroPose : int32_t {
     DoubleHit = 0, Jump = 1, KickRight = 2, KickLeft = 3, Stand = 4,
     PunchRight = 5, PunchLeft = 6, Special = 7, BossStage = 8,
 };
+constexpr int kHeroPoses = 9;
+
+// A move's pose is held this many frames (the jump and the special apart).
+constexpr int32_t kMoveFrames = 20;
+// The jump: its phase advances by kJumpPhaseStep a frame up to kJumpPhaseEnd, over an arc
+// kJumpHeight pixels high; the frame after the last phase ends it (kJumpFrames in all).
+constexpr int32_t kJumpSpeed = 40;
+constexpr int32_t kJumpHeight = 80;
+constexpr int32_t kJumpPhaseEnd = 128;
+constexpr int32_t kJumpPhaseStep = kJumpPhaseEnd / kJumpSpeed;
+constexpr int32_t kJumpFrames = kJumpPhaseEnd / kJumpPhaseStep + 1;
+// The height of the jump arc at a phase, as the hero's y offset (negative: up).
+int32_t jump_offset_at(int32_t phase, int32_t height);
+
+// The special needs more energy than kSpecialCharge and holds its pose kSpecialFrames.
+constexpr int32_t kSpecialCharge = 60;
+constexpr int32_t kSpecialFrames = 60;
 
 struct HeroState {
     HeroPose pose;
@@ -26,5 +43,7 @@ void step_hero_action();
 void place_hero_standing();
 
 void fire_special();
+// The slimes in view (0, 1 or 2), as the slime bonus counts them.
+int slimes_in_view();
 // The bonus for slimes in view, after a release by Space.
 void apply_slime_bonus();

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kSpecialFrames = 60;
 constexpr int32_t kFirstFlashDelay = 15;
 constexpr int32_t kFlashesAfterFirst = 3;
 
@@ -28,6 +27,8 @@ bool right_slime_in_view()
 }
 
 }  // namespace
+
+int slimes_in_view() { return (left_slime_in_view() ? 1 : 0) + (right_slime_in_view() ? 1 : 0); }
 
 void fire_special()
 {
@@ -58,7 +59,7 @@ void fire_special()
 
 void apply_slime_bonus()
 {
-    const int in_view = (left_slime_in_view() ? 1 : 0) + (right_slime_in_view() ? 1 : 0);
+    const int in_view = slimes_in_view();
     if (in_view == 2) {
         set_banner(StreetPhase::Message, "2X SLIME BONUS 3000!");
         game.score += 3000;

@@ -24,8 +24,6 @@ const LevelRow level_table[kLevelCount] = {
 
 namespace {
 
-constexpr int32_t kStartLives = 3;
-constexpr int32_t kStartEnergy = 65;
 constexpr int32_t kStreetBlinkThreshold = 60;
 constexpr int32_t kBossLevel = 5;
 constexpr int32_t kShakeFrames = 100;

@@ -30,7 +30,7 @@ void (*frame_observer)(long);
 // A modal screen that never returns would hang the binary: stop it loudly.
 constexpr long kFrameLimit = 400000;
 
-void test_frame_hook(long next)
+void test_frame_hook(long next, Screen)
 {
     if (next - reset_frame > kFrameLimit) {
         std::fprintf(stderr, "test ran past %ld frames without returning\n", kFrameLimit);

@@ -1,13 +1,15 @@
-// The autoplayer's street play against the real art and masks: each kind of alien, from
-// each way in, is struck down before it touches the hero, and hearts are let through.
+// The demo player's street play against the real art and masks: each kind of alien, from
+// each way in, is struck down before it touches the hero, and hearts are let through. The
+// player's hit boxes are the game's: when a box moves, the player's blows move with it.
 #include <allegro.h>
 
 #include "actors.h"
 #include "assets.h"
-#include "autoplay.h"
+#include "demo.h"
 #include "fixture.h"
 #include "game_state.h"
 #include "hero.h"
+#include "keys.h"
 
 namespace {
 
@@ -66,17 +68,21 @@ protected:
         return true;
     }
 
-    // Street frames without spawning, the autoplayer choosing each frame's keys, until
-    // every actor is gone.
-    void play(int frame_limit)
+    // Street frames without spawning, the demo player choosing each frame's keys, until
+    // every actor is gone. Returns the first frame in which the player pressed Right (-1: none).
+    int play(int frame_limit)
     {
+        int first_right = -1;
         for (int f = 0; f < frame_limit && !stage_empty(); f++) {
             autoplay_street_keys();
+            if (first_right < 0 && key_down(KEY_RIGHT))
+                first_right = f;
             read_hero_keys();
             step_hero_action();
             step_actors();
             resolve_contacts();
         }
+        return first_right;
     }
 };
 
@@ -129,4 +135,28 @@ TEST_F(AutoplayStreetTest, SpendsTheChargedSpecialOnASlimeInView)
     EXPECT_TRUE(stage_empty());
     EXPECT_EQ(hero.energy, 0) << "the special was not released";
     EXPECT_EQ(game.score, 100 + 1000) << "the slime bonus was not paid";
+}
+
+TEST_F(AutoplayStreetTest, PunchesWithTheGamesOwnBox)
+{
+    // The right punch's box lowered from 70 to 40 pixels below the hero's top: a walker at
+    // mid height from the right is met at another moment, and still struck down, because
+    // the player plans with the table the game resolves with.
+    HitBox &box = pose_hits[static_cast<int>(HeroPose::PunchRight)].boxes[0];
+    const HitBox kept = box;
+    int first_right[2];
+    const int dys[2] = {kept.dy, 40};
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(dys[i]);
+        SetUp();
+        box.dy = dys[i];
+        put(0, Approach{ActorKind::Walker, 2});
+        first_right[i] = play(600);
+        EXPECT_TRUE(stage_empty());
+        EXPECT_EQ(game.score, 100) << "the punch missed";
+        EXPECT_EQ(hero.energy, 65) << "the walker touched the hero";
+    }
+    box = kept;
+    EXPECT_GE(first_right[0], 0);
+    EXPECT_NE(first_right[0], first_right[1]) << "the player punched as if the box had not moved";
 }

@@ -1,0 +1,10 @@
+// Shared between the demo player's own files.
+#pragma once
+
+// Holds key k (0: none) and releases every other key the demo player uses.
+void hold_only(int k);
+
+// Sets the keys for the next frame of the street (street_planner.cpp) and of the boss
+// stage (boss_planner.cpp).
+void play_street();
+void play_boss();

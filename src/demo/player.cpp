@@ -1,0 +1,125 @@
+// The demo player: which screen ran decides what it does next. On the title, the menu and
+// the waiting screens it presses Enter; in the street and the boss stage its planners
+// choose the keys; in name entry it spells its name; after the game it goes to QUIT.
+// It draws no random numbers and keeps all its state in fixed storage.
+#include "demo.h"
+
+#include "demo_internal.h"
+#include "game_state.h"
+#include "hero.h"
+#include "highscores.h"
+#include "keys.h"
+#include "menu.h"
+#include "platform.h"
+
+namespace {
+
+// The keys the demo player holds; no others are touched, so a person's Esc still works.
+constexpr int kPlayerKeys[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_A, KEY_S, KEY_SPACE, KEY_ENTER};
+
+// Waiting screens: a fresh Enter as soon as the latch allows it. During the wipe frames
+// the keys are not read, so the press falls on the first frame that polls them.
+void dismiss() { hold_only(key_latch == 0 ? KEY_ENTER : 0); }
+
+const char kDemoName[] = "AUTO.";   // four letters, then the end mark
+constexpr int kDemoLetters = 4;
+
+int wheel_index(char c)
+{
+    for (int i = 0; i < kNameAlphabetSize; i++)
+        if (kNameAlphabet[i] == c)
+            return i;
+    return 0;
+}
+
+bool name_entry_open() { return name_entry.name_length < kNameLength; }
+
+void play_name_entry()
+{
+    // Keys are read only while the wheel stands and the punch pose has run out.
+    if (name_entry.scroll_dir != 0 || name_entry.pose_countdown != 0) {
+        hold_only(0);
+        return;
+    }
+    int n = name_entry.name_length;
+    char want = kDemoName[n < kDemoLetters ? n : kDemoLetters];
+    char shown = highlighted_letter();
+    if (shown == want) {
+        hold_only(key_latch == 0 ? KEY_ENTER : 0);
+        return;
+    }
+    // Down brings the next letter of the alphabet; go the shorter way round.
+    int ahead = (wheel_index(want) - wheel_index(shown) + kNameAlphabetSize) % kNameAlphabetSize;
+    hold_only(ahead <= kNameAlphabetSize / 2 ? KEY_DOWN : KEY_UP);
+}
+
+void play_menu_quit()
+{
+    if (key_latch != 0)
+        hold_only(0);
+    else if (menu.cursor < RequestQuit)
+        hold_only(KEY_DOWN);
+    else
+        hold_only(KEY_ENTER);
+}
+
+
+enum class Stage : int32_t { BeforeGame, InGame, AfterGame };
+Stage stage;
+
+void on_frame(long next_frame, Screen ran)
+{
+    (void)next_frame;
+    // START is the first item: Enter is held until the game has started.
+    if (stage == Stage::BeforeGame && ran == Screen::GetReady && game.lives == kStartLives &&
+        hero.energy == kStartEnergy)
+        stage = Stage::InGame;
+    if (stage == Stage::InGame && game.outcome != GameOutcome::Running)
+        stage = Stage::AfterGame;
+
+    switch (ran) {
+    case Screen::Street:
+        // From the finale on the street's keys are not read: the boss stage comes.
+        if (stage == Stage::InGame && game.level_index < kLevelCount)
+            play_street();
+        else
+            dismiss();
+        break;
+    case Screen::Boss:
+        if (stage == Stage::InGame)
+            play_boss();
+        else
+            dismiss();  // the game is over inside the stage's last frame
+        break;
+    case Screen::Name:
+        if (stage == Stage::AfterGame && name_entry_open())
+            play_name_entry();
+        else
+            dismiss();
+        break;
+    case Screen::Title:
+    case Screen::Menu:
+        if (stage == Stage::AfterGame)
+            play_menu_quit();
+        else
+            dismiss();
+        break;
+    default:
+        dismiss();  // get ready, game over, high scores, help, before the first frame
+        break;
+    }
+}
+
+}  // namespace
+
+void hold_only(int k)
+{
+    for (int m : kPlayerKeys)
+        set_key(m, m == k);
+}
+
+void start_autoplay()
+{
+    stage = Stage::BeforeGame;
+    set_frame_hook(on_frame);
+}

@@ -1,0 +1,408 @@
+// The demo player's street planner. Every Active alien (and the next one or two to be
+// released) is followed a few dozen frames ahead; for each pose the hero can take, the frame
+// of first contact with the pose's mask and whether one of its hit boxes then reaches the
+// alien are worked out once, and short plans of two moves are scored from that. A move is
+// made only when waiting a frame more would do worse, so every blow falls as late as it
+// still lands. The boxes, masks, bounds, timings and the jump arc are the game's own.
+#include <cstdint>
+
+#include "actors.h"
+#include "demo_internal.h"
+#include "game_state.h"
+#include "hero.h"
+#include "keys.h"
+#include "masks.h"
+
+namespace {
+
+constexpr int kSpan = 64;        // frames ahead a plan is judged over
+constexpr int kMaxTracks = 24;   // the 21 slots and the next releases
+constexpr int kNoContact = kSpan + 1;
+
+enum Fate : uint8_t { FateNone = 0, FateKill = 1, FateHurt = 2, FateHeart = 3 };
+
+// A pose held for the length of a move; the pose tables below are indexed by these.
+enum PoseTable : int { TableStand, TablePunchLeft, TablePunchRight, TableKickLeft, TableKickRight,
+                       TableDoubleHit, kPoseTables };
+
+struct Move {
+    int key;
+    HeroPose pose;
+    int table;    // pose table, or -1 for the jump and the special
+    int length;   // frames the pose is held, counted from the press
+};
+enum MoveIndex : int { MovePunchLeft, MovePunchRight, MoveKickLeft, MoveKickRight, MoveDoubleHit,
+                       MoveJump, MoveSpecial, kMoves };
+const Move moves[kMoves] = {
+    {KEY_LEFT, HeroPose::PunchLeft, TablePunchLeft, kMoveFrames},
+    {KEY_RIGHT, HeroPose::PunchRight, TablePunchRight, kMoveFrames},
+    {KEY_A, HeroPose::KickLeft, TableKickLeft, kMoveFrames},
+    {KEY_S, HeroPose::KickRight, TableKickRight, kMoveFrames},
+    {KEY_DOWN, HeroPose::DoubleHit, TableDoubleHit, kMoveFrames},
+    {KEY_UP, HeroPose::Jump, -1, kJumpFrames},
+    {KEY_SPACE, HeroPose::Special, -1, kSpecialFrames},
+};
+const HeroPose table_pose[kPoseTables] = {HeroPose::Stand, HeroPose::PunchLeft, HeroPose::PunchRight,
+                                          HeroPose::KickLeft, HeroPose::KickRight, HeroPose::DoubleHit};
+
+// Gaps of standing frames tried between the two moves of a plan.
+constexpr int kGaps[] = {0, 1, 2, 3, 4, 6, 8, 10, 13, 16, 20, 25, 30, 36};
+constexpr int kJumpCache = kSpan + 2;
+
+// Scores of a plan.
+constexpr int kKillScore = 10;
+constexpr int kHeartScore = 3;
+constexpr int kHurtScore = -100;
+constexpr int kLifeScore = -1000;
+// What releasing the special costs: the whole gauge, which is also the hero's health.
+constexpr int kSpecialCost = 150;
+constexpr int kSlimeBonusScore = 200;
+// A move is made when waiting this many frames more would score worse.
+constexpr int kWaitMargin = 1;
+
+struct Track {
+    int32_t heart;
+    int32_t first;   // first frame on stage (1 = the next frame)
+    int32_t gone;    // first frame out of play (kNoContact: not within the span)
+    int32_t seen;    // first frame whose keys find it on stage (what the special reaches)
+    int32_t x[kSpan + 2], y[kSpan + 2];
+};
+
+struct StreetPlanner {
+    Track tracks[kMaxTracks];
+    int count;
+    int hx, hy;
+    // Contact of track i with pose table p in frame k, and the first contact at or after k.
+    uint8_t fate[kPoseTables][kMaxTracks][kSpan + 2];
+    uint8_t next[kPoseTables][kMaxTracks][kSpan + 2];
+    // The first contact of each track with a jump that starts in frame s (0: not yet known).
+    uint8_t jump_known[kJumpCache];
+    uint8_t jump_first[kJumpCache][kMaxTracks];
+    int jump_offset[kJumpFrames + 1];   // jump_offset[m]: offset in the m-th frame of a jump
+    int energy;
+    int slime_in_view;
+    int ready;             // jump_offset filled in
+};
+StreetPlanner sp;
+
+void init_jump_offsets()
+{
+    sp.ready = 1;
+    // The jump arc as the hero's moves run it: the phase steps up, and past its end the
+    // jump ends at 0.
+    for (int m = 1; m <= kJumpFrames; m++) {
+        int phase = kJumpPhaseStep * m;
+        if (phase > kJumpPhaseEnd)
+            phase = 0;
+        sp.jump_offset[m] = jump_offset_at(phase, kJumpHeight);
+    }
+}
+
+// Where an actor will be after `steps` moves.
+void predict(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y)
+{
+    switch (a.kind) {
+    case ActorKind::Walker:
+    case ActorKind::Pair:
+        *x = a.x + a.dx * steps;
+        *y = a.y + a.dy * steps;
+        break;
+    case ActorKind::Hopper:
+        *x = a.x + a.dx * steps;
+        *y = a.y;
+        break;
+    case ActorKind::SlimeLeft:
+    case ActorKind::SlimeRight: {
+        int moving = slime_timer + steps - kSlimeLetGo;
+        *x = a.x + a.dx * (moving > 0 ? (moving < steps ? moving : steps) : 0);
+        *y = a.y;
+        break;
+    }
+    default:
+        *x = a.x;
+        *y = a.y;
+        break;
+    }
+}
+
+// Follows actor slot s from frame `first` on, its first frame on stage being one move.
+void add_track(int s, int first, int seen, int slime_timer)
+{
+    if (sp.count >= kMaxTracks || first > kSpan)
+        return;
+    const Actor &a = actors.slots[s];
+    Track &t = sp.tracks[sp.count++];
+    t.heart = a.is_heart;
+    t.first = first;
+    t.gone = kNoContact;
+    t.seen = seen;
+    for (int k = 0; k <= kSpan + 1; k++) {
+        int steps = k - first + 1;
+        if (steps < 0)
+            steps = 0;
+        predict(a, steps, slime_timer, &t.x[k], &t.y[k]);
+        if (k >= first && t.gone == kNoContact && out_of_play(t.x[k], t.y[k]))
+            t.gone = k;
+    }
+}
+
+int slime_timer_of(const Actor &a)
+{
+    if (a.kind == ActorKind::SlimeLeft)
+        return actors.left_slime.timer;
+    if (a.kind == ActorKind::SlimeRight)
+        return actors.right_slime.timer;
+    return 0;
+}
+
+// The actors that can meet the hero within the span: the Active ones, and the queue's
+// head and the entry behind it when spawning runs.
+void gather_tracks()
+{
+    sp.count = 0;
+    for (int s = 0; s < kActorSlots; s++) {
+        const Actor &a = actors.slots[s];
+        if (a.state == ActorState::Active)
+            add_track(s, 1, 1, slime_timer_of(a));
+    }
+    if (game.phase != StreetPhase::Normal || game.finale || actors.queued_count == 0)
+        return;
+    int release = actors.spawn_countdown + 1;
+    int interval = level_table[game.level_index].spawn_interval;
+    for (int q = 0; q < actors.queued_count && q < 2; q++, release += interval + 1) {
+        int s = actors.spawn_queue[q];
+        const Actor &a = actors.slots[s];
+        if (a.kind == ActorKind::Cancelled || a.kind == ActorKind::SlimeLeft || a.kind == ActorKind::SlimeRight)
+            break;  // slime aliens wait for their slime; what follows a slime may be dropped
+        add_track(s, release, release + 1, 0);
+        if (a.kind == ActorKind::Pair)
+            add_track(kPartnerSlot, release, release + 1, 0);
+    }
+}
+
+uint8_t contact(HeroPose pose, int dy, const Track &t, int k)
+{
+    if (k < t.first || k >= t.gone)
+        return FateNone;
+    if (!masks_overlap(hero_mask(pose), sp.hx, sp.hy + dy, t.heart ? kHeartMask : kAlienMask, t.x[k], t.y[k]))
+        return FateNone;
+    if (t.heart)
+        return FateHeart;
+    const PoseHits &hits = pose_hits[static_cast<int>(pose)];
+    for (int j = 0; j < hits.count; j++) {
+        const HitBox &b = hits.boxes[j];
+        if (box_overlaps_mask(kHitBoxSize, kHitBoxSize, sp.hx + b.dx, sp.hy + b.dy, kAlienMask, t.x[k], t.y[k]))
+            return FateKill;
+    }
+    return FateHurt;
+}
+
+void build_tables()
+{
+    for (int p = 0; p < kPoseTables; p++)
+        for (int i = 0; i < sp.count; i++) {
+            const Track &t = sp.tracks[i];
+            uint8_t nxt = kNoContact;
+            sp.fate[p][i][kSpan + 1] = FateNone;
+            sp.next[p][i][kSpan + 1] = kNoContact;
+            for (int k = kSpan; k >= 1; k--) {
+                uint8_t f = contact(table_pose[p], 0, t, k);
+                sp.fate[p][i][k] = f;
+                if (f != FateNone)
+                    nxt = static_cast<uint8_t>(k);
+                sp.next[p][i][k] = nxt;
+            }
+        }
+    for (int s = 0; s < kJumpCache; s++)
+        sp.jump_known[s] = 0;
+}
+
+// First contact (frame and fate) of track i with a jump started in frame s.
+void jump_contact(int s, int i, int *frame, uint8_t *fate)
+{
+    if (s < kJumpCache && !sp.jump_known[s]) {
+        for (int j = 0; j < sp.count; j++) {
+            sp.jump_first[s][j] = kNoContact;
+            for (int m = 1; m <= kJumpFrames && s + m - 1 <= kSpan; m++)
+                if (contact(HeroPose::Jump, sp.jump_offset[m], sp.tracks[j], s + m - 1) != FateNone) {
+                    sp.jump_first[s][j] = static_cast<uint8_t>(s + m - 1);
+                    break;
+                }
+        }
+        sp.jump_known[s] = 1;
+    }
+    int k = s < kJumpCache ? sp.jump_first[s][i] : kNoContact;
+    *frame = k;
+    *fate = k <= kSpan ? (sp.tracks[i].heart ? FateHeart : FateHurt) : FateNone;
+}
+
+// Touches of aliens that take the last of this much energy.
+int touches_to_lose_a_life(int energy) { return energy <= 0 ? 1 : (energy + kHurtCost - 1) / kHurtCost; }
+
+// A plan: stand until `start`, make move `first`, stand `gap` frames after its standing
+// frame, make move `second` (-1: none), stand to the end of the span.
+struct Plan {
+    int start, first, gap, second;
+};
+
+// The fate of track i over a segment; returns true when decided.
+bool segment_fate(int i, int table, int move, int a, int b, uint8_t *fate)
+{
+    if (a > kSpan || a > b)
+        return false;
+    if (b > kSpan)
+        b = kSpan;
+    int k;
+    uint8_t f;
+    if (table >= 0) {
+        k = sp.next[table][i][a];
+        f = k <= b ? sp.fate[table][i][k] : static_cast<uint8_t>(FateNone);
+    } else if (move == MoveJump) {
+        jump_contact(a, i, &k, &f);
+        if (k > b)
+            f = FateNone;
+    } else {
+        return false;
+    }
+    if (f == FateNone)
+        return false;
+    *fate = f;
+    return true;
+}
+
+int score_plan(const Plan &p)
+{
+    int kills = 0, hurts = 0, hearts = 0;
+    int special = p.first == MoveSpecial;
+    const Move &m1 = moves[p.first];
+    int e1 = p.start + m1.length - 1;
+    int s2 = e1 + 2 + p.gap;
+    int e2 = p.second >= 0 ? s2 + moves[p.second].length - 1 : e1;
+    for (int i = 0; i < sp.count; i++) {
+        const Track &t = sp.tracks[i];
+        uint8_t f = FateNone;
+        bool decided = segment_fate(i, TableStand, -1, 1, p.start - 1, &f);
+        if (!decided && special) {
+            // The special turns every Active alien Dying and empties the queue.
+            if (!t.heart && t.seen <= p.start && t.gone >= p.start)
+                kills++;
+            continue;
+        }
+        if (!decided)
+            decided = segment_fate(i, m1.table, p.first, p.start, e1, &f);
+        if (!decided && p.second >= 0) {
+            decided = segment_fate(i, TableStand, -1, e1 + 1, s2 - 1, &f);
+            if (!decided)
+                decided = segment_fate(i, moves[p.second].table, p.second, s2, e2, &f);
+        }
+        if (!decided)
+            decided = segment_fate(i, TableStand, -1, e2 + 1, kSpan, &f);
+        if (!decided)
+            continue;
+        if (f == FateKill)
+            kills++;
+        else if (f == FateHurt)
+            hurts++;
+        else if (f == FateHeart)
+            hearts++;
+    }
+    int needed = touches_to_lose_a_life(special ? 0 : sp.energy);
+    int score = kills * kKillScore + hurts * kHurtScore +
+                (hearts && sp.energy <= kHeartChargeLimit ? hearts * kHeartScore : 0);
+    if (hurts >= needed)
+        score += kLifeScore;
+    if (special)
+        score -= kSpecialCost - sp.slime_in_view * kSlimeBonusScore;
+    return score;
+}
+
+// The best plan whose first move is made in frame `start`; the first move is returned.
+int best_plan(int start, int *best_move)
+{
+    int best = -1000000;
+    *best_move = -1;
+    for (int m1 = 0; m1 < kMoves; m1++) {
+        if (m1 == MoveSpecial && sp.energy <= kSpecialCharge)
+            continue;
+        Plan p{start, m1, 0, -1};
+        int s = score_plan(p);
+        if (s > best) {
+            best = s;
+            *best_move = m1;
+        }
+        if (m1 == MoveSpecial)
+            continue;
+        for (int g : kGaps) {
+            p.gap = g;
+            int s2 = start + moves[m1].length + 1 + g;
+            if (s2 > kSpan)
+                break;
+            for (int m2 = 0; m2 < MoveSpecial; m2++) {
+                p.second = m2;
+                s = score_plan(p);
+                if (s > best) {
+                    best = s;
+                    *best_move = m1;
+                }
+            }
+        }
+    }
+    // Standing through the whole span is a plan too.
+    int kills = 0, hurts = 0;
+    for (int i = 0; i < sp.count; i++) {
+        uint8_t f;
+        if (segment_fate(i, TableStand, -1, 1, kSpan, &f)) {
+            kills += f == FateKill;
+            hurts += f == FateHurt;
+        }
+    }
+    int needed = touches_to_lose_a_life(sp.energy);
+    int stand = kills * kKillScore + hurts * kHurtScore + (hurts >= needed ? kLifeScore : 0);
+    if (stand >= best) {
+        best = stand;
+        *best_move = -1;
+    }
+    return best;
+}
+
+}  // namespace
+
+void play_street()
+{
+    if (!sp.ready)
+        init_jump_offsets();
+    // Keys are read only when no move runs, and a press counts only on a released latch.
+    if (game.finale_frame > 0 || hero.action_countdown > 0 || key_latch != 0) {
+        hold_only(0);
+        return;
+    }
+    sp.hx = hero.x;
+    sp.hy = hero.y;
+    sp.energy = hero.energy;
+    // The slime bonus is worth the gauge except on the last level, whose crowd calls for
+    // all the health the hero has.
+    sp.slime_in_view = game.level_index < kLevelCount - 1 ? slimes_in_view() : 0;
+    gather_tracks();
+    if (sp.count == 0) {
+        hold_only(0);
+        return;
+    }
+    build_tables();
+    int move_now;
+    int now = best_plan(1, &move_now);
+    if (move_now < 0) {
+        hold_only(0);
+        return;
+    }
+    for (int w = 1; w <= kWaitMargin; w++) {
+        int later_move;
+        if (best_plan(1 + w, &later_move) < now) {
+            hold_only(moves[move_now].key);
+            return;
+        }
+    }
+    hold_only(0);
+}
+
+
+void autoplay_street_keys() { play_street(); }

@@ -1,9 +1,0 @@
-// The autoplayer: a deterministic player that reads the game's records before each frame
-// and sets keys in the same key array a person's keys reach.
-#pragma once
-
-// Installs the autoplayer as the input source (the frame hook of the platform layer).
-void start_autoplay();
-
-// The street player alone: sets the keys for the next street frame from the records.
-void autoplay_street_keys();
