@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "param_names.h"
 #include "run_game.h"
 
 namespace fs = std::filesystem;
@@ -133,13 +134,7 @@ TEST_P(ShellStartFailure, SaysWhatFailedAndEndsWithOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, ::testing::ValuesIn(start_failures),
-                         [](const auto &info) {
-                             std::string n = info.param.what;
-                             for (char &c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return n;
-                         });
+                         NameFrom<&StartFailure::what>());
 
 TEST(ShellProgram, BadCommandLineAndBadScriptEndWithTwo)
 {
