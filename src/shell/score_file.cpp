@@ -2,6 +2,7 @@
 #include "score_file.h"
 
 #include <allegro.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,13 +33,29 @@ bool folder_writable(const char *path)
     return access(dir, W_OK | X_OK) == 0;
 }
 
-// One save attempt: the writer's result, and errno's text as the reason when it fails.
+// Why a file could not be written there: what stands in the way of its folder or itself.
+void explain_failure(const char *path, char *reason, size_t size)
+{
+    char dir[kPathBufferSize];
+    std::snprintf(dir, sizeof dir, "%s", path);
+    char *name = get_filename(dir);
+    *name = '\0';
+    const char *folder = name == dir ? "." : dir;
+    struct stat st;
+    if (stat(folder, &st) != 0 || access(folder, W_OK | X_OK) != 0)
+        std::snprintf(reason, size, "%s", std::strerror(errno));
+    else if (stat(path, &st) == 0 && S_ISDIR(st.st_mode))
+        std::snprintf(reason, size, "%s", std::strerror(EISDIR));
+    else
+        std::snprintf(reason, size, "the file could not be written");
+}
+
+// One save attempt through the table's writer; the reason is filled when it fails.
 bool save_at(const HighScoreTable *table, const char *path, char *reason, size_t size)
 {
-    errno = 0;
     if (save_high_scores(table, path))
         return true;
-    std::snprintf(reason, size, "%s", errno ? std::strerror(errno) : "the file could not be written");
+    explain_failure(path, reason, size);
     return false;
 }
 
