@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data_files.h"
+
 MaskSet masks;
 
 namespace {
@@ -15,7 +17,8 @@ constexpr int kMaskWords = 4;
 constexpr int kMaskValues = 3 + kMaskRows * kMaskWords;  // 1027 values
 constexpr int kMaskBytes = kMaskValues * 4;              // 4108 data bytes
 
-void mask_file_name(char *buffer, size_t size, int k) { std::snprintf(buffer, size, "data/mask%d", k); }
+// The name of slot k's file inside the data folder.
+void mask_file_name(char *buffer, size_t size, int k) { std::snprintf(buffer, size, "mask%d", k); }
 
 // The mask's values in file order: header, then the rows, words 0..3 within a row.
 void mask_to_values(const CollisionMask &m, uint32_t *v)
@@ -107,9 +110,9 @@ int load_masks(int count)
     if (count > kMaskSlots)
         count = kMaskSlots;
     for (int i = 0; i < count; i++) {
-        char name[32];
+        char name[32], path[kPathBufferSize];
         mask_file_name(name, sizeof name, i);
-        FILE *f = std::fopen(name, "rb");
+        FILE *f = std::fopen(data_file_path(path, name), "rb");
         if (!f)
             return -1;
         CollisionMask &slot = masks.slots[i];
@@ -221,9 +224,9 @@ void build_mask(BITMAP *sprite, int k)
     m.last_row = bottom;
     m.last_column = right;
 
-    char name[32];
+    char name[32], path[kPathBufferSize];
     mask_file_name(name, sizeof name, k);
-    FILE *f = std::fopen(name, "wb");
+    FILE *f = std::fopen(working_data_path(path, name), "wb");
     if (!f)
         return;
     uint32_t values[kMaskValues];

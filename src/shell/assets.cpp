@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data_files.h"
 #include "hero.h"
 #include "masks.h"
 
@@ -51,7 +52,10 @@ bool check_graphics_object(int n, char *err, size_t errlen)
 DATAFILE *load_archive(const char *path, const char *password, char *err, size_t errlen)
 {
     if (!exists(path)) {
-        std::snprintf(err, errlen, "Cannot find the asset archive %s (run from the folder that holds data/)", path);
+        std::snprintf(err, errlen,
+                      "Cannot find the asset archive %s (run from the folder that holds data/, "
+                      "or install the game: the installed data folder %s has none)",
+                      path, installed_data_dir[0] ? installed_data_dir : "is unknown and");
         return nullptr;
     }
     packfile_password(password);
@@ -101,10 +105,11 @@ int load_assets(const char *password, char *err, size_t errlen)
         std::snprintf(err, errlen, "Cannot create the 320x240 back buffer");
         return -1;
     }
-    assets.graphics = load_archive("data/zixa.dat", password, err, errlen);
+    char path[kPathBufferSize];
+    assets.graphics = load_archive(data_file_path(path, "zixa.dat"), password, err, errlen);
     if (!assets.graphics)
         return -1;
-    assets.sounds = load_archive("data/snd.dat", password, err, errlen);
+    assets.sounds = load_archive(data_file_path(path, "snd.dat"), password, err, errlen);
     if (!assets.sounds)
         return -1;
 

@@ -11,6 +11,7 @@
 #include "assets.h"
 #include "demo.h"
 #include "boss.h"
+#include "data_files.h"
 #include "game_state.h"
 #include "hero.h"
 #include "highscores.h"
@@ -18,14 +19,15 @@
 #include "masks.h"
 #include "menu.h"
 #include "platform.h"
+#include "score_file.h"
 #include "sound.h"
 
 char program_dir[kPathBufferSize];
 
 namespace {
 
-constexpr const char *kScoreFile = "data/zixa.hi";
-constexpr const char *kSettingsFile = "zixa.cfg";
+// Where the table was read from and is saved to.
+ScorePlaces score_places;
 
 void fill_trace_fields(TraceFields *f)
 {
@@ -47,8 +49,7 @@ void fill_trace_fields(TraceFields *f)
 
 void quit_from_window()
 {
-    save_scores_at_quit();
-    std::exit(platform_finish(kExitOk));
+    std::exit(platform_finish(save_scores_at_quit() ? kExitOk : kExitFailure));
 }
 
 // The settings of zixa.cfg beside the executable.
@@ -61,7 +62,7 @@ struct Settings {
 int read_settings(Settings *s)
 {
     char path[kPathBufferSize];
-    if (!join_program_path(path, kSettingsFile)) {
+    if (!settings_file_path(path)) {
         platform_message("The program directory is too long for the settings path\n");
         return -1;
     }
@@ -129,12 +130,7 @@ void init_program_state()
     backdrop.second = BackdropPicture{10, 10, -1, -1};
 }
 
-void save_scores_at_quit()
-{
-    char path[kPathBufferSize];
-    if (join_program_path(path, kScoreFile))
-        save_high_scores(&high_scores, path);
-}
+int save_scores_at_quit() { return save_scores_to_places(&high_scores, &score_places); }
 
 int zixa_main(int argc, char **argv)
 {
@@ -148,7 +144,7 @@ int zixa_main(int argc, char **argv)
     }
 
     menu.blink_counter = 0;
-    if (set_program_dir(argc > 0 ? argv[0] : nullptr) != 0) {
+    if (find_program_folders(argc > 0 ? argv[0] : nullptr) != 0) {
         std::fprintf(stderr, "zixa: the program's path is longer than %zu characters\n", kPathBufferSize - 1);
         return kExitFailure;
     }
@@ -174,12 +170,11 @@ int zixa_main(int argc, char **argv)
         return platform_finish(kExitFailure);
     }
 
-    char path[kPathBufferSize];
-    if (!join_program_path(path, kScoreFile)) {
+    if (choose_score_places(&score_places) != 0) {
         platform_message("The program directory is too long for the high-score path\n");
         return platform_finish(kExitFailure);
     }
-    if (!load_high_scores(&high_scores, path))
+    if (!load_scores_from_places(&high_scores, &score_places))
         fill_default_scores(&high_scores, "ZIXA", 0, 0);
 
     if (load_assets(settings.archive_password, err, sizeof err) != 0) {
@@ -220,7 +215,7 @@ int zixa_main(int argc, char **argv)
         present_frame(menu.title_phase == TitlePhase::Menu ? Screen::Menu : Screen::Title);
     }
 
-    save_scores_at_quit();
+    const bool saved = save_scores_at_quit();
     unload_assets();
-    return platform_finish(kExitOk);
+    return platform_finish(saved ? kExitOk : kExitFailure);
 }

@@ -21,5 +21,6 @@ void init_program_state();
 // The whole program; main() calls it.
 int zixa_main(int argc, char **argv);
 
-// Saves the high-score table beside the executable (QUIT).
-void save_scores_at_quit();
+// Saves the high-score table where it is kept (QUIT). Returns 1, or 0 after a message
+// naming each file tried and why it failed.
+int save_scores_at_quit();

@@ -45,7 +45,7 @@ press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
 # Starts the game with HOME=$1 (its .asoundrc picks the sound device). The game reads data/
 # from its working directory, the settings and scores beside itself.
 start_game() {
-  (cd "$build" && HOME="$1" exec "$t/bin/zixa" --windowed >"$t/game.out" 2>"$t/game.err") &
+  (cd "$build" && HOME="$1" XDG_DATA_HOME="$1/.local/share" exec "$t/bin/zixa" --windowed >"$t/game.out" 2>"$t/game.err") &
   game_pid=$!
 }
 

@@ -185,6 +185,8 @@ GameRun run_game(const RunOptions &o)
         }
         if (!o.headless)
             unsetenv("DISPLAY");
+        // The player's data folder of the run, never the one of whoever runs the tests.
+        setenv("XDG_DATA_HOME", (run.workdir + "/xdg-data").c_str(), 1);
         std::vector<char *> argv;
         for (const std::string &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));

@@ -22,6 +22,8 @@ struct GameRun {
     std::string stderr_text;
     std::string workdir;   // the folder the run used (holds the script, trace, captures)
     std::string score_file() const { return workdir + "/bin/data/zixa.hi"; }
+    // The player's own score file: every run has its own XDG_DATA_HOME, WORKDIR/xdg-data.
+    std::string player_score_file() const { return workdir + "/xdg-data/zixa/zixa.hi"; }
 
     // Frame records only.
     std::vector<const TraceRecord *> frames() const;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "param_names.h"
 #include "run_game.h"
 
 namespace fs = std::filesystem;
@@ -80,12 +81,27 @@ TEST(ShellProgram, QuitWritesTheTableBesideTheExecutable)
     EXPECT_EQ(head(hi, 4096), first);
 }
 
-TEST(ShellProgram, QuitWithoutADataFolderStillEndsWell)
+TEST(ShellProgram, WithoutADataFolderBesideItTheTableIsKeptInThePlayersFolder)
 {
     Install in(false);
     GameRun run = in.run(kQuitScript, {"--frames", "400"});
     EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
     EXPECT_FALSE(fs::exists(in.bin / "data"));
+    ASSERT_TRUE(file_has_content(run.player_score_file())) << run.stderr_text;
+    EXPECT_EQ(head(run.player_score_file(), 4), "slh!");
+    EXPECT_EQ(fs::status(fs::path(run.player_score_file()).parent_path()).permissions() & fs::perms::all,
+              fs::perms::owner_all);
+}
+
+TEST(ShellProgram, ASaveThatFailsBesideTheExecutableFallsThroughToThePlayersFolder)
+{
+    Install in;
+    fs::create_directories(in.bin / "data" / "zixa.hi" / "in-the-way");   // no file can replace it
+    GameRun run = in.run(kQuitScript, {"--frames", "400"});
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+    EXPECT_TRUE(file_has_content(run.player_score_file())) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find("kept in " + run.player_score_file()), std::string::npos) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find((in.bin / "data" / "zixa.hi").string()), std::string::npos) << run.stderr_text;
 }
 
 struct StartFailure {
@@ -118,13 +134,7 @@ TEST_P(ShellStartFailure, SaysWhatFailedAndEndsWithOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, ::testing::ValuesIn(start_failures),
-                         [](const auto &info) {
-                             std::string n = info.param.what;
-                             for (char &c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return n;
-                         });
+                         NameFrom<&StartFailure::what>());
 
 TEST(ShellProgram, BadCommandLineAndBadScriptEndWithTwo)
 {

@@ -10,6 +10,7 @@
 
 #include "assets.h"
 #include "fixture.h"
+#include "param_names.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ TEST_P(GraphicsCatalogue, ObjectsHaveTheirKindAndSize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Archive, GraphicsCatalogue, ::testing::ValuesIn(kGraphicsCatalogue));
+INSTANTIATE_TEST_SUITE_P(Archive, GraphicsCatalogue, ::testing::ValuesIn(kGraphicsCatalogue),
+                         NameFrom<&GraphicsEntry::name>());
 
 TEST(Archive, HoldsExactlyTheCatalogue)
 {
@@ -169,7 +171,7 @@ TEST_P(FontFit, TextFitsItsPlace)
     EXPECT_LE(text_length(c.large_font ? large() : small(), c.text), c.max_width) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, FontFit, ::testing::ValuesIn(kFits));
+INSTANTIATE_TEST_SUITE_P(Fonts, FontFit, ::testing::ValuesIn(kFits), NameFrom<&FitCase::text>());
 
 // ---- samples ----
 
@@ -228,7 +230,7 @@ TEST_P(SampleLoop, LoopsWithoutAClick)
     EXPECT_GE(s->len, static_cast<unsigned long>(s->freq) * 2) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SampleLoop, ::testing::ValuesIn(kLoops));
+INSTANTIATE_TEST_SUITE_P(Samples, SampleLoop, ::testing::ValuesIn(kLoops), NameFrom<&LoopCase::what>());
 
 TEST(Samples, TitleZoomLastsThroughTheZoom)
 {

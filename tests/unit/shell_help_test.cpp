@@ -5,6 +5,7 @@
 
 #include "assets.h"
 #include "fixture.h"
+#include "param_names.h"
 #include "hero.h"
 #include "highscores.h"
 
@@ -49,7 +50,7 @@ TEST_P(HelpPages, TurnAndLeave)
     EXPECT_EQ(got, c.sounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HelpPages, ::testing::ValuesIn(help_cases));
+INSTANTIATE_TEST_SUITE_P(Cases, HelpPages, ::testing::ValuesIn(help_cases), NameFrom<&HelpCase::what>());
 
 // Pixels that differ between two drawings of the back buffer.
 long differing_pixels(BITMAP *a, BITMAP *b)

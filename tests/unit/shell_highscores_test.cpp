@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "param_names.h"
 #include "highscores.h"
 
 namespace {
@@ -89,7 +90,8 @@ TEST_P(HighScoreOrdering, QualifyReplaceAndSort)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HighScoreOrdering, ::testing::ValuesIn(ordering_cases));
+INSTANTIATE_TEST_SUITE_P(Cases, HighScoreOrdering, ::testing::ValuesIn(ordering_cases),
+                         NameFrom<&OrderingCase::what>());
 
 TEST_F(GameTest, RowsAtTheReplaceCeilingAreNeverReplaced)
 {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "param_names.h"
 #include "hero.h"
 #include "highscores.h"
 
@@ -70,7 +71,7 @@ TEST_P(NameWheel, EntersTheName)
     EXPECT_LE(name_entry.wheel_pos, 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NameWheel, ::testing::ValuesIn(wheel_cases));
+INSTANTIATE_TEST_SUITE_P(Cases, NameWheel, ::testing::ValuesIn(wheel_cases), NameFrom<&WheelCase::what>());
 
 TEST_F(GameTest, FiveLettersEndInTheFrameOfTheFifth)
 {

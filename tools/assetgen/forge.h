@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include <string>
+
 #include "catalogue.h"
 
 // Pixels of this colour are transparent in the game's 16-bit bitmaps.
@@ -24,3 +26,6 @@ void make_palette(PALETTE pal);
 
 // Sounds: writes sample n (a Sample of the catalogue) as a mono WAV file; returns 0 on success.
 int write_sample_wav(int n, const char *path);
+
+// The game's icon: writes zixa-N.png into icon_dir for every size the build installs.
+bool forge_icons(const std::string &icon_dir);

@@ -6,7 +6,8 @@
 // files, packs them in catalogue order with Allegro's dat tool into zixa.dat and snd.dat
 // locked with PASSWORD, loads both archives back to check every object's kind and size,
 // and only then moves them into DATA_DIR, together with contact_sheet.png: every graphics
-// object with its number, the fonts as sample text and the palette as swatches.
+// object with its number, the fonts as sample text and the palette as swatches. The game's
+// icon goes into DATA_DIR/icons/ in every installed size.
 #include <allegro.h>
 #include <loadpng.h>
 #include <spawn.h>
@@ -371,5 +372,7 @@ int main(int argc, char **argv) {
   if (!move_file(gfx_dat, data_dir + "/zixa.dat") || !move_file(snd_dat, data_dir + "/snd.dat") ||
       !move_file(sheet_tmp, data_dir + "/contact_sheet.png"))
     return fail("cannot move the archives into %s", data_dir.c_str());
+  const std::string icon_dir = data_dir + "/icons";
+  if (!make_dirs(icon_dir) || !forge_icons(icon_dir)) return fail("cannot write the icons into %s", icon_dir.c_str());
   return 0;
 }

@@ -1,0 +1,30 @@
+// Where the game's files are found. First the places a game run from its build folder
+// uses: the archives and masks in data/ under the working directory, the settings beside
+// the executable. Then the installed data folder, share/zixa/ beside the executable's bin/
+// folder, found from the program's own file so that a moved installation still works.
+#pragma once
+
+#include <cstddef>
+
+#include "program.h"
+
+// The installed data folder with its trailing separator ("" when unknown).
+extern char installed_data_dir[kPathBufferSize];
+
+// Sets program_dir from the first argument, or from the program's own file when the
+// first argument holds no folder (started through PATH), and installed_data_dir from the
+// program's own file. Returns 0, or -1 when a path does not fit.
+int find_program_folders(const char *argv0);
+
+// data/name under the working directory, in buffer (kPathBufferSize characters): where the
+// build writes its archives and masks.
+const char *working_data_path(char *buffer, const char *name);
+
+// The path of the archive or mask file `name` (e.g. "zixa.dat", "mask3") in buffer
+// (kPathBufferSize characters): data/name when that exists, else the installed folder's
+// copy when that exists, else data/name (so that a message names the first place).
+const char *data_file_path(char *buffer, const char *name);
+
+// The path of the settings file zixa.cfg: beside the executable, else in the installed
+// folder, else beside the executable. nullptr when the path does not fit.
+const char *settings_file_path(char *buffer);

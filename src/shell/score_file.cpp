@@ -1,0 +1,134 @@
+// Where the high-score table is kept, and the fall-through from one place to the next.
+#include "score_file.h"
+
+#include <allegro.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "folders.h"
+
+namespace {
+
+constexpr const char *kBesideFile = "data/zixa.hi";
+constexpr const char *kPlayerFile = "zixa/zixa.hi";
+constexpr const char *kHomeDataFolder = "/.local/share/";
+// Folders made for the player's data are the player's alone.
+constexpr unsigned kPlayerFolderMode = 0700;
+
+// Whether the folder that holds path can take a new file (the writer renames into it).
+bool folder_writable(const char *path)
+{
+    char dir[kPathBufferSize];
+    std::snprintf(dir, sizeof dir, "%s", path);
+    char *name = get_filename(dir);
+    if (name == dir)
+        return access(".", W_OK | X_OK) == 0;
+    *name = '\0';
+    return access(dir, W_OK | X_OK) == 0;
+}
+
+// Why a file could not be written there: what stands in the way of its folder or itself.
+void explain_failure(const char *path, char *reason, size_t size)
+{
+    char dir[kPathBufferSize];
+    std::snprintf(dir, sizeof dir, "%s", path);
+    char *name = get_filename(dir);
+    *name = '\0';
+    const char *folder = name == dir ? "." : dir;
+    struct stat st;
+    if (stat(folder, &st) != 0 || access(folder, W_OK | X_OK) != 0)
+        std::snprintf(reason, size, "%s", std::strerror(errno));
+    else if (stat(path, &st) == 0 && S_ISDIR(st.st_mode))
+        std::snprintf(reason, size, "%s", std::strerror(EISDIR));
+    else
+        std::snprintf(reason, size, "the file could not be written");
+}
+
+// One save attempt through the table's writer; the reason is filled when it fails.
+bool save_at(const HighScoreTable *table, const char *path, char *reason, size_t size)
+{
+    if (save_high_scores(table, path))
+        return true;
+    explain_failure(path, reason, size);
+    return false;
+}
+
+// The player's file needs its folder first.
+bool make_player_folder(const char *path, char *reason, size_t size)
+{
+    char dir[kPathBufferSize];
+    std::snprintf(dir, sizeof dir, "%s", path);
+    *get_filename(dir) = '\0';
+    if (make_folders(dir, kPlayerFolderMode) == 0)
+        return true;
+    std::snprintf(reason, size, "cannot make the folder %s: %s", dir, std::strerror(errno));
+    return false;
+}
+
+}  // namespace
+
+const char *player_score_path(char *buffer)
+{
+    buffer[0] = '\0';
+    const char *xdg = std::getenv("XDG_DATA_HOME");
+    const char *home = std::getenv("HOME");
+    int n = -1;
+    if (xdg && xdg[0] == '/')
+        n = std::snprintf(buffer, kPathBufferSize, "%s/%s", xdg, kPlayerFile);
+    else if (home && home[0])
+        n = std::snprintf(buffer, kPathBufferSize, "%s%s%s", home, kHomeDataFolder, kPlayerFile);
+    if (n < 0 || static_cast<size_t>(n) >= kPathBufferSize)
+        buffer[0] = '\0';
+    return buffer;
+}
+
+int choose_score_places(ScorePlaces *places)
+{
+    char beside[kPathBufferSize], player[kPathBufferSize];
+    if (!join_program_path(beside, kBesideFile))
+        return -1;
+    player_score_path(player);
+    const bool beside_first = folder_writable(beside) || !player[0];
+    std::snprintf(places->first, sizeof places->first, "%s", beside_first ? beside : player);
+    std::snprintf(places->second, sizeof places->second, "%s", beside_first ? player : beside);
+    return 0;
+}
+
+const char *load_scores_from_places(HighScoreTable *table, const ScorePlaces *places)
+{
+    for (const char *path : {places->first, places->second})
+        if (path[0] && load_high_scores(table, path))
+            return path;
+    return nullptr;
+}
+
+int save_scores_to_places(const HighScoreTable *table, const ScorePlaces *places)
+{
+    char player[kPathBufferSize];
+    player_score_path(player);
+    char reasons[2][kPathBufferSize + 256] = {};
+    const char *paths[2] = {places->first, places->second};
+    for (int i = 0; i < 2; i++) {
+        if (!paths[i][0])
+            continue;
+        if (!std::strcmp(paths[i], player) && !make_player_folder(paths[i], reasons[i], sizeof reasons[i]))
+            continue;
+        if (!save_at(table, paths[i], reasons[i], sizeof reasons[i]))
+            continue;
+        if (i > 0)
+            std::fprintf(stderr, "zixa: the high-score table is kept in %s (%s: %s)\n", paths[i], paths[0],
+                         reasons[0]);
+        return 1;
+    }
+    std::fprintf(stderr, "zixa: the high-score table could not be saved: %s: %s", paths[0], reasons[0]);
+    if (paths[1][0])
+        std::fprintf(stderr, "; %s: %s", paths[1], reasons[1]);
+    std::fprintf(stderr, "\n");
+    return 0;
+}
