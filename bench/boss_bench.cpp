@@ -12,20 +12,25 @@ namespace {
 
 void prepare_final_wave()
 {
-    game.lives = 3;
+    game.lives = kStartLives;
     game.score = 0;
     setup_boss_stage();
-    boss.frame = 6200;
-    boss.stage_phase = BossPhase::FinalWave;
-    boss.slot_limit = 16;
-    boss.spawn_interval = 10;
+    // The stage's own timeline up to the final wave sets its phase, foe slots and pace; its
+    // banner has long gone by the frame measured.
+    const BannerMessage no_banner = banner;
+    const StreetPhase street_phase = game.phase;
+    for (boss.frame = 1; boss.frame <= kFinalWaveFrame; boss.frame++)
+        apply_boss_timeline();
+    banner = no_banner;
+    game.phase = street_phase;
+    boss.frame = kFinalWaveFrame + 100;
     boss.spawn_countdown = 1000;
     boss.boss_scroll = 300;
     for (Star &s : boss.stars)
         s.y = 240 + s.y;  // the star field has emptied long before
     // Foes in the outer lanes only, so that none touches the hero in the middle lane and
     // no shot meets one: every frame costs the same.
-    for (int i = 0; i < 16; i++) {
+    for (int i = 0; i < boss.slot_limit; i++) {
         Foe &f = boss.foes[i];
         f.state = i % 2 ? FoeState::Exploding : FoeState::Falling;
         f.x = lane_x[i % 4 < 2 ? 0 : 2];
@@ -37,7 +42,7 @@ void prepare_final_wave()
         f.blast_frame = i % 10;
     }
     for (int s = 0; s < kShotSlots; s++)
-        boss.shots[s] = HeroShot{1, lane_x[1] + 30, 40 + 40 * s};
+        boss.shots[s] = HeroShot{1, lane_x[1] + kShotDx, 40 + 40 * s};
     boss.fire_request = 0;
 }
 

@@ -7,7 +7,9 @@
 
 struct BITMAP;
 
+// The kinds, in the order the levels open them (a level's kind_count counts from Walker).
 enum class ActorKind : int32_t { Walker = 0, Hopper = 1, Pair = 2, SlimeLeft = 3, SlimeRight = 4, Cancelled = 5 };
+constexpr int kActorKinds = 6;
 enum class ActorState : int32_t { Free = 0, Queued = 1, Active = 2, Dying = 3 };
 
 struct Actor {
@@ -31,6 +33,38 @@ struct Slime {
     BITMAP *sprite;
 };
 
+// How a kind comes into the spawn queue.
+enum class SpawnRule : int32_t {
+    Roaming,   // from one of the four ways in; a Walker may come as a heart
+    Pair,      // two at once, from both sides, the second in the partner slot
+    Slime,     // out of its slime, which must not be on stage already
+    Never,     // only ever made by cancelling a queued entry
+};
+// How a kind moves each frame; the demo player foresees it by the same rule.
+enum class Motion : int32_t {
+    Straight,  // its speed every frame
+    Hop,       // its x speed, with a hop arc drawn above its y
+    Slime,     // still until its slime lets it go (kSlimeLetGo), then its x speed
+    Still,
+};
+
+// One row per kind: what a new kind needs is a row here (and its art).
+struct KindInfo {
+    ActorKind kind;
+    const char *name;
+    SpawnRule spawn;
+    Motion motion;
+    int32_t release_sample;  // Sample played when it is let in, -1: none
+    int32_t pan;             // where its sounds are heard (the slime's call too)
+    int32_t drops_from_level;   // from this level on its release drops the next two queued
+                                // entries (-1: never)
+    int32_t foreseen_queued;    // the demo player follows it from the queue (a slime's alien
+                                // waits for its slime, and what follows it may be dropped)
+    int32_t may_be_heart;       // a roaming kind that comes as a heart on a low roll
+};
+extern const KindInfo kind_info[kActorKinds];
+const KindInfo &info_of(ActorKind k);
+
 constexpr int kActorSlots = 21;
 constexpr int kPartnerSlot = 20;
 constexpr int kQueueSize = 5;
@@ -44,6 +78,21 @@ struct ActorTable {
     Slime left_slime, right_slime;
 };
 extern ActorTable actors;
+
+// The two slimes: each kind of slime alien, its slime, spawn point and picture, which way it
+// walks in, and where its creature waits off screen.
+struct SlimeSide {
+    ActorKind kind;
+    Slime ActorTable::*slime;
+    int32_t spawn_point;
+    int32_t creature;   // GraphicsObject
+    int32_t direction;  // +1: in from the left; -1: from the right
+    void (*wait_at)(const BITMAP *creature, int32_t *x, int32_t *y);
+};
+constexpr int kSlimeSides = 2;
+extern const SlimeSide slime_sides[kSlimeSides];
+// The slime side of a slime kind, or nullptr for the others.
+const SlimeSide *slime_side_of(ActorKind k);
 
 struct SpawnPoint {
     int32_t x, y, dx, dy;

@@ -26,22 +26,16 @@ const SlimeMove slime_script[] = {
 };
 constexpr int32_t kSlimeCallFrame = 130;
 
-struct SlimeSide {
-    Slime *slime;
-    int32_t direction;  // +1 left slime, -1 right slime
-    int32_t pan;
-};
-
 void run_slime_script(const SlimeSide &side)
 {
-    Slime &s = *side.slime;
+    Slime &s = actors.*side.slime;
     s.timer++;
     for (const SlimeMove &m : slime_script) {
         if (s.timer >= m.first && s.timer <= m.last && (s.present || !m.while_present))
             s.x += m.dx * side.direction;
     }
     if (s.timer == kSlimeCallFrame)
-        play_sound(SndSlimeSpit, 255, side.pan, 1000, 0);
+        play_sound(SndSlimeSpit, 255, info_of(side.kind).pan, 1000, 0);
 }
 
 // The hop arc: half a sine wave over phases 0..128.
@@ -56,26 +50,22 @@ void step_hopper(Actor &a)
 
 void move_actor(Actor &a)
 {
-    switch (a.kind) {
-    case ActorKind::Walker:
-    case ActorKind::Pair:
+    switch (info_of(a.kind).motion) {
+    case Motion::Straight:
         a.x += a.dx;
         a.y += a.dy;
         break;
-    case ActorKind::Hopper:
+    case Motion::Hop:
         step_hopper(a);
         break;
-    case ActorKind::SlimeLeft:
-        run_slime_script(SlimeSide{&actors.left_slime, 1, 64});
-        if (actors.left_slime.timer > kSlimeLetGo)
+    case Motion::Slime: {
+        const SlimeSide &side = *slime_side_of(a.kind);
+        run_slime_script(side);
+        if ((actors.*side.slime).timer > kSlimeLetGo)
             a.x += a.dx;
         break;
-    case ActorKind::SlimeRight:
-        run_slime_script(SlimeSide{&actors.right_slime, -1, 192});
-        if (actors.right_slime.timer > kSlimeLetGo)
-            a.x += a.dx;
-        break;
-    default:
+    }
+    case Motion::Still:
         break;
     }
 }

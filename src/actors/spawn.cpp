@@ -23,8 +23,7 @@ const SpawnPoint spawn_points[6] = {
 namespace {
 
 constexpr int kAllocatableSlots = 20;
-constexpr int kLeftSlimePoint = 4;
-constexpr int kRightSlimePoint = 5;
+constexpr int kRoamingPoints = 4;   // the first four spawn points
 constexpr int kPairFirstPoint = 1;
 constexpr int kPairPartnerPoint = 2;
 
@@ -54,30 +53,18 @@ void queue_alien(Actor &a)
     a.sprite = gfx(GfxAlienWalkA);
 }
 
-// A slime's alien waits at its spawn point; its creature stands at (x, y), just off screen.
-void queue_slime_alien(Actor &a, int point, Slime &s, BITMAP *creature, int x, int y)
+// A slime's alien waits at its spawn point; its creature stands just off screen.
+void queue_slime_alien(Actor &a, const SlimeSide &side)
 {
+    Slime &s = actors.*side.slime;
+    BITMAP *creature = gfx(side.creature);
     queue_alien(a);
-    place_at(a, point, 1);
+    place_at(a, side.spawn_point, 1);
     s.present = 1;
     s.sprite = creature;
-    s.x = x;
-    s.y = y;
+    side.wait_at(creature, &s.x, &s.y);
     s.timer = 0;
 }
-
-// The release sound of each kind: sample and pan (sample -1: silent).
-struct ReleaseSound {
-    int32_t sample, pan;
-};
-const ReleaseSound release_sounds[] = {
-    {SndAlienArrives, 128},  // Walker
-    {SndAlienArrives, 128},  // Hopper
-    {SndAlienArrives, 128},  // Pair
-    {SndSlimeAlien, 64},     // SlimeLeft
-    {SndSlimeAlien, 192},    // SlimeRight
-    {-1, 0},    // Cancelled (never released)
-};
 
 // Drops a queued entry that the release of a slime alien of kind `released` pushes out: it
 // stays Queued as Cancelled until it reaches the head; the other slime and a Pair's partner
@@ -85,11 +72,10 @@ const ReleaseSound release_sounds[] = {
 void cancel_entry(int slot, ActorKind released)
 {
     Actor &a = actors.slots[slot];
-    if (released == ActorKind::SlimeLeft && a.kind == ActorKind::SlimeRight)
-        actors.right_slime.present = 0;
-    else if (released == ActorKind::SlimeRight && a.kind == ActorKind::SlimeLeft)
-        actors.left_slime.present = 0;
-    else if (a.kind == ActorKind::Pair)
+    const SlimeSide *side = slime_side_of(a.kind);
+    if (side && a.kind != released)
+        (actors.*side->slime).present = 0;
+    else if (info_of(a.kind).spawn == SpawnRule::Pair)
         actors.slots[kPartnerSlot].state = ActorState::Free;
     a.kind = ActorKind::Cancelled;
 }
@@ -99,15 +85,15 @@ void release(int h)
     Actor &a = actors.slots[h];
     a.state = ActorState::Active;
     actors.live_count++;
-    if (a.kind == ActorKind::Pair) {
+    if (info_of(a.kind).spawn == SpawnRule::Pair) {
         actors.slots[kPartnerSlot].state = ActorState::Active;
         actors.live_count++;
     }
-    const ReleaseSound &s = release_sounds[static_cast<int>(a.kind)];
-    if (!a.is_heart && s.sample >= 0)
-        play_sound(s.sample, 255, s.pan, 1000, 0);
+    const KindInfo &info = info_of(a.kind);
+    if (!a.is_heart && info.release_sample >= 0)
+        play_sound(info.release_sample, 255, info.pan, 1000, 0);
 
-    bool drops = a.kind == ActorKind::SlimeRight || (a.kind == ActorKind::SlimeLeft && game.level_index > 2);
+    bool drops = info.drops_from_level >= 0 && game.level_index >= info.drops_from_level;
     if (!drops)
         return;
     for (int pos = 1; pos <= 2 && pos < actors.queued_count; pos++)
@@ -128,44 +114,42 @@ int allocate_actor()
     const int kinds = current_level().kind_count * 20;
     for (;;) {
         a.kind = static_cast<ActorKind>(std::rand() % kinds / 20);
-        switch (a.kind) {
-        case ActorKind::SlimeLeft: {
-            if (actors.left_slime.present)
+        const KindInfo &info = info_of(a.kind);
+        switch (info.spawn) {
+        case SpawnRule::Slime: {
+            const SlimeSide &side = *slime_side_of(a.kind);
+            if ((actors.*side.slime).present)
                 continue;
-            BITMAP *creature = gfx(GfxSlimeLeft);  // off the left edge, on the bottom edge
-            queue_slime_alien(a, kLeftSlimePoint, actors.left_slime, creature, -creature->w, 240 - creature->h);
+            queue_slime_alien(a, side);
             return i;
         }
-        case ActorKind::SlimeRight:
-            if (actors.right_slime.present)
-                continue;
-            queue_slime_alien(a, kRightSlimePoint, actors.right_slime, gfx(GfxSlimeRight), 320, 190);
-            return i;
-        case ActorKind::Pair: {
+        case SpawnRule::Pair: {
             Actor &partner = actors.slots[kPartnerSlot];
             if (partner.state != ActorState::Free)
                 continue;
             queue_alien(partner);
             place_at(partner, kPairPartnerPoint, 2);
-            partner.kind = ActorKind::Pair;
+            partner.kind = a.kind;
             partner.anim_timer = 10;
             queue_alien(a);
             place_at(a, kPairFirstPoint, 2);
             return i;
         }
-        default: {  // Walker or Hopper
+        case SpawnRule::Never:
+            continue;
+        case SpawnRule::Roaming: {
             a.state = ActorState::Queued;
-            // The heart roll is drawn for Hoppers too, and then ignored.
+            // The heart roll is drawn for every roaming kind, and counts for the Walker only.
             int h = std::rand() % 100;
-            if (h < 20 - 2 * game.level_index && a.kind == ActorKind::Walker) {
+            if (h < 20 - 2 * game.level_index && info.may_be_heart) {
                 a.is_heart = 1;
                 a.sprite = gfx(GfxHeartA);
             } else {
                 a.is_heart = 0;
                 a.sprite = gfx(GfxAlienWalkA);
             }
-            place_at(a, std::rand() % 4, 1);
-            if (a.kind == ActorKind::Hopper) {
+            place_at(a, std::rand() % kRoamingPoints, 1);
+            if (info.motion == Motion::Hop) {
                 a.hop_period = std::rand() % 15 + 10;
                 a.hop_height = std::rand() % 10 + 10;
                 a.hop_phase = 0;
@@ -219,9 +203,7 @@ void clear_actor_table()
 
 void free_actor(Actor &a)
 {
-    if (a.kind == ActorKind::SlimeLeft)
-        actors.left_slime.present = 0;
-    else if (a.kind == ActorKind::SlimeRight)
-        actors.right_slime.present = 0;
+    if (const SlimeSide *side = slime_side_of(a.kind))
+        (actors.*side->slime).present = 0;
     a.state = ActorState::Free;
 }

@@ -22,6 +22,10 @@ constexpr int kBossImageHeight = 346;
 constexpr int32_t kHeroTopY = 40;
 constexpr int32_t kHeroBottomY = 142;
 
+// The first wave, until the timeline changes it: foe slots in use and frames between foes.
+constexpr int32_t kFirstWaveSlots = 4;
+constexpr int32_t kFirstWaveInterval = 50;
+
 void set_waves(int32_t slot_limit, int32_t spawn_interval)
 {
     boss.slot_limit = slot_limit;
@@ -95,9 +99,8 @@ void setup_boss_stage()
 
     boss.frame = 0;
     boss.stage_phase = BossPhase::Waves;
-    boss.slot_limit = 4;
-    boss.spawn_interval = 50;
-    boss.spawn_countdown = 50;
+    set_waves(kFirstWaveSlots, kFirstWaveInterval);
+    boss.spawn_countdown = kFirstWaveInterval;
 
     boss.music = SndBossMusic;
     play_sound(boss.music, 255, 128, 1000, 1);

@@ -101,24 +101,22 @@ void init_jump_offsets()
 // Where an actor will be after `steps` moves.
 void predict(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y)
 {
-    switch (a.kind) {
-    case ActorKind::Walker:
-    case ActorKind::Pair:
+    switch (info_of(a.kind).motion) {
+    case Motion::Straight:
         *x = a.x + a.dx * steps;
         *y = a.y + a.dy * steps;
         break;
-    case ActorKind::Hopper:
+    case Motion::Hop:
         *x = a.x + a.dx * steps;
         *y = a.y;
         break;
-    case ActorKind::SlimeLeft:
-    case ActorKind::SlimeRight: {
+    case Motion::Slime: {
         int moving = slime_timer + steps - kSlimeLetGo;
         *x = a.x + a.dx * (moving > 0 ? (moving < steps ? moving : steps) : 0);
         *y = a.y;
         break;
     }
-    default:
+    case Motion::Still:
         *x = a.x;
         *y = a.y;
         break;
@@ -148,11 +146,8 @@ void add_track(int s, int first, int seen, int slime_timer)
 
 int slime_timer_of(const Actor &a)
 {
-    if (a.kind == ActorKind::SlimeLeft)
-        return actors.left_slime.timer;
-    if (a.kind == ActorKind::SlimeRight)
-        return actors.right_slime.timer;
-    return 0;
+    const SlimeSide *side = slime_side_of(a.kind);
+    return side ? (actors.*side->slime).timer : 0;
 }
 
 // The actors that can meet the hero within the span: the Active ones, and the queue's
@@ -172,10 +167,10 @@ void gather_tracks()
     for (int q = 0; q < actors.queued_count && q < 2; q++, release += interval + 1) {
         int s = actors.spawn_queue[q];
         const Actor &a = actors.slots[s];
-        if (a.kind == ActorKind::Cancelled || a.kind == ActorKind::SlimeLeft || a.kind == ActorKind::SlimeRight)
-            break;  // slime aliens wait for their slime; what follows a slime may be dropped
+        if (!info_of(a.kind).foreseen_queued)
+            break;
         add_track(s, release, release + 1, 0);
-        if (a.kind == ActorKind::Pair)
+        if (info_of(a.kind).spawn == SpawnRule::Pair)
             add_track(kPartnerSlot, release, release + 1, 0);
     }
 }

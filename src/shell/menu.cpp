@@ -23,6 +23,7 @@ constexpr int kSliceH = 196;
 // Title timer values that change the phase.
 constexpr int32_t kLogoAt = 2;
 constexpr int32_t kMenuAt = 50;
+static_assert(kTitleTimerAfterGame > kMenuAt);
 
 constexpr int kTitleX = 93, kTitleY = 32;
 constexpr int kLogoX = 7, kLogoY = 12;

@@ -26,6 +26,10 @@ struct MenuBackdrop {
 };
 extern MenuBackdrop backdrop;
 
+// After a game the title timer starts again from here, past the logo's and the menu's
+// cues, so that the menu shows at once and neither sound plays again.
+constexpr int32_t kTitleTimerAfterGame = 200;
+
 void step_title_menu();
 void read_menu_keys();
 void draw_menu_backdrop();

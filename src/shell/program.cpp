@@ -208,7 +208,7 @@ int zixa_main(int argc, char **argv)
             run_street_stage();
             if (game.highest_level < game.level_index)
                 game.highest_level = game.level_index;
-            game.level_frame = 200;
+            game.level_frame = kTitleTimerAfterGame;
             menu.title_phase = TitlePhase::Menu;
             play_sound(SndMenuMusic, 255, 128, 1000, 1);
         }

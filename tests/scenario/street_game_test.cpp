@@ -361,7 +361,7 @@ TEST(StreetGame, LevelOneEndsOnItsFourThousandAndFirstFrameThenLevelOpensLevelTw
     EXPECT_EQ(f[esc + 20]->cursor, 2);
     EXPECT_EQ(f[esc + 20]->level, 0);   // LEVEL cycles 2 -> 1 ...
     EXPECT_EQ(f[esc + 30]->level, 1);   // ... -> 2
-    EXPECT_EQ(plays(run, 22, esc), std::vector<long>{});
+    EXPECT_EQ(plays(run, SndRefusal, esc), std::vector<long>{});
 }
 
 }  // namespace

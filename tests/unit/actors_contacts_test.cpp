@@ -121,13 +121,13 @@ TEST_F(ContactTest, EachAttackReachesOnlyItsBoxes)
             EXPECT_EQ(game.score, 100) << c.what << ": one kill, however many boxes reach it";
             EXPECT_EQ(hero.energy, 40) << c.what;
             EXPECT_EQ(actors.live_count, 1) << c.what << ": the dying still count";
-            EXPECT_EQ(count_sample(6), 1) << c.what;
+            EXPECT_EQ(count_sample(SndKill), 1) << c.what;
         } else {
             EXPECT_EQ(a.state, ActorState::Free) << c.what;
             EXPECT_EQ(game.score, 0) << c.what;
             EXPECT_EQ(hero.energy, 15) << c.what;
             EXPECT_EQ(actors.live_count, 0) << c.what;
-            EXPECT_EQ(count_sample(11), 1) << c.what;
+            EXPECT_EQ(count_sample(SndHurt), 1) << c.what;
         }
     }
 }
@@ -141,7 +141,7 @@ TEST_F(ContactTest, BothDoubleHitBoxesOnOneAlienKillItOnce)
     resolve_contacts();
     EXPECT_EQ(a.state, ActorState::Dying);
     EXPECT_EQ(game.score, 100);
-    EXPECT_EQ(count_sample(6), 1);
+    EXPECT_EQ(count_sample(SndKill), 1);
 }
 
 TEST_F(ContactTest, EveryAttackCanKillWithTheForgedArt)
@@ -213,7 +213,7 @@ TEST_F(ContactTest, TwoAliensInOneFrameCostFifty)
     resolve_contacts();
     EXPECT_EQ(hero.energy, 10);
     EXPECT_EQ(actors.live_count, 0);
-    EXPECT_EQ(count_sample(11), 2);
+    EXPECT_EQ(count_sample(SndHurt), 2);
 }
 
 TEST_F(ContactTest, TheRemovalBounds)
@@ -298,7 +298,7 @@ TEST_F(ContactTest, ALifeIsLostWhenTheEnergyRunsOut)
             EXPECT_EQ(actors.slots[0].state, ActorState::Free);
             EXPECT_EQ(actors.live_count, 1) << "the dying one is left";
             EXPECT_EQ(actors.queued_count, 5);
-            EXPECT_EQ(count_sample(11), 1);
+            EXPECT_EQ(count_sample(SndHurt), 1);
             continue;
         }
         for (const Actor &a : actors.slots)
@@ -315,7 +315,7 @@ TEST_F(ContactTest, ALifeIsLostWhenTheEnergyRunsOut)
         EXPECT_EQ(hero.jump_offset, 0);
         EXPECT_EQ(hero.x, 160 - stand->w / 2);
         EXPECT_EQ(hero.y, 240 - stand->h);
-        EXPECT_EQ(count_sample(11), 0) << "no hurt sound for a lost life";
+        EXPECT_EQ(count_sample(SndHurt), 0) << "no hurt sound for a lost life";
         EXPECT_EQ(game.level_index, 2);
     }
 }
@@ -377,8 +377,8 @@ TEST_F(ContactTest, HeartsChargeTheGauge)
         EXPECT_GE(hero.energy, c.min_after) << c.what;
         EXPECT_LE(hero.energy, c.max_after) << c.what;
         EXPECT_EQ(game.score, 0) << c.what;
-        EXPECT_EQ(count_sample(9), c.charges ? 1 : 0) << c.what;
-        EXPECT_EQ(count_sample(6) + count_sample(11), 0) << c.what << ": hearts are never hit nor hurt";
+        EXPECT_EQ(count_sample(SndHeart), c.charges ? 1 : 0) << c.what;
+        EXPECT_EQ(count_sample(SndKill) + count_sample(SndHurt), 0) << c.what << ": hearts are never hit nor hurt";
         int pixel = getpixel(assets.back_buffer, 160, 120);
         if (c.banner) {
             EXPECT_EQ(game.phase, StreetPhase::Message) << c.what;

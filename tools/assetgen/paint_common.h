@@ -15,6 +15,11 @@ uint32_t lcg_next(Lcg &g);
 int32_t lcg_range(Lcg &g, int32_t lo, int32_t hi);   // lo..hi inclusive
 float lcg_unit(Lcg &g);                              // 0 <= value < 1
 
+// A point of a drawing, in pixels.
+struct P {
+    float x, y;
+};
+
 // A colour ramp, darkest first. Every picture takes its colours from these ramps.
 struct Ramp {
     int32_t count;
