@@ -1,4 +1,5 @@
-// What the player sees through the real game: the soft flashes.
+// What the player sees through the real game: the soft flashes, and the menu's picture
+// after a help page or the score table closes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,3 +115,60 @@ TEST(Flashes, SoftWashesTheSameFramesAndFillsNone)
         before_soft = s;
     }
 }
+
+// The menu's first frame after a help page or the score table closes shows the menu over
+// its title picture, exactly as the same menu frame without the visit: nothing of the
+// closed screen stays under it. The score table moves the menu's backdrop pictures under
+// it frame by frame, so its menu frame is matched by the unvisited menu as many frames on.
+// The cursor marker's column is left out: its blink counts only menu frames.
+struct Visit {
+    const char *name;
+    const char *to_item;   // taps moving the cursor from START to the item
+    const char *screen;    // the trace's name of the visited screen
+    bool backdrops_move;
+};
+const Visit kVisits[] = {
+    {"help", "240 tap DOWN\n242 tap DOWN\n", "help", false},
+    {"scores", "240 tap DOWN\n242 tap DOWN\n244 tap DOWN\n", "scores", true},
+};
+constexpr int kMarkerLeft = 85, kMarkerRight = 101;
+
+class MenuAfter : public testing::TestWithParam<Visit> {};
+
+TEST_P(MenuAfter, TheClosedScreenLeavesNothingUnderTheMenu)
+{
+    const Visit &v = GetParam();
+    constexpr long kChosenAt = 250;
+    const std::string visit_script = std::string(v.to_item) + "250 tap ENTER\n300 tap ESC\n";
+    const GameRun probe = run_game(visit_script, {"--frames", "340"});
+    long back = 0;
+    bool visited = false;
+    for (const TraceRecord *f : probe.frames()) {
+        visited = visited || f->screen == v.screen;
+        if (visited && f->screen == "menu") {
+            back = f->frame;
+            break;
+        }
+    }
+    ASSERT_GT(back, kChosenAt) << "the menu did not come back after " << v.name;
+
+    const long same_at = v.backdrops_move ? back : kChosenAt;
+    const std::string visit_dir = make_temp_dir(), stay_dir = make_temp_dir();
+    const GameRun visit = run_game(visit_script, {"--frames", std::to_string(back), "--capture", visit_dir,
+                                                  "--capture-at", std::to_string(back)});
+    // The same menu without the visit: the cursor on the item, nothing chosen.
+    const GameRun stay = run_game(v.to_item, {"--frames", std::to_string(same_at), "--capture", stay_dir,
+                                              "--capture-at", std::to_string(same_at)});
+    const Capture after = read_capture(visit_dir, back), same = read_capture(stay_dir, same_at);
+    ASSERT_TRUE(after.read && same.read) << visit.stderr_text << stay.stderr_text;
+    long differing = 0;
+    for (int y = 0; y < after.h; y++)
+        for (int x = 0; x < after.w; x++)
+            if ((x < kMarkerLeft || x > kMarkerRight) && after.at(x, y) != same.at(x, y))
+                differing++;
+    EXPECT_EQ(differing, 0) << "the menu frame after " << v.name << " differs in " << differing
+                            << " pixels from the same menu without the visit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuAfter, testing::ValuesIn(kVisits),
+                         [](const auto &info) { return std::string(info.param.name); });
