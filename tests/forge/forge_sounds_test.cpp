@@ -1,6 +1,7 @@
 // The forge's sounds as a listener hears them: nothing clips, the three hit sounds are as
 // loud as the kill splat that lands in the same moment, and the music sits under them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,9 @@ struct Forged {
 };
 
 Forged forge_sample(int n) {
-  const std::string path = testing::TempDir() + "forge_sample_" + std::to_string(n) + ".wav";
+  // One file per process: ctest runs the tests of this file side by side.
+  const std::string path =
+      testing::TempDir() + "forge_sample_" + std::to_string(getpid()) + "_" + std::to_string(n) + ".wav";
   Forged f;
   EXPECT_EQ(write_sample_wav(n, path.c_str()), 0) << "sample " << n;
   EXPECT_TRUE(read_wav_mono16(path, &f.s, &f.rate)) << "sample " << n;
