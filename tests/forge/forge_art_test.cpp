@@ -47,7 +47,7 @@ struct SpriteRun {
 };
 constexpr SpriteRun kSprites[] = {
     {14, 21, true}, {22, 27, false}, {28, 29, false}, {30, 31, true},
-    {32, 32, true}, {33, 42, false}, {44, 44, false},
+    {32, 32, false}, {33, 42, false}, {44, 44, false},
 };
 
 // Outlines and rims are near-black; anything brighter is a sprite's inside.
