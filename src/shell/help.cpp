@@ -49,7 +49,7 @@ const char *const help_pages[kPages][kSlots] = {
         "by the game's own asset forge",
         "and may be shared with the game.",
         " ",
-        "www.example.org/zixa",
+        "Made with the Allegro 4 library",
         " ",
         "(c) 2026 the ZIXA team",
     },

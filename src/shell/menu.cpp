@@ -111,6 +111,14 @@ void draw_menu_items()
     textprintf_ex(bb, assets.small_font, 214, menu_lines[1].y, -1, -1, "(%d)", game.level_index + 1);
 }
 
+// The help pages and the score table draw their own frames into the back buffer: the
+// menu frame that follows them starts again from a clear picture, as every frame does.
+void redraw_title_picture()
+{
+    clear_to_color(assets.back_buffer, 0);
+    draw_whole_masked(gfx(GfxTitle), kTitleX, kTitleY);
+}
+
 void step_menu()
 {
     read_menu_keys();
@@ -128,10 +136,12 @@ void step_menu()
     if (menu.request == RequestHelp) {
         menu.request = RequestNone;
         show_help();
+        redraw_title_picture();
     }
     if (menu.request == RequestScores) {
         menu.request = RequestNone;
         show_high_scores();
+        redraw_title_picture();
     }
 
     draw_menu_backdrop();

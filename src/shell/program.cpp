@@ -57,6 +57,7 @@ struct Settings {
     char archive_password[256];
     int windowed;
     int scale;
+    FlashStyle flashes;
 };
 
 int read_settings(Settings *s)
@@ -73,6 +74,16 @@ int read_settings(Settings *s)
     }
     s->windowed = get_config_int("zixa", "windowed", -1);
     s->scale = get_config_int("zixa", "scale", -1);
+    // Files written before the setting existed show the flashes as they always were.
+    const char *flashes = get_config_string("zixa", "flashes", "full");
+    if (std::strcmp(flashes, "full") == 0) {
+        s->flashes = FlashStyle::Full;
+    } else if (std::strcmp(flashes, "soft") == 0) {
+        s->flashes = FlashStyle::Soft;
+    } else {
+        platform_message("The flashes setting in %s is \"%s\"; it must be full or soft\n", path, flashes);
+        return -1;
+    }
     if (!platform_options.headless) {
         if (platform_options.windowed < 0 && s->windowed < 0) {
             platform_message("The settings file %s has no windowed setting in its [zixa] section\n", path);
@@ -156,6 +167,7 @@ int zixa_main(int argc, char **argv)
     Settings settings{};
     if (read_settings(&settings) != 0)
         return platform_finish(kExitFailure);
+    flash_style = settings.flashes;
 
     std::srand(10);
 
@@ -190,7 +202,7 @@ int zixa_main(int argc, char **argv)
         start_autoplay();
 
     text_mode(-1);
-    set_trans_blender(0, 0, 0, 200);
+    set_trans_blender(0, 0, 0, kTranslucentAlpha);
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
 
     init_program_state();

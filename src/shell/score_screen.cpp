@@ -26,9 +26,9 @@ void draw_score_screen()
         int y = kRowTop + kRowPitch * i;
         textprintf_ex(bb, small, 95, y, -1, -1, "%d.", i + 1);
         textprintf_ex(bb, small, 120, y, -1, -1, "%s", row.name);
-        textprintf_right_ex(bb, small, 225, y, -1, -1, "%05d", row.score);
+        textprintf_right_ex(bb, small, 225, y, -1, -1, "%05u", static_cast<unsigned>(row.score));
     }
-    textprintf_centre_ex(bb, small, 160, 190, -1, -1, "%d", high_scores.rows[0].score);
+    textprintf_centre_ex(bb, small, 160, 190, -1, -1, "%u", static_cast<unsigned>(high_scores.rows[0].score));
     textprintf_centre_ex(bb, small, 160, 202, -1, -1, "%s", high_scores.rows[0].name);
 }
 

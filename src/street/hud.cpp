@@ -10,6 +10,7 @@
 
 BannerMessage banner;
 HudState hud;
+FlashStyle flash_style = FlashStyle::Full;
 
 namespace {
 
@@ -35,7 +36,15 @@ void step_flash()
     game.flash_countdown -= 1;
     if (game.flash_countdown >= 0)
         return;
-    rectfill(assets.back_buffer, 0, 0, 320, 240, makecol(255, 255, 0));
+    if (flash_style == FlashStyle::Soft) {
+        set_trans_blender(0, 0, 0, kSoftFlashAlpha);
+        drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+        rectfill(assets.back_buffer, 0, 0, 320, 240, makecol(255, 255, 0));
+        set_trans_blender(0, 0, 0, kTranslucentAlpha);
+        solid_mode();
+    } else {
+        rectfill(assets.back_buffer, 0, 0, 320, 240, makecol(255, 255, 0));
+    }
     game.flash_countdown = kFlashGap;
     game.flashes_left -= 1;
     if (game.flashes_left < 0) {

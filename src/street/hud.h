@@ -21,6 +21,16 @@ struct HudState {
 };
 extern HudState hud;
 
+// How the special power's four flashes are shown: filled with opaque yellow, or washed in
+// translucent yellow (the `flashes` setting). The timings are the same.
+enum class FlashStyle : int32_t { Full = 0, Soft = 1 };
+extern FlashStyle flash_style;
+
+// The blender's alpha of every translucent fill (menu marker, HUD box, washes), and the
+// lighter one of a soft flash.
+constexpr int32_t kTranslucentAlpha = 200;
+constexpr int32_t kSoftFlashAlpha = 110;
+
 void draw_hud();
 void draw_banner();
 

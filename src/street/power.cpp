@@ -34,6 +34,10 @@ void fire_special()
 {
     play_sound(SndSpecial, 255, 128, 1000, 0);
     hero.pose = HeroPose::Special;
+    // The special pose stands on the street: a jump it cuts short (the automatic special at
+    // the end of the last level) ends here.
+    hero.jump_offset = 0;
+    hero.jump_phase = 0;
     hero.action_countdown = kSpecialFrames;
     hero.energy = 0;
     game.score += 100 * actors.live_count;

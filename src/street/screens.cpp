@@ -37,7 +37,7 @@ void draw_game_over_text()
     BITMAP *bb = assets.back_buffer;
     clear_to_color(bb, 0);
     textout_centre_ex(bb, assets.large_font, "GAME OVER", 160, 60, -1, -1);
-    textprintf_centre_ex(bb, assets.large_font, 160, 100, -1, -1, "score: %d", game.score);
+    textprintf_centre_ex(bb, assets.large_font, 160, 100, -1, -1, "score: %u", static_cast<unsigned>(game.score));
 }
 
 // The wipe slides in over the last picture, out over the text, and then the screen waits

@@ -119,6 +119,13 @@ const StartFailure start_failures[] = {
      },
      "archive_password"},
     {"missing settings", [](const Install &in) { fs::remove(in.bin / "zixa.cfg"); }, "zixa.cfg"},
+    {"unknown flashes",
+     [](const Install &in) {
+         std::string cfg = read_file((in.bin / "zixa.cfg").string());
+         cfg.replace(cfg.find("flashes = full"), 14, "flashes = bright");
+         std::ofstream(in.bin / "zixa.cfg") << cfg;
+     },
+     "flashes"},
 };
 
 class ShellStartFailure : public ::testing::TestWithParam<StartFailure> {};

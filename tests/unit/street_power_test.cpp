@@ -19,6 +19,12 @@ protected:
         GameTest::SetUp();
         reset_game();
         hero.energy = 65;
+        flash_style = FlashStyle::Full;
+    }
+    void TearDown() override
+    {
+        flash_style = FlashStyle::Full;
+        GameTest::TearDown();
     }
     static void put(int i, ActorKind kind, ActorState state, int is_heart)
     {
@@ -108,6 +114,36 @@ TEST_F(Special, FourFlashesThenNormalWithASpawnPause)
             normal_from = call + 1;
     }
     EXPECT_EQ(flash_calls, (std::vector<int>{16, 27, 38, 49}));
+    EXPECT_EQ(normal_from, 50);
+    EXPECT_EQ(actors.spawn_countdown, 100);
+}
+
+// Soft flashes: the same four frames, each washed in translucent yellow over what was
+// drawn (here blue), never filled; the phase and the spawn pause end as with full ones.
+TEST_F(Special, SoftFlashesWashTheSameFramesInTranslucentYellow)
+{
+    flash_style = FlashStyle::Soft;
+    fire_special();
+    const int blue = makecol(0, 0, 255), yellow = makecol(255, 255, 0);
+    std::vector<int> washed;
+    int normal_from = 0;
+    for (int call = 1; call <= 60; call++) {
+        clear_to_color(assets.back_buffer, blue);
+        draw_banner();
+        const int pixel = getpixel(assets.back_buffer, 160, 120);
+        EXPECT_NE(pixel, yellow) << "call " << call << ": filled, not washed";
+        if (pixel != blue) {
+            washed.push_back(call);
+            EXPECT_EQ(getpixel(assets.back_buffer, 0, 0), pixel) << "call " << call;
+            EXPECT_EQ(getpixel(assets.back_buffer, 319, 239), pixel) << "call " << call;
+            EXPECT_GT(getr16(pixel), 60) << "call " << call;
+            EXPECT_GT(getg16(pixel), 60) << "call " << call;
+            EXPECT_GT(getb16(pixel), 60) << "call " << call << ": the blue shows through";
+        }
+        if (normal_from == 0 && game.phase == StreetPhase::Normal)
+            normal_from = call + 1;
+    }
+    EXPECT_EQ(washed, (std::vector<int>{16, 27, 38, 49}));
     EXPECT_EQ(normal_from, 50);
     EXPECT_EQ(actors.spawn_countdown, 100);
 }

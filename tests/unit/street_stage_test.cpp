@@ -242,6 +242,46 @@ TEST_F(Street, EscIsNotReadFromTheLastLevelsEndToTheBossStage)
     }
 }
 
+// A hero in mid-air when the fifth level ends lands with the automatic special: through the
+// flashes and the finale he is drawn on the street, shaking, then rising 5 pixels a frame
+// after 100 frames, as after the player's own special.
+TEST_F(Street, AJumpCutShortByTheLastLevelsEndLeavesTheHeroOnTheStreet)
+{
+    struct Seen {
+        int level, finale, finale_frame, y, jump_offset;
+    };
+    static std::vector<Seen> seen;
+    seen.clear();
+    set_test_frame_observer([](long) {
+        seen.push_back({game.level_index, game.finale, game.finale_frame, hero.y, hero.jump_offset});
+    });
+    const int standing_y = hero.y;
+    game.level_index = 4;
+    game.level_frame = level_table[4].length - 14;
+    // Up starts the jump; the Esc taps are read only once the boss stage runs.
+    std::string script = "1 tap UP\n";
+    for (int f = 3; f < 600; f += 2)
+        script += std::to_string(f) + " tap ESC\n";
+    use_test_script(script.c_str());
+    run_street_stage();
+
+    size_t end = 0;  // the first frame of the finale's special
+    while (end < seen.size() && seen[end].finale == 0)
+        end++;
+    ASSERT_GT(end, 0u);
+    ASSERT_LT(end, seen.size());
+    EXPECT_LT(seen[end - 1].jump_offset, -40) << "the hero was not high in the air when the level ended";
+    int finale_frames = 0;
+    for (size_t k = end; k < seen.size() && seen[k].level == 4; k++) {
+        const Seen &s = seen[k];
+        ASSERT_EQ(s.jump_offset, 0) << "frame " << k + 1 << " of the finale";
+        const int rise = s.finale_frame > 100 ? 5 * (s.finale_frame - 100) : 0;
+        ASSERT_EQ(s.y, standing_y - rise) << "frame " << k + 1 << ", finale frame " << s.finale_frame;
+        finale_frames++;
+    }
+    EXPECT_GT(finale_frames, 100);
+}
+
 TEST_F(Street, EscEndsTheGameAfterItsFrameIsShown)
 {
     use_test_script("1 tap ESC\n");

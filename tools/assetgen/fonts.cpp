@@ -4,7 +4,8 @@
 // glyphs use several colours (a vertical gradient inside a dark outline).
 //
 // Small font (object 6): the design at scale 1 with a one-pixel outline, 10 pixels high.
-// Large font (object 11): the design at scale 2 with a one-pixel outline, 18 pixels high.
+// Large font (object 11): the design at scale 2 with a one-pixel outline and a drop shadow,
+// 18 pixels high.
 // Five large glyphs have their own pictures, because the HUD and the name-entry wheel
 // show them as symbols: '#' the empty life (an outlined heart), '$' the full life (a
 // filled heart of the same outline), '.' the end mark (a stop sign), '<' delete (a back
@@ -50,14 +51,15 @@ struct FontStyle {
   Rgb stops[3];       // ink gradient, top to bottom of the design
   Rgb outline;
   Rgb shadow;         // outline pixels below and right of the ink
+  bool drop_shadow;   // one more dark pixel below and right of the outline, inside the cell
 };
 
 const FontStyle kSmallStyle = {1, 10, 0,
                                {{255, 255, 255}, {170, 225, 255}, {80, 140, 235}},
-                               {8, 16, 48}, {0, 0, 20}};
+                               {8, 16, 48}, {0, 0, 20}, false};
 const FontStyle kLargeStyle = {2, 18, 1,
                                {{255, 250, 170}, {255, 170, 40}, {215, 45, 20}},
-                               {40, 10, 0}, {20, 0, 0}};
+                               {24, 6, 0}, {8, 0, 0}, true};
 
 const GlyphDesign *find_design(int code) {
   for (const GlyphDesign &g : kGlyphDesigns)
@@ -103,6 +105,18 @@ BITMAP *outlined_glyph(const GlyphDesign &design, const FontStyle &style) {
       const bool below_right = ink(x - 1, y - 1) || ink(x, y - 1) || ink(x - 1, y);
       putpixel(cell, x, y, rgb32(below_right && !ink(x + 1, y + 1) ? style.shadow : style.outline));
     }
+  }
+  if (style.drop_shadow) {
+    // The outlined glyph cast one pixel down and to the right: banners read over any
+    // picture. It stays inside the cell (the spacing column and the rows under the
+    // capitals), so every text keeps its width and place.
+    BITMAP *copy = create_bitmap_ex(32, w, h);
+    blit(cell, copy, 0, 0, 0, 0, w, h);
+    for (int y = 1; y < h; y++)
+      for (int x = 1; x < w; x++)
+        if (getpixel(copy, x, y) == mask_pink() && getpixel(copy, x - 1, y - 1) != mask_pink())
+          putpixel(cell, x, y, rgb32(style.shadow));
+    destroy_bitmap(copy);
   }
   return cell;
 }

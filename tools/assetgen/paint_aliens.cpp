@@ -70,6 +70,8 @@ BITMAP *paint_alien_walk(int32_t frame)
     put(b, 18, 5, ramp_colour(kAlienPurple, 4));
     put(b, 15, 5, ramp_colour(kAlienPurple, 2));
     outline_sprite(b, outline_colour());
+    // The horn tips touch the top row: their outline closes them there.
+    close_canvas_edges(b, outline_colour(), false);
     return b;
 }
 
@@ -136,8 +138,9 @@ BITMAP *paint_alien_death(int32_t frame)
 BITMAP *paint_heart(int32_t big)
 {
     BITMAP *b = new_canvas(24, 22, mask_pink());
-    float s = big ? 1.0f : 0.78f;
-    float cx = 12.0f, cy = 11.5f;
+    // The big pulse frame fills its canvas with a pixel to spare above and at the sides.
+    float s = big ? 0.88f : 0.78f;
+    float cx = 12.0f, cy = big ? 12.4f : 11.5f;
     Ramp inner = kHeart;
     for (int32_t i = 1; i < kHeart.count; ++i)
         for (int32_t k = 0; k < 3; ++k) inner.rgb[i - 1][k] = kHeart.rgb[i][k];
@@ -242,6 +245,8 @@ BITMAP *paint_slime(int32_t faces_right)
     // Keep the bottom row touching the ground.
     for (int32_t x = 6; x < 64; ++x)
         if (opaque(b, x, 48) && !opaque(b, x, 49)) put(b, x, 49, outline_colour());
+    // Where the body's back meets the side of the canvas, its outline closes it.
+    close_canvas_edges(b, outline_colour(), true);
     if (!faces_right) mirror_x(b);
     return b;
 }
@@ -340,7 +345,9 @@ BITMAP *paint_explosion(int32_t frame)
     for (int32_t y = 0; y < 41; ++y)
         for (int32_t x = 0; x < 62; ++x) {
             float px = x + 0.5f, py = y + 0.5f;
-            float f = blast_field(blobs, 12, px, py);
+            // The cloud rounds off before the canvas edge, so its rim closes inside the frame.
+            const int32_t margin = std::min(std::min(x, 61 - x), std::min(y, 40 - y));
+            float f = blast_field(blobs, 12, px, py) * std::min(1.0f, margin / 3.0f);
             if (f < edge) continue;
             // Light from the upper left: compare the field on either side.
             float lit = blast_field(blobs, 12, px - 1.5f, py - 1.5f) - blast_field(blobs, 12, px + 1.5f, py + 1.5f);
@@ -366,7 +373,7 @@ BITMAP *paint_explosion(int32_t frame)
         for (int32_t a = 0; a < 8; ++a) {
             float ang = a * 0.785f + 0.2f;
             float l = (a & 1) ? len * 0.55f : len;
-            shade_capsule(b, 31, 20, 2.6f, 31 + std::cos(ang) * l * 1.3f, 20 + std::sin(ang) * l, 0.6f, kBlast, 0.9f);
+            shade_capsule(b, 31, 20, 2.6f, 31 + std::cos(ang) * l * 1.3f, 20 + std::sin(ang) * l * 0.9f, 0.6f, kBlast, 0.9f);
         }
         shade_ball(b, 31, 20, 8, 7, kBlast, 1.2f);
         g_draw_rims = true;
@@ -393,6 +400,7 @@ BITMAP *paint_explosion(int32_t frame)
             int32_t x = static_cast<int32_t>(31 + std::cos(ang) * dist * 1.35f);
             int32_t y = static_cast<int32_t>(20 + std::sin(ang) * dist * 0.8f);
             int32_t hot = std::max(2, 6 - frame / 2);
+            if (x < 2 || x > 59 || y < 1 || y > 39) continue;  // flown out of the frame
             put(b, x, y, ramp_colour(kBlast, hot));
             put(b, x - (std::cos(ang) > 0 ? 1 : -1), y, ramp_colour(kBlast, hot - 2));
         }

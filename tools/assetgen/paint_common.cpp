@@ -28,6 +28,8 @@ const Ramp kBelt = {4, {{10, 8, 16}, {28, 26, 36}, {56, 52, 66}, {96, 90, 108}}}
 const Ramp kHair = {4, {{12, 8, 18}, {30, 22, 38}, {56, 42, 64}, {96, 78, 104}}};
 const Ramp kAlienGreen = {6, {{14, 38, 24}, {28, 78, 34}, {58, 128, 42}, {108, 180, 52}, {170, 222, 84}, {222, 250, 156}}};
 const Ramp kAlienPurple = {6, {{30, 10, 46}, {62, 24, 90}, {102, 44, 140}, {148, 76, 186}, {194, 130, 220}, {230, 190, 244}}};
+// Alien growth in the streets: ochre and brown, far from the aliens' own purple.
+const Ramp kGrowth = {6, {{38, 18, 12}, {78, 40, 22}, {120, 66, 36}, {164, 98, 54}, {204, 138, 82}, {236, 186, 130}}};
 const Ramp kGoo = {5, {{40, 60, 12}, {90, 122, 12}, {150, 190, 22}, {210, 240, 64}, {248, 255, 172}}};
 const Ramp kSlime = {6, {{10, 36, 40}, {16, 78, 70}, {28, 128, 100}, {58, 180, 122}, {120, 222, 152}, {204, 250, 204}}};
 const Ramp kHeart = {6, {{60, 0, 18}, {120, 8, 34}, {190, 20, 48}, {240, 60, 70}, {255, 140, 140}, {255, 232, 232}}};
@@ -284,6 +286,24 @@ void outline_sprite(BITMAP *b, int32_t colour)
                 put(b, x, y, colour);
         }
     destroy_bitmap(src);
+}
+
+void close_canvas_edges(BITMAP *b, int32_t colour, bool keep_bottom)
+{
+    auto close = [&](int32_t x, int32_t y) {
+        const int32_t c = get(b, x, y);
+        if (!opaque(b, x, y) || getr32(c) * 30 + getg32(c) * 59 + getb32(c) * 11 <= getr32(colour) * 30 + getg32(colour) * 59 + getb32(colour) * 11)
+            return;
+        put(b, x, y, colour);
+    };
+    for (int32_t x = 0; x < b->w; ++x) {
+        close(x, 0);
+        if (!keep_bottom) close(x, b->h - 1);
+    }
+    for (int32_t y = 0; y < b->h; ++y) {
+        close(0, y);
+        close(b->w - 1, y);
+    }
 }
 
 void inner_shadow(BITMAP *b, int32_t dx, int32_t dy, float amount)

@@ -27,7 +27,7 @@ struct Ramp {
 };
 
 extern const Ramp kSkin, kGi, kRed, kBelt, kHair;
-extern const Ramp kAlienGreen, kAlienPurple, kGoo, kSlime, kHeart;
+extern const Ramp kAlienGreen, kAlienPurple, kGrowth, kGoo, kSlime, kHeart;
 extern const Ramp kMetal, kChrome, kFire, kSmoke, kEnergy, kGold;
 extern const Ramp kConcrete, kAsphalt, kBrick, kSteel;
 
@@ -75,6 +75,10 @@ extern bool g_draw_rims;
 
 // Dark line around every opaque region (drawn on the transparent pixels that touch it).
 void outline_sprite(BITMAP *b, int32_t colour);
+// Recolours the opaque pixels on the canvas's edge (all four sides, or all but the bottom
+// when keep_bottom) that are not already dark: a shape reaching the edge is closed there by
+// its outline instead of being cut. Opacity stays as it is.
+void close_canvas_edges(BITMAP *b, int32_t colour, bool keep_bottom);
 // Darkens opaque pixels next to transparent ones on the lower right (a cheap rim shadow).
 void inner_shadow(BITMAP *b, int32_t dx, int32_t dy, float amount);
 

@@ -203,33 +203,42 @@ void draw_impact(BITMAP *b, int32_t x0, int32_t y0, int32_t dir)
     }
 }
 
+// The ribbon's outline, 2 * (seg + 1) points: out along one side, back along the other.
+int32_t band_ribbon(float *pts, P knot, float a, float l, float k, float phase, int32_t r)
+{
+    int32_t n = 0;
+    const int32_t seg = 8;
+    float ux = std::cos(a), uy = std::sin(a);
+    float vx = -uy, vy = ux;
+    for (int32_t side = 1; side >= -1; side -= 2)
+        for (int32_t i = 0; i <= seg; ++i) {
+            const int32_t j = side > 0 ? i : seg - i;
+            float t = static_cast<float>(j) / seg;
+            float wave = std::sin(t * 5.0f + phase + r) * 3.0f * k * t;
+            float w = (2.6f - 1.6f * t) * k;
+            pts[n++] = knot.x + ux * l * t + vx * (wave + side * w);
+            pts[n++] = knot.y + uy * l * t + vy * (wave + side * w);
+        }
+    return n / 2;
+}
+
 void draw_band_tail(BITMAP *b, P knot, float angle, float length, float k, float phase)
 {
-    // Two ribbons fluttering from the knot.
+    // Two ribbons fluttering from the knot. A ribbon that would reach the canvas's side is
+    // shortened so that it ends, outline and all, inside the frame.
     for (int32_t r = 0; r < 2; ++r) {
         float a = angle + (r == 0 ? -0.22f : 0.25f);
         float l = length * (r == 0 ? 1.0f : 0.78f);
-        float pts[40];
-        int32_t n = 0;
-        const int32_t seg = 8;
-        float ux = std::cos(a), uy = std::sin(a);
-        float vx = -uy, vy = ux;
-        for (int32_t j = 0; j <= seg; ++j) {
-            float t = static_cast<float>(j) / seg;
-            float wave = std::sin(t * 5.0f + phase + r) * 3.0f * k * t;
-            float w = (2.6f - 1.6f * t) * k;
-            pts[n++] = knot.x + ux * l * t + vx * (wave + w);
-            pts[n++] = knot.y + uy * l * t + vy * (wave + w);
+        float pts[36];
+        int32_t n = band_ribbon(pts, knot, a, l, k, phase, r);
+        for (int32_t tries = 0; tries < 20; ++tries) {
+            bool inside = true;
+            for (int32_t i = 0; i < n; ++i) inside = inside && pts[2 * i] >= 2.0f && pts[2 * i] <= b->w - 3.0f;
+            if (inside) break;
+            l *= 0.93f;
+            n = band_ribbon(pts, knot, a, l, k, phase, r);
         }
-        for (int32_t j = seg; j >= 0; --j) {
-            float t = static_cast<float>(j) / seg;
-            float wave = std::sin(t * 5.0f + phase + r) * 3.0f * k * t;
-            float w = (2.6f - 1.6f * t) * k;
-            pts[n++] = knot.x + ux * l * t + vx * (wave - w);
-            pts[n++] = knot.y + uy * l * t + vy * (wave - w);
-            if (n >= 40) break;
-        }
-        ramp_poly(b, pts, n / 2, kRed, 0.75f - r * 0.2f, 0.45f - r * 0.2f);
+        ramp_poly(b, pts, n, kRed, 0.75f - r * 0.2f, 0.45f - r * 0.2f);
     }
 }
 
@@ -453,6 +462,9 @@ void draw_aura(BITMAP *b)
             float flick = 0.10f * std::sin(static_cast<float>(y) * 0.21f + std::sin(x * 0.13f) * 2.0f) +
                           0.07f * std::sin(static_cast<float>(x) * 0.37f - y * 0.05f);
             float d = std::sqrt(fx * fx + fy * fy * 0.9f) + flick - (fy < 0 ? fy * 0.18f : 0.0f);
+            // The flames curl in before the sides and the top of the canvas.
+            const int32_t margin = std::min(std::min(x, b->w - 1 - x), y);
+            d += 0.3f * std::max(0.0f, 1.0f - static_cast<float>(margin) / 6.0f);
             if (d > 1.0f) continue;
             float t = 1.0f - d;
             int32_t level = static_cast<int32_t>(t * 40.0f);

@@ -142,7 +142,7 @@ void draw_smoke(BITMAP *b, float x, float y, float drift, float height, int32_t 
     }
 }
 
-// Purple tendrils of alien growth climbing from (x, y) with glowing pods.
+// Tendrils of alien growth climbing from (x, y) with glowing pods.
 void draw_growth(BITMAP *b, Lcg &g, float x, float y, float len, float dir, int32_t pods)
 {
     float a = dir;
@@ -151,7 +151,7 @@ void draw_growth(BITMAP *b, Lcg &g, float x, float y, float len, float dir, int3
         float t = static_cast<float>(i) / 12.0f;
         a += (lcg_unit(g) - 0.5f) * 0.8f;
         float nx = px + std::cos(a) * len / 12.0f, ny = py + std::sin(a) * len / 12.0f;
-        shade_capsule(b, px, py, 3.6f * (1.0f - t) + 1.0f, nx, ny, 3.6f * (1.0f - t - 0.08f) + 1.0f, kAlienPurple);
+        shade_capsule(b, px, py, 3.6f * (1.0f - t) + 1.0f, nx, ny, 3.6f * (1.0f - t - 0.08f) + 1.0f, kGrowth);
         px = nx;
         py = ny;
         if (pods > 0 && lcg_range(g, 0, 3) == 0) {
@@ -544,7 +544,7 @@ void level_plaza(BITMAP *b)
         float half = 4 + t * t * 40;
         for (int32_t x = static_cast<int32_t>(160 - half); x <= static_cast<int32_t>(160 + half); ++x) {
             float nx = (x - 160) / half;
-            int32_t c = ramp_pick(kAlienPurple, light_of_normal(nx, 0, std::sqrt(std::max(0.0f, 1 - nx * nx))) * 0.6f, x, y);
+            int32_t c = ramp_pick(kGrowth, light_of_normal(nx, 0, std::sqrt(std::max(0.0f, 1 - nx * nx))) * 0.6f, x, y);
             put(b, x, y, mix(c, s.haze, 0.45f));
         }
     }
@@ -571,7 +571,7 @@ void level_plaza(BITMAP *b)
             float t = i / 16.0f;
             float na = a + (side == 0 ? 1 : -1) * std::sin(t * 3.0f) * 0.18f;
             float nx = px + std::cos(na) * 9, ny = py + std::sin(na) * 9;
-            shade_capsule(b, px, py, 14 * (1 - t) + 2, nx, ny, 14 * (1 - t - 0.06f) + 2, kAlienPurple);
+            shade_capsule(b, px, py, 14 * (1 - t) + 2, nx, ny, 14 * (1 - t - 0.06f) + 2, kGrowth);
             if (i % 3 == 1) shade_ball(b, (px + nx) / 2 + (side ? -4 : 4), (py + ny) / 2, 2.5f, 2.5f, kGoo, 0.2f);
             px = nx;
             py = ny;

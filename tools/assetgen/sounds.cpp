@@ -4,6 +4,7 @@
 // circularly (note tails wrap round to the start), so the last sample leads straight
 // into the first, carry no DC offset and start on a rising zero crossing.
 #include "forge.h"
+#include "loudness.h"
 
 #include <cmath>
 #include <cstdint>
@@ -394,12 +395,38 @@ void settle_effect(Buffer &b) {
   for (size_t i = 0; i < out_len && i < n; i++) b.s[n - 1 - i] *= static_cast<float>(i) / out_len;
 }
 
-void normalise(Buffer &b, double peak) {
+// Every sample is levelled by how loud it sounds (its loudest 100 ms, A-weighted), not by
+// its peak, so that sounds of different colours and lengths meet at the levels of the
+// table below. Peaks above the ceiling are rounded off by a soft knee, so nothing clips.
+constexpr double kCeiling = 0.93;
+constexpr double kKnee = 0.7;
+
+void scale(Buffer &b, double g) {
+  for (float &v : b.s) v = static_cast<float>(v * g);
+}
+
+double peak_of(const Buffer &b) {
   double m = 0.0;
   for (float v : b.s) m = std::fmax(m, std::fabs(v));
-  if (m <= 0.0) return;
-  const double g = peak / m;
-  for (float &v : b.s) v = static_cast<float>(v * g);
+  return m;
+}
+
+void soft_limit(Buffer &b) {
+  const double room = kCeiling - kKnee;
+  for (float &v : b.s) {
+    const double a = std::fabs(v);
+    if (a > kKnee) v = static_cast<float>(std::copysign(kKnee + room * std::tanh((a - kKnee) / room), v));
+  }
+}
+
+void level_to(Buffer &b, double loud_db) {
+  if (peak_of(b) <= 0.0) return;
+  for (int pass = 0; pass < 5; pass++) {
+    scale(b, std::pow(10.0, (loud_db - measure_loudness(b.s, kRate).loudest_db) / 20.0));
+    if (peak_of(b) > kKnee) soft_limit(b);
+  }
+  const double m = peak_of(b);
+  if (m > kCeiling) scale(b, kCeiling / m);
 }
 
 // ---- the songs ----
@@ -452,18 +479,17 @@ const Song kAlarmSong = {
     0.6, &kSiren, 7.0, 0.0};
 
 // ---- the samples, by number ----
-Buffer music(const Song &song, double peak) {
+Buffer music(const Song &song) {
   Buffer b = render_song(song);
   settle_loop(b, static_cast<size_t>(song.step_samples));
-  normalise(b, peak);
   return b;
 }
 
-Buffer final_music() { return music(kFinalSong, 0.8); }
-Buffer boss_music() { return music(kBossSong, 0.75); }
-Buffer alarm() { return music(kAlarmSong, 0.55); }
-Buffer name_music() { return music(kNameSong, 0.7); }
-Buffer menu_music() { return music(kMenuSong, 0.72); }
+Buffer final_music() { return music(kFinalSong); }
+Buffer boss_music() { return music(kBossSong); }
+Buffer alarm() { return music(kAlarmSong); }
+Buffer name_music() { return music(kNameSong); }
+Buffer menu_music() { return music(kMenuSong); }
 
 Buffer foe_hit() {  // metallic clang and crunch
   Buffer b = make_buffer(0.32);
@@ -546,10 +572,12 @@ Buffer hurt() {  // harsh falling buzz
   return b;
 }
 
-Buffer punch() {  // short thud and slap
-  Buffer b = make_buffer(0.14);
-  sweep(b, 0, 0.14, Wave::Sine, 170, 60, 1.0, 0.05);
-  hiss(b, 0, 0.06, 0.9, 0.015, 5000, 1500);
+Buffer punch() {  // short and snappy: a bright crack on a quick knuckle thud
+  Buffer b = make_buffer(0.13);
+  hiss(b, 0, 0.05, 2.2, 0.008, 2600, 1800, true, 1.4);
+  sweep(b, 0, 0.04, Wave::Triangle, 1900, 900, 0.7, 0.009, 0.0005);
+  sweep(b, 0.004, 0.12, Wave::Sine, 210, 95, 0.55, 0.03, 0.002);
+  hiss(b, 0.004, 0.07, 0.5, 0.02, 1200, 400);
   return b;
 }
 
@@ -577,11 +605,14 @@ Buffer slime_spit() {  // bubbling rise, then the spit
   return b;
 }
 
-Buffer kick_sound() {  // thud with a whoosh
-  Buffer b = make_buffer(0.2);
-  hiss(b, 0, 0.09, 0.7, 0.05, 800, 3500, true, 1.0, 0.03);
-  sweep(b, 0.05, 0.15, Wave::Sine, 210, 55, 1.0, 0.05);
-  hiss(b, 0.05, 0.05, 0.7, 0.012, 4500, 1500);
+Buffer kick_sound() {  // heavier: a whoosh, then a deep boot thud with a dull crack
+  Buffer b = make_buffer(0.32);
+  hiss(b, 0, 0.07, 0.45, 0.05, 700, 2600, true, 1.2, 0.04);
+  const double hit = 0.06;
+  hiss(b, hit, 0.08, 3.2, 0.014, 1700, 1000, true, 1.1);
+  sweep(b, hit, 0.06, Wave::Square, 1300, 500, 0.45, 0.014, 0.0008, 3200);
+  sweep(b, hit, 0.26, Wave::Sine, 150, 48, 1.0, 0.075, 0.002);
+  sweep(b, hit, 0.12, Wave::Triangle, 300, 120, 0.35, 0.04, 0.002);
   return b;
 }
 
@@ -611,11 +642,13 @@ Buffer get_ready() {  // short jingle
   return b;
 }
 
-Buffer double_hit() {  // two quick thuds
-  Buffer b = make_buffer(0.26);
+Buffer double_hit() {  // two quick blows, the second lower and harder
+  Buffer b = make_buffer(0.24);
   for (int k = 0; k < 2; k++) {
-    sweep(b, k * 0.1, 0.14, Wave::Sine, 190 - 30 * k, 55, 1.0, 0.045);
-    hiss(b, k * 0.1, 0.05, 0.8, 0.012, 5000, 1800);
+    const double at = k * 0.075;
+    hiss(b, at, 0.035, 1.8 + 0.3 * k, 0.006, 3400 - 900 * k, 2200 - 600 * k, true, 1.5);
+    sweep(b, at, 0.03, Wave::Square, 1500 - 300 * k, 800 - 200 * k, 0.3, 0.008, 0.0005, 3500);
+    sweep(b, at + 0.003, 0.1, Wave::Sine, 240 - 60 * k, 100 - 25 * k, 0.5 + 0.2 * k, 0.025 + 0.01 * k);
   }
   return b;
 }
@@ -659,23 +692,23 @@ Buffer title_zoom() {  // a rising charge through the whole zoom
 struct SampleMaker {
   Sample id;
   Buffer (*make)();
-  double peak;  // effects: target peak level (music sets its own)
+  double loud_db;  // loudest 100 ms, A-weighted: music under the effects, hits level with the splat
 };
 
 constexpr SampleMaker kSampleMakers[] = {
-    {SndFinalMusic, final_music, 0},     {SndBossMusic, boss_music, 0},
-    {SndFoeHit, foe_hit, 0.85},          {SndShot, shot, 0.6},
-    {SndAlarm, alarm, 0},                {SndFinale, finale, 0.9},
-    {SndKill, kill, 0.9},                {SndAlienArrives, alien_arrives, 0.6},
-    {SndLevelFanfare, level_fanfare, 0.8}, {SndHeart, heart, 0.7},
-    {SndJump, jump, 0.6},                {SndHurt, hurt, 0.85},
-    {SndPunch, punch, 0.9},              {SndSlimeAlien, slime_alien, 0.7},
-    {SndSlimeSpit, slime_spit, 0.75},    {SndKick, kick_sound, 0.9},
-    {SndSpecial, special, 0.95},         {SndGetReady, get_ready, 0.8},
-    {SndNameMusic, name_music, 0},       {SndDoubleHit, double_hit, 0.9},
-    {SndBlipDown, blip_down, 0.5},       {SndMenuMusic, menu_music, 0},
-    {SndRefusal, refusal, 0.6},          {SndConfirm, confirm, 0.5},
-    {SndBlipUp, blip_up, 0.5},           {SndTitleZoom, title_zoom, 0.8},
+    {SndFinalMusic, final_music, -19},     {SndBossMusic, boss_music, -19},
+    {SndFoeHit, foe_hit, -13},             {SndShot, shot, -14},
+    {SndAlarm, alarm, -19},                {SndFinale, finale, -13},
+    {SndKill, kill, -12},                  {SndAlienArrives, alien_arrives, -16},
+    {SndLevelFanfare, level_fanfare, -14}, {SndHeart, heart, -13},
+    {SndJump, jump, -16},                  {SndHurt, hurt, -13},
+    {SndPunch, punch, -12},                {SndSlimeAlien, slime_alien, -15},
+    {SndSlimeSpit, slime_spit, -14},       {SndKick, kick_sound, -12},
+    {SndSpecial, special, -11},            {SndGetReady, get_ready, -14},
+    {SndNameMusic, name_music, -19},       {SndDoubleHit, double_hit, -12},
+    {SndBlipDown, blip_down, -16},         {SndMenuMusic, menu_music, -19},
+    {SndRefusal, refusal, -16},            {SndConfirm, confirm, -12},
+    {SndBlipUp, blip_up, -16},             {SndTitleZoom, title_zoom, -14},
 };
 
 // One maker per sample, at the sample's own place.
@@ -704,10 +737,8 @@ int write_sample_wav(int n, const char *path) {
   Buffer b = kSampleMakers[n].make();
   for (float v : b.s)
     if (!std::isfinite(v)) return -1;  // an unstable filter: never pack noise
-  if (!b.loop) {
-    settle_effect(b);
-    normalise(b, kSampleMakers[n].peak);
-  }
+  if (!b.loop) settle_effect(b);
+  level_to(b, kSampleMakers[n].loud_db);
   std::FILE *f = std::fopen(path, "wb");
   if (!f) return -1;
   const uint32_t bytes = static_cast<uint32_t>(b.s.size() * 2);
