@@ -100,11 +100,14 @@ if [ -s "$shot" ] && [ -s "$empty" ] && cmp -s "$shot" "$empty"; then
   fail "the score screen shows the empty table, not the saved one"
 fi
 
-# 3. Without XDG_DATA_HOME the table goes to ~/.local/share/zixa/zixa.hi.
+# 3. Without XDG_DATA_HOME the table goes to ~/.local/share/zixa/zixa.hi; started through
+#    PATH, the game finds its folders from its own file.
 quit_script=$home/quit.script
 printf '240 tap DOWN\n242 tap DOWN\n244 tap DOWN\n246 tap DOWN\n248 tap ENTER\n' >"$quit_script"
 chmod 644 "$quit_script"
-play -- --script "$quit_script" --frames 400 2>"$t/quit.err" || fail "QUIT without XDG_DATA_HOME failed: $(cat "$t/quit.err")"
+(cd "$elsewhere" && as_player env -u XDG_DATA_HOME HOME="$home" PATH="$prefix/bin:$PATH" \
+  zixa --headless --script "$quit_script" --frames 400 2>"$t/quit.err") ||
+  fail "QUIT through PATH without XDG_DATA_HOME failed: $(cat "$t/quit.err")"
 [ -s "$home/.local/share/zixa/zixa.hi" ] || fail "no table in ~/.local/share/zixa/zixa.hi"
 
 # 4. A save that fails everywhere: the player's folder is read-only, the installation too.
