@@ -55,6 +55,10 @@ else
   as_player() { "$@"; }
   who="$(id -un), the installation read-only"
 fi
+if ! as_player test -x "$prefix/bin/zixa"; then
+  echo "FAIL: the player cannot reach $prefix (is TMPDIR private?)"
+  exit 1
+fi
 if as_player touch "$prefix/bin/zixa.cfg" 2>/dev/null || as_player mkdir "$prefix/bin/data" 2>/dev/null; then
   echo "SKIP: the player can write the installation, so the fall-back cannot be shown"
   exit 77
