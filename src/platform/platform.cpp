@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "folders.h"
 #include "keys.h"
 #include "platform_internal.h"
 #include "script.h"
@@ -49,14 +50,21 @@ bool captures_frame(long n)
 // The longest --capture folder: its frame file names always fit capture()'s path.
 constexpr size_t kMaxCaptureDir = 1024;
 
+// Saves frame n into the capture folder; a frame that cannot be saved ends the run with
+// exit code 1, since the captures asked for would be missing.
 void capture(long n)
 {
     char path[kMaxCaptureDir + 32];
     std::snprintf(path, sizeof path, "%s/frame-%06ld.png", platform_options.capture_dir, n);
     PALETTE pal;
     get_palette(pal);
-    if (save_png(path, present_source, pal) != 0)
-        std::fprintf(stderr, "zixa: cannot write capture %s\n", path);
+    errno = 0;
+    if (save_png(path, present_source, pal) == 0)
+        return;
+    const int why = errno;
+    platform_message("Cannot write the capture %s: %s\n", path,
+                     why ? std::strerror(why) : "the picture could not be saved");
+    std::exit(platform_finish(kExitFailure));
 }
 
 // Input for frame `next`: the script's events, then the hook, then the frame's key states.
@@ -110,6 +118,8 @@ struct CommandOption {
     const char *name;
     bool takes_value;
     TakeOption take;
+    const char *value_name;   // shown after the name by --help ("" for none)
+    const char *meaning;      // --help's text; nullptr: another spelling of the row above
 };
 
 bool take_frame_list(PlatformOptions &o, const char *v, char *err, size_t errlen)
@@ -137,11 +147,16 @@ bool take_frame_list(PlatformOptions &o, const char *v, char *err, size_t errlen
 
 // The command line: one row per option (the contract is design.md's option table).
 const CommandOption command_options[] = {
-    {"--headless", false, [](PlatformOptions &o, const char *, char *, size_t) { o.headless = 1; return true; }},
-    {"--windowed", false, [](PlatformOptions &o, const char *, char *, size_t) { o.windowed = 1; return true; }},
-    {"--fullscreen", false, [](PlatformOptions &o, const char *, char *, size_t) { o.windowed = 0; return true; }},
-    {"--timedemo", false, [](PlatformOptions &o, const char *, char *, size_t) { o.timedemo = 1; return true; }},
-    {"--autoplay", false, [](PlatformOptions &o, const char *, char *, size_t) { o.autoplay = 1; return true; }},
+    {"--headless", false, [](PlatformOptions &o, const char *, char *, size_t) { o.headless = 1; return true; },
+     "", "no display, keyboard or sound: input from a script, sound calls traced only"},
+    {"--windowed", false, [](PlatformOptions &o, const char *, char *, size_t) { o.windowed = 1; return true; },
+     "", "play in a window (overrides the settings file)"},
+    {"--fullscreen", false, [](PlatformOptions &o, const char *, char *, size_t) { o.windowed = 0; return true; },
+     "", "play full screen (overrides the settings file)"},
+    {"--timedemo", false, [](PlatformOptions &o, const char *, char *, size_t) { o.timedemo = 1; return true; },
+     "", "with --headless: print timedemo frames=N seconds=S fps=F at the end"},
+    {"--autoplay", false, [](PlatformOptions &o, const char *, char *, size_t) { o.autoplay = 1; return true; },
+     "", "the game plays itself (the arcade demo)"},
     {"--scale", true,
      [](PlatformOptions &o, const char *v, char *err, size_t errlen) {
          bool ok = true;
@@ -152,7 +167,8 @@ const CommandOption command_options[] = {
          }
          o.scale = static_cast<int>(n);
          return true;
-     }},
+     },
+     "N", "the window is 320 x 240 times N, 1 to 4 (overrides the settings file)"},
     {"--frames", true,
      [](PlatformOptions &o, const char *v, char *err, size_t errlen) {
          bool ok = true;
@@ -163,12 +179,22 @@ const CommandOption command_options[] = {
          }
          o.frames = n;
          return true;
-     }},
-    {"--script", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.script = v; return true; }},
-    {"--record", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.record = v; return true; }},
-    {"--trace", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.trace = v; return true; }},
-    {"--capture", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.capture_dir = v; return true; }},
-    {"--capture-at", true, take_frame_list},
+     },
+     "N", "end right after frame N has been shown (exit code 0, nothing saved)"},
+    {"--script", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.script = v; return true; },
+     "FILE", "the run's input comes from FILE"},
+    {"--record", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.record = v; return true; },
+     "FILE", "write the run's input to FILE in the script format"},
+    {"--trace", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.trace = v; return true; },
+     "FILE", "write the trace to FILE (- is standard output)"},
+    {"--capture", true, [](PlatformOptions &o, const char *v, char *, size_t) { o.capture_dir = v; return true; },
+     "DIR", "save the frames of --capture-at as DIR/frame-NNNNNN.png (DIR is made when missing)"},
+    {"--capture-at", true, take_frame_list, "N,N,...", "the frames --capture saves"},
+    {"--help", false, [](PlatformOptions &o, const char *, char *, size_t) { o.help = 1; return true; },
+     "", "print these options and end (also -h)"},
+    {"-h", false, [](PlatformOptions &o, const char *, char *, size_t) { o.help = 1; return true; }, "", nullptr},
+    {"--version", false, [](PlatformOptions &o, const char *, char *, size_t) { o.version = 1; return true; },
+     "", "print the version and end"},
 };
 
 const CommandOption *find_option(const char *name)
@@ -180,6 +206,19 @@ const CommandOption *find_option(const char *name)
 }
 
 }  // namespace
+
+void print_command_line_help(FILE *out)
+{
+    std::fprintf(out, "usage: zixa [OPTION]...\n"
+                      "ZIXA, an arcade fighting game. Options:\n");
+    for (const CommandOption &opt : command_options) {
+        if (!opt.meaning)
+            continue;
+        char left[64];
+        std::snprintf(left, sizeof left, "%s%s%s", opt.name, opt.value_name[0] ? " " : "", opt.value_name);
+        std::fprintf(out, "  %-24s %s\n", left, opt.meaning);
+    }
+}
 
 int parse_command_line(int argc, char **argv, char *err, size_t errlen)
 {
@@ -273,6 +312,10 @@ int platform_start(const char *argv0)
         }
         // The run's input comes from the script alone, also when a keyboard is present.
         take_keys_from_keyboard(false);
+    }
+    if (o.capture_dir && make_folders(o.capture_dir, 0755) != 0) {
+        platform_message("Cannot make the capture folder %s: %s\n", o.capture_dir, std::strerror(errno));
+        return kExitFailure;
     }
     if (o.record) {
         record_file = std::fopen(o.record, "w");

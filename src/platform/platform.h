@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 struct BITMAP;
 
@@ -27,11 +28,16 @@ struct PlatformOptions {
     int capture_count;
     int timedemo;          // --timedemo
     int autoplay;          // --autoplay
+    int help;              // --help, -h: print the options and end
+    int version;           // --version: print the version and end
 };
 extern PlatformOptions platform_options;
 
 // Parses the command line into platform_options. Returns 0, or 2 with a message in err.
 int parse_command_line(int argc, char **argv, char *err, size_t errlen);
+
+// Writes the usage line and one line per option of the command line (--help).
+void print_command_line_help(FILE *out);
 
 // Exit codes of the program.
 constexpr int kExitOk = 0;

@@ -147,11 +147,16 @@ int zixa_main(int argc, char **argv)
 {
     char err[1024];
     if (parse_command_line(argc, argv, err, sizeof err) != 0) {
-        std::fprintf(stderr, "zixa: %s\n"
-                     "usage: zixa [--headless] [--windowed|--fullscreen] [--scale N] [--script FILE]\n"
-                     "            [--record FILE] [--frames N] [--trace FILE|-] [--capture DIR --capture-at N,N,...]\n"
-                     "            [--timedemo] [--autoplay]\n", err);
+        std::fprintf(stderr, "zixa: %s\n(zixa --help lists the options)\n", err);
         return kExitUsage;
+    }
+    if (platform_options.help) {
+        print_command_line_help(stdout);
+        return kExitOk;
+    }
+    if (platform_options.version) {
+        std::printf("zixa %s\n", ZIXA_VERSION);
+        return kExitOk;
     }
 
     menu.blink_counter = 0;

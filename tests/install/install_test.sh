@@ -55,6 +55,10 @@ else
   as_player() { "$@"; }
   who="$(id -un), the installation read-only"
 fi
+if ! as_player test -x "$prefix/bin/zixa"; then
+  echo "FAIL: the player cannot reach $prefix (is TMPDIR private?)"
+  exit 1
+fi
 if as_player touch "$prefix/bin/zixa.cfg" 2>/dev/null || as_player mkdir "$prefix/bin/data" 2>/dev/null; then
   echo "SKIP: the player can write the installation, so the fall-back cannot be shown"
   exit 77
@@ -100,11 +104,14 @@ if [ -s "$shot" ] && [ -s "$empty" ] && cmp -s "$shot" "$empty"; then
   fail "the score screen shows the empty table, not the saved one"
 fi
 
-# 3. Without XDG_DATA_HOME the table goes to ~/.local/share/zixa/zixa.hi.
+# 3. Without XDG_DATA_HOME the table goes to ~/.local/share/zixa/zixa.hi; started through
+#    PATH, the game finds its folders from its own file.
 quit_script=$home/quit.script
 printf '240 tap DOWN\n242 tap DOWN\n244 tap DOWN\n246 tap DOWN\n248 tap ENTER\n' >"$quit_script"
 chmod 644 "$quit_script"
-play -- --script "$quit_script" --frames 400 2>"$t/quit.err" || fail "QUIT without XDG_DATA_HOME failed: $(cat "$t/quit.err")"
+(cd "$elsewhere" && as_player env -u XDG_DATA_HOME HOME="$home" PATH="$prefix/bin:$PATH" \
+  zixa --headless --script "$quit_script" --frames 400 2>"$t/quit.err") ||
+  fail "QUIT through PATH without XDG_DATA_HOME failed: $(cat "$t/quit.err")"
 [ -s "$home/.local/share/zixa/zixa.hi" ] || fail "no table in ~/.local/share/zixa/zixa.hi"
 
 # 4. A save that fails everywhere: the player's folder is read-only, the installation too.

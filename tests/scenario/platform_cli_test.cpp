@@ -1,9 +1,13 @@
 // The command line, exit codes, --frames, captures and record/replay through the real binary.
 #include <gtest/gtest.h>
 
-
+#include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 
+#include "param_names.h"
 #include "run_game.h"
 
 namespace {
@@ -64,6 +68,98 @@ TEST(CommandLine, CaptureWritesTheNamedFramesAsPng)
     char magic[8];
     png.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST(CommandLine, CaptureMakesAMissingFolder)
+{
+    std::string dir = make_temp_dir() + "/shots/today";
+    GameRun run = run_game("", {"--frames", "5", "--capture", dir, "--capture-at", "4"});
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+    EXPECT_TRUE(file_has_content(dir + "/frame-000004.png"));
+}
+
+struct CaptureFailure {
+    const char *what;
+    const char *in_the_way;   // made as a folder (ends in '/') or a file under the run's folder
+    const char *capture_dir;
+    const char *names;        // the path the message names, under the run's folder
+    const char *reason;
+    long last_frame;          // the last frame shown before the run ended
+};
+
+const CaptureFailure capture_failures[] = {
+    {"a file where the folder should be", "shots", "shots/today", "shots/today", "Not a directory", 0},
+    {"a folder where the frame should be", "shots/frame-000004.png/", "shots", "shots/frame-000004.png",
+     "Is a directory", 4},
+};
+
+class CaptureCannotBeWritten : public ::testing::TestWithParam<CaptureFailure> {};
+
+TEST_P(CaptureCannotBeWritten, EndsTheRunWithOneAndTheReason)
+{
+    const CaptureFailure &c = GetParam();
+    const std::string root = make_temp_dir() + "/";
+    const std::string way = root + c.in_the_way;
+    if (way.back() == '/')
+        std::filesystem::create_directories(way);
+    else
+        std::ofstream(way) << "not a folder";
+    GameRun run = run_game("", {"--frames", "8", "--capture", root + c.capture_dir, "--capture-at", "4,6"});
+    EXPECT_EQ(run.exit_code, 1) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(root + c.names), std::string::npos) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(c.reason), std::string::npos) << run.stderr_text;
+    EXPECT_EQ(static_cast<long>(run.frames().size()), c.last_frame);
+    if (c.last_frame > 0) {
+        ASSERT_FALSE(run.trace.empty());
+        EXPECT_EQ(run.trace.back().kind, "exit");
+        EXPECT_EQ(run.trace.back().sample, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaptureCannotBeWritten, ::testing::ValuesIn(capture_failures),
+                         NameFrom<&CaptureFailure::what>());
+
+// The game run with only these arguments: no --headless, no trace.
+GameRun run_bare(const std::vector<std::string> &args)
+{
+    RunOptions o;
+    o.args = args;
+    o.bare = true;
+    return run_game(o);
+}
+
+// The long options in the first part of every line of `text` that starts with `lead`; that
+// part ends where `end` begins.
+std::set<std::string> options_in(const std::string &text, const std::string &lead, const std::string &end)
+{
+    static const std::regex option("--[a-z][a-z-]*");
+    std::set<std::string> names;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(lead, 0) != 0)
+            continue;
+        const std::string first = line.substr(0, line.find(end, lead.size()));
+        for (std::sregex_iterator m(first.begin(), first.end(), option), last; m != last; ++m)
+            names.insert(m->str());
+    }
+    return names;
+}
+
+TEST(CommandLine, HelpListsTheReadmesOptionsAndVersionPrintsTheVersion)
+{
+    const std::string readme = read_file(std::string(ZIXA_SOURCE_DIR) + "/README.md");
+    // The first column of the README's command-line table.
+    const std::set<std::string> documented = options_in(readme, "| `-", " |");
+    ASSERT_TRUE(documented.count("--headless")) << "no command-line table in the README";
+    for (const char *flag : {"--help", "-h"}) {
+        GameRun run = run_bare({flag});
+        EXPECT_EQ(run.exit_code, 0) << flag;
+        EXPECT_EQ(run.stdout_text.rfind("usage: zixa", 0), 0u) << flag << ": " << run.stdout_text;
+        EXPECT_EQ(options_in(run.stdout_text, "  -", "  "), documented) << flag << ": " << run.stdout_text;
+    }
+    GameRun version = run_bare({"--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.stdout_text, std::string("zixa ") + ZIXA_VERSION + "\n");
 }
 
 // Keys through the menu into help and back, recorded, then replayed: the traces match.

@@ -145,6 +145,7 @@ GameRun run_game(const RunOptions &o)
     run.workdir = make_temp_dir();
     std::string trace_path = run.workdir + "/trace.txt";
     std::string err_path = run.workdir + "/stderr.txt";
+    std::string out_path = run.workdir + "/stdout.txt";
     std::string binary = o.binary;
     if (binary.empty()) {
         // A program of its own per run: the high-score file lands beside it, not in the build.
@@ -156,9 +157,13 @@ GameRun run_game(const RunOptions &o)
             symlink((build_dir() + "/zixa.cfg").c_str(), (bin + "/zixa.cfg").c_str()) != 0)
             ADD_FAILURE() << "cannot link the game into " << bin;
     }
-    std::vector<std::string> args{binary, "--trace", trace_path};
-    if (o.headless)
-        args.insert(args.begin() + 1, "--headless");
+    std::vector<std::string> args{binary};
+    if (!o.bare) {
+        args.push_back("--trace");
+        args.push_back(trace_path);
+        if (o.headless)
+            args.insert(args.begin() + 1, "--headless");
+    }
     if (!o.script.empty()) {
         std::string script_path = run.workdir + "/input.script";
         std::ofstream(script_path) << o.script;
@@ -178,10 +183,10 @@ GameRun run_game(const RunOptions &o)
             dup2(fd, 2);
             close(fd);
         }
-        int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) {
-            dup2(devnull, 1);
-            close(devnull);
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            dup2(out, 1);
+            close(out);
         }
         if (!o.headless)
             unsetenv("DISPLAY");
@@ -211,6 +216,7 @@ GameRun run_game(const RunOptions &o)
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.trace_text = read_file(trace_path);
     run.stderr_text = read_file(err_path);
+    run.stdout_text = read_file(out_path);
     parse_trace(&run);
     return run;
 }

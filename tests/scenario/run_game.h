@@ -20,6 +20,7 @@ struct GameRun {
     std::vector<TraceRecord> trace;
     std::string trace_text;
     std::string stderr_text;
+    std::string stdout_text;
     std::string workdir;   // the folder the run used (holds the script, trace, captures)
     std::string score_file() const { return workdir + "/bin/data/zixa.hi"; }
     // The player's own score file: every run has its own XDG_DATA_HOME, WORKDIR/xdg-data.
@@ -43,6 +44,7 @@ struct RunOptions {
     std::string cwd;                    // default: the build folder (holds data/)
     int timeout_seconds = 240;
     bool headless = true;               // false: the live program, started with no DISPLAY
+    bool bare = false;                  // true: only the given arguments (no --headless, --trace)
 };
 
 // Runs the game with --headless --trace FILE and the given script; waits at most the
