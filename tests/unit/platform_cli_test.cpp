@@ -1,5 +1,7 @@
-// The command line as parsed: the capture options, whose values are used as they stand.
+// The command line as parsed: every option lands in its own field, and the capture
+// options' values are used as they stand.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
@@ -27,6 +29,62 @@ protected:
         return rc;
     }
 };
+
+// What a parse left in the options, written as one line to compare.
+std::string fields(const PlatformOptions &o)
+{
+    auto text = [](const char *v) { return std::string(v ? v : "-"); };
+    return "headless=" + std::to_string(o.headless) + " windowed=" + std::to_string(o.windowed) +
+           " scale=" + std::to_string(o.scale) + " script=" + text(o.script) + " record=" + text(o.record) +
+           " frames=" + std::to_string(o.frames) + " trace=" + text(o.trace) + " capture=" + text(o.capture_dir) +
+           " at=" + std::to_string(o.capture_count) + " timedemo=" + std::to_string(o.timedemo) +
+           " autoplay=" + std::to_string(o.autoplay);
+}
+
+TEST_F(CommandLineParse, EachOptionSetsItsOwnField)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *want;
+    };
+    const std::string none = "headless=0 windowed=-1 scale=0 script=- record=- frames=0 trace=- capture=- at=0 "
+                             "timedemo=0 autoplay=0";
+    const Case cases[] = {
+        {{}, none.c_str()},
+        {{"--headless", "--timedemo"}, "headless=1 windowed=-1 scale=0 script=- record=- frames=0 trace=- capture=- "
+                                       "at=0 timedemo=1 autoplay=0"},
+        {{"--windowed", "--scale", "3"}, "headless=0 windowed=1 scale=3 script=- record=- frames=0 trace=- "
+                                          "capture=- at=0 timedemo=0 autoplay=0"},
+        {{"--fullscreen", "--frames", "12"}, "headless=0 windowed=0 scale=0 script=- record=- frames=12 trace=- "
+                                              "capture=- at=0 timedemo=0 autoplay=0"},
+        {{"--script", "in.txt", "--record", "rec.txt", "--trace", "-"},
+         "headless=0 windowed=-1 scale=0 script=in.txt record=rec.txt frames=0 trace=- capture=- at=0 timedemo=0 "
+         "autoplay=0"},
+        {{"--trace", "t.txt", "--autoplay", "--capture", "shots", "--capture-at", "5,6"},
+         "headless=0 windowed=-1 scale=0 script=- record=- frames=0 trace=t.txt capture=shots at=2 timedemo=0 "
+         "autoplay=1"},
+    };
+    for (const Case &c : cases) {
+        std::string err;
+        ASSERT_EQ(parse(c.args, &err), 0) << err;
+        EXPECT_EQ(fields(platform_options), c.want);
+    }
+}
+
+TEST_F(CommandLineParse, AnOptionWithoutItsValueOrUnknownIsNamed)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--record"}, "--record needs a value"},
+        {{"--headless", "--capture-at"}, "--capture-at needs a value"},
+        {{"--scripts", "x"}, "unknown option '--scripts'"},
+        {{"-headless"}, "unknown option '-headless'"},
+    };
+    for (const auto &[args, want] : cases) {
+        std::string err;
+        EXPECT_EQ(parse(args, &err), kExitUsage) << want;
+        EXPECT_EQ(err, want);
+    }
+}
 
 TEST_F(CommandLineParse, ALongCaptureListIsReadToItsLastFrame)
 {
