@@ -18,7 +18,6 @@ const int32_t lane_x[kLanes] = {30, 130, 230};
 
 namespace {
 
-constexpr int kBossImageHeight = 346;
 constexpr int32_t kHeroTopY = 40;
 constexpr int32_t kHeroBottomY = 142;
 
@@ -125,7 +124,7 @@ void run_boss_frame()
     if (boss.stage_phase == BossPhase::Descent)
         boss.boss_scroll += 1;
     if (boss.stage_phase >= BossPhase::Descent)
-        draw_masked(bb, gfx(GfxBoss), 0, boss.boss_scroll - kBossImageHeight);
+        draw_masked(bb, gfx(GfxBoss), 0, boss.boss_scroll - kBossImageH);
 
     read_boss_keys();
     step_stars();

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "catalogue.h"
+
 struct BITMAP;
 
 enum class BossPhase : int32_t { Waves = 0, Approach = 1, Descent = 2, Standoff = 3, FinalWave = 4 };
@@ -31,9 +33,9 @@ struct HeroShot {
 
 // The stage's rules, shared with the demo player.
 constexpr int kLanes = 3;
-constexpr int32_t kFoeW = 62, kFoeH = 41;        // a foe's hit box
+constexpr int32_t kFoeW = kBlastW, kFoeH = kBlastH;  // a foe's hit box: its picture
 constexpr int32_t kFoeGoneBelow = 240;           // a foe below this is gone
-constexpr int32_t kHeroW = 31, kHeroH = 98;      // the hero's hit box, drawn kHeroDrawDx right of x
+constexpr int32_t kHeroW = kBossHeroBoxW, kHeroH = kBossHeroBoxH;  // the hero's hit box, drawn kHeroDrawDx right of x
 constexpr int32_t kHeroDrawDx = 14;
 constexpr int32_t kHeroShake = 4;                // the drawing shakes 0..kHeroShake-1 right and down
 constexpr int32_t kHeroStep = 4;                 // the hero's slide and climb per frame

@@ -13,6 +13,16 @@ constexpr int kDeathFrames = 4;
 constexpr int kBlastFrames = 10;
 constexpr int kStarSizes = 3;
 
+// Sizes of the pictures the code relies on.
+constexpr int kBackgroundW = 320, kBackgroundH = 240;  // a street background, copied whole
+constexpr int kBossImageW = 320, kBossImageH = 346;
+constexpr int kPictureW = 134, kPictureH = 196;        // the title picture and the backdrops
+constexpr int kLogoW = 306, kLogoH = 83;
+constexpr int kHeroFrameW = 128, kHeroFrameH = 200;    // a street hero frame (masks hold 128 x 256)
+constexpr int kBlastW = 62, kBlastH = 41;              // an explosion frame and the falling foe
+constexpr int kWipeW = 462, kWipeH = 240;
+constexpr int kBossHeroBoxW = 31, kBossHeroBoxH = 98;  // the boss-stage hero's hit box, within its picture
+
 enum GraphicsObject : int {
     GfxStreetFirst = 0,                        // the street backgrounds, level 1 first
     GfxBoss = GfxStreetFirst + kStreetLevels,  // the boss image, 346 rows tall
@@ -59,25 +69,25 @@ struct GraphicsEntry {
 };
 
 inline constexpr GraphicsEntry kGraphicsCatalogue[] = {
-    {GfxStreetFirst, GfxStreetFirst + kStreetLevels - 1, DAT_BITMAP, 320, 320, 240, 240,
-     "street backgrounds, copied whole"},
-    {GfxBoss, GfxBoss, DAT_BITMAP, 320, 320, 346, 346, "boss image"},
+    {GfxStreetFirst, GfxStreetFirst + kStreetLevels - 1, DAT_BITMAP, kBackgroundW, kBackgroundW, kBackgroundH,
+     kBackgroundH, "street backgrounds, copied whole"},
+    {GfxBoss, GfxBoss, DAT_BITMAP, kBossImageW, kBossImageW, kBossImageH, kBossImageH, "boss image"},
     {GfxSmallFont, GfxSmallFont, DAT_FONT, 0, 0, 0, 0, "small font"},
-    {GfxTitle, GfxBackdropB, DAT_BITMAP, 134, 134, 196, 196, "title picture and backdrops"},
-    {GfxLogo, GfxLogo, DAT_BITMAP, 306, 306, 83, 83, "logo"},
+    {GfxTitle, GfxBackdropB, DAT_BITMAP, kPictureW, kPictureW, kPictureH, kPictureH, "title picture and backdrops"},
+    {GfxLogo, GfxLogo, DAT_BITMAP, kLogoW, kLogoW, kLogoH, kLogoH, "logo"},
     {GfxLargeFont, GfxLargeFont, DAT_FONT, 0, 0, 0, 0, "large font"},
     {GfxPalette, GfxPalette, DAT_PALETTE, 0, 0, 0, 0, "palette"},
     {GfxSpare, GfxSpare, DAT_BITMAP, 1, 256, 1, 256, "spare"},
-    {GfxHeroFirst, GfxHeroSpecial, DAT_BITMAP, 128, 128, 200, 200,
+    {GfxHeroFirst, GfxHeroSpecial, DAT_BITMAP, kHeroFrameW, kHeroFrameW, kHeroFrameH, kHeroFrameH,
      "street hero frames (mask limit 128 x 256)"},
     {GfxAlienWalkA, GfxDeathFirst + kDeathFrames - 1, DAT_BITMAP, 24, 40, 24, 40,
      "alien and its death frames"},
     {GfxHeartA, GfxHeartB, DAT_BITMAP, 18, 30, 16, 28, "hearts"},
     {GfxSlimeLeft, GfxSlimeRight, DAT_BITMAP, 64, 110, 50, 50, "slimes, standing on the bottom edge"},
-    {GfxHeroBoss, GfxHeroBoss, DAT_BITMAP, 31, 40, 98, 110, "boss-stage hero, hit box 31 x 98"},
-    {GfxBlastFirst, GfxWipe - 1, DAT_BITMAP, 62, 62, 41, 41, "explosions, the falling foe's size"},
-    {GfxWipe, GfxWipe, DAT_BITMAP, 462, 462, 240, 240, "wipe"},
-    {GfxFoe, GfxFoe, DAT_BITMAP, 62, 62, 41, 41, "falling foe"},
+    {GfxHeroBoss, GfxHeroBoss, DAT_BITMAP, kBossHeroBoxW, 40, kBossHeroBoxH, 110, "boss-stage hero, hit box 31 x 98"},
+    {GfxBlastFirst, GfxWipe - 1, DAT_BITMAP, kBlastW, kBlastW, kBlastH, kBlastH, "explosions, the falling foe's size"},
+    {GfxWipe, GfxWipe, DAT_BITMAP, kWipeW, kWipeW, kWipeH, kWipeH, "wipe"},
+    {GfxFoe, GfxFoe, DAT_BITMAP, kBlastW, kBlastW, kBlastH, kBlastH, "falling foe"},
     {GfxStarFirst, GfxCount - 1, DAT_BITMAP, 3, 7, 3, 7, "stars"},
 };
 

@@ -18,7 +18,7 @@ namespace {
 // The zoomed slice of the title picture: 64 x 196 from (36, 0).
 constexpr int kSliceX = 36;
 constexpr int kSliceW = 64;
-constexpr int kSliceH = 196;
+constexpr int kSliceH = kPictureH;
 
 // Title timer values that change the phase.
 constexpr int32_t kLogoAt = 2;

@@ -14,7 +14,6 @@ namespace {
 constexpr int32_t kWaitFrames = 500;
 constexpr int32_t kWipeStart = 320;
 constexpr int32_t kWipeStep = 20;
-constexpr int32_t kWipeWidth = 462;
 // The wipe's right part has passed the text once its left edge is this far off screen.
 constexpr int32_t kWipeUncovers = -46;
 
@@ -60,7 +59,7 @@ void run_wipe_screen(Screen screen, void (*draw_text)())
             wipe_x -= kWipeStep;
             if (wipe_x < kWipeUncovers)
                 stage = WipeOut;
-            if (wipe_x < -kWipeWidth)
+            if (wipe_x < -kWipeW)
                 stage = Waiting;
             draw_masked(assets.back_buffer, gfx(GfxWipe), wipe_x, 0);
         }

@@ -130,7 +130,7 @@ int expect_boss_image_at(int top)
     int compared = 0, wrong = 0;
     for (int row : {0, 239}) {
         int src = row - top;
-        if (src < 0 || src >= 346)
+        if (src < 0 || src >= kBossImageH)
             continue;
         for (int x = 0; x < 320; x++) {
             int p = getpixel(img, x, src);
@@ -189,7 +189,7 @@ TEST_F(BossTest, TimelineEventsFireInTheirOwnFrameOnly)
             EXPECT_EQ(screen_row_non_black(239), 0) << "no boss image before the descent";
         }
         if (f == 5500 || f == 5650 || f == 5799 || f == 6000)
-            compared += expect_boss_image_at(expected_scroll(f) - 346);
+            compared += expect_boss_image_at(expected_scroll(f) - kBossImageH);
     }
     EXPECT_EQ(banner_first, 5250);
     EXPECT_TRUE(stars_gone_checked);

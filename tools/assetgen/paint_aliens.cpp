@@ -254,7 +254,7 @@ BITMAP *paint_slime(int32_t faces_right)
 // The falling foe: a spinning alien saucer with a glass dome and rim lights.
 BITMAP *paint_foe()
 {
-    BITMAP *b = new_canvas(62, 41, mask_pink());
+    BITMAP *b = new_canvas(kBlastW, kBlastH, mask_pink());
     // Under-glow of the drive.
     shade_ball(b, 31, 29, 12, 5, kGoo, 0.3f);
     // Hull.
@@ -322,7 +322,7 @@ float blast_field(const Blob *blobs, int32_t n, float x, float y)
 
 BITMAP *paint_explosion(int32_t frame)
 {
-    BITMAP *b = new_canvas(62, 41, mask_pink());
+    BITMAP *b = new_canvas(kBlastW, kBlastH, mask_pink());
     float t = static_cast<float>(frame) / 9.0f;
     // How hot the whole cloud still is, frame by frame.
     static const float kHeat[10] = {1.0f, 0.96f, 0.88f, 0.78f, 0.68f, 0.56f, 0.44f, 0.28f, 0.2f, 0.12f};

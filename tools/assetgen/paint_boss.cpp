@@ -29,7 +29,7 @@ void boss_eye(BITMAP *b, float cx, float cy, float rx, float ry)
 
 BITMAP *paint_boss_image()
 {
-    BITMAP *b = new_canvas(320, 346, mask_pink());
+    BITMAP *b = new_canvas(kBossImageW, kBossImageH, mask_pink());
     // Horns sweeping up past the top corners.
     BITMAP *p = part_begin(b);
     for (int32_t side = 0; side < 2; ++side) {

@@ -498,7 +498,7 @@ BITMAP *paint_hero_pose(int32_t pose)
     for (int32_t y = 0; y < fig->h; ++y)
         for (int32_t x = 0; x < fig->w; ++x)
             if (opaque(fig, x, y)) lowest = y;
-    BITMAP *out = new_canvas(128, 200, mask_pink());
+    BITMAP *out = new_canvas(kHeroFrameW, kHeroFrameH, mask_pink());
     if (pose == 7) draw_aura(out);
     draw_sprite(out, fig, 0, 199 - lowest);
     if (pose == 2) draw_impact(out, 83, 180, 1);

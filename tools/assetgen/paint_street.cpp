@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kW = 320, kH = 240;
+constexpr int32_t kW = kBackgroundW, kH = kBackgroundH;
 
 void blend_put(BITMAP *b, int32_t x, int32_t y, int32_t c, float a)
 {

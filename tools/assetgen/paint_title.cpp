@@ -21,7 +21,7 @@ Ramp dimmed(const Ramp &r, float amount)
 
 BITMAP *paint_backdrop(int32_t which)
 {
-    BITMAP *b = new_canvas(134, 196, mask_pink());
+    BITMAP *b = new_canvas(kPictureW, kPictureH, mask_pink());
     if (which == 0) {
         // Silhouette of a towering alien, arms raised, eyes glowing.
         Ramp body = dimmed(kAlienPurple, 0.45f);
@@ -135,7 +135,7 @@ void letter_points(int32_t letter, float *out, int32_t &n, float *hole, int32_t 
 
 BITMAP *paint_logo()
 {
-    BITMAP *b = new_canvas(306, 83, mask_pink());
+    BITMAP *b = new_canvas(kLogoW, kLogoH, mask_pink());
     static const float widths[] = {60, 40, 62, 66};
     const float s = 1.12f, shear = 0.28f, gap = 8;
     float total = 0;
@@ -143,7 +143,7 @@ BITMAP *paint_logo()
     float ox = (306 - total - 62 * s * shear - 6) * 0.5f + 2;
     const float oy = 5;
     float x = ox;
-    BITMAP *face = new_canvas(306, 83, mask_pink());
+    BITMAP *face = new_canvas(kLogoW, kLogoH, mask_pink());
     for (int32_t l = 0; l < 4; ++l) {
         float pts[32], hole[8];
         int32_t n, hn;
@@ -211,11 +211,11 @@ BITMAP *paint_logo()
 // solid middle covers the whole screen as it passes.
 BITMAP *paint_wipe()
 {
-    BITMAP *b = new_canvas(462, 240, mask_pink());
+    BITMAP *b = new_canvas(kWipeW, kWipeH, mask_pink());
     for (int32_t y = 0; y < 240; ++y) {
         int32_t edge = std::abs(y - 120) / 2;           // 0..60
         int32_t left = 60 - edge, right = 401 + edge;   // chevrons pointing left and right
-        for (int32_t x = left; x <= right && x < 462; ++x) {
+        for (int32_t x = left; x <= right && x < kWipeW; ++x) {
             int32_t in = std::min(x - left, right - x);
             int32_t c;
             if (in < 3) c = outline_colour();
@@ -664,7 +664,7 @@ BITMAP *paint_title_picture()
 {
     // Flat bands with thin dithered seams: the zoom blows every pixel up to a block.
     g_dither_band = 0.02f;
-    BITMAP *b = new_canvas(134, 196, mask_pink());
+    BITMAP *b = new_canvas(kPictureW, kPictureH, mask_pink());
     draw_ring(b);
     draw_body(b);
     draw_hair(b);
