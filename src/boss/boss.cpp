@@ -69,8 +69,8 @@ constexpr TimelineEvent kTimeline[] = {
 constexpr KeyAction kBossKeys[] = {
     {{{KEY_ESC}}, 1, [] { game.outcome = GameOutcome::Quit; }},
     {kSelectKeys, 1, [] { boss.fire_request = 1; }},
-    {{{KEY_LEFT, KEY_A}}, 1, [] { if (boss.lane > 0) boss.lane -= 1; }},
-    {{{KEY_RIGHT, KEY_S}}, 1, [] { if (boss.lane < kLanes - 1) boss.lane += 1; }},
+    {kLaneLeftKeys, 1, [] { if (boss.lane > 0) boss.lane -= 1; }},
+    {kLaneRightKeys, 1, [] { if (boss.lane < kLanes - 1) boss.lane += 1; }},
     {{{KEY_UP}}, 0, [] { hero.y -= kHeroStep; }},
     {{{KEY_DOWN}}, 0, [] { hero.y += kHeroStep; }},
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "catalogue.h"
+#include "keys.h"
 
 struct BITMAP;
 
@@ -48,6 +49,10 @@ constexpr int32_t kShotCost = 15;                // energy a shot takes; more is
 constexpr int32_t kFullEnergy = 60;              // energy refills while below this
 constexpr int32_t kRefillFrames = 4;             // one point of energy each kRefillFrames + 1 frames
 constexpr int32_t kFinalWaveFrame = 6100;        // the stage's endless last wave begins
+
+// The keys that move the hero a lane left or right (fire: kSelectKeys).
+constexpr KeyGroup kLaneLeftKeys{{KEY_LEFT, KEY_A}};
+constexpr KeyGroup kLaneRightKeys{{KEY_RIGHT, KEY_S}};
 
 constexpr int kFoeSlots = 20;
 constexpr int kShotSlots = 4;

@@ -200,7 +200,8 @@ void play_boss()
             }
         }
     }
-    static const int key_of[] = {0, KEY_SPACE, KEY_LEFT, KEY_RIGHT};
+    // The first key of the stage's group for each choice.
+    static const int key_of[] = {0, kSelectKeys.keys[0], kLaneLeftKeys.keys[0], kLaneRightKeys.keys[0]};
     hold_only(key_of[best_key]);
 }
 

@@ -26,21 +26,20 @@ enum PoseTable : int { TableStand, TablePunchLeft, TablePunchRight, TableKickLef
                        TableDoubleHit, kPoseTables };
 
 struct Move {
-    int key;
-    HeroPose pose;
+    HeroPose pose;    // made by the game's key for it (key_of_move)
     int table;    // pose table, or -1 for the jump and the special
     int length;   // frames the pose is held, counted from the press
 };
 enum MoveIndex : int { MovePunchLeft, MovePunchRight, MoveKickLeft, MoveKickRight, MoveDoubleHit,
                        MoveJump, MoveSpecial, kMoves };
 const Move moves[kMoves] = {
-    {KEY_LEFT, HeroPose::PunchLeft, TablePunchLeft, kMoveFrames},
-    {KEY_RIGHT, HeroPose::PunchRight, TablePunchRight, kMoveFrames},
-    {KEY_A, HeroPose::KickLeft, TableKickLeft, kMoveFrames},
-    {KEY_S, HeroPose::KickRight, TableKickRight, kMoveFrames},
-    {KEY_DOWN, HeroPose::DoubleHit, TableDoubleHit, kMoveFrames},
-    {KEY_UP, HeroPose::Jump, -1, kJumpFrames},
-    {KEY_SPACE, HeroPose::Special, -1, kSpecialFrames},
+    {HeroPose::PunchLeft, TablePunchLeft, kMoveFrames},
+    {HeroPose::PunchRight, TablePunchRight, kMoveFrames},
+    {HeroPose::KickLeft, TableKickLeft, kMoveFrames},
+    {HeroPose::KickRight, TableKickRight, kMoveFrames},
+    {HeroPose::DoubleHit, TableDoubleHit, kMoveFrames},
+    {HeroPose::Jump, -1, kJumpFrames},
+    {HeroPose::Special, -1, kSpecialFrames},
 };
 const HeroPose table_pose[kPoseTables] = {HeroPose::Stand, HeroPose::PunchLeft, HeroPose::PunchRight,
                                           HeroPose::KickLeft, HeroPose::KickRight, HeroPose::DoubleHit};
@@ -392,7 +391,7 @@ void play_street()
     for (int w = 1; w <= kWaitMargin; w++) {
         int later_move;
         if (best_plan(1 + w, &later_move) < now) {
-            hold_only(moves[move_now].key);
+            hold_only(key_of_move(moves[move_now].pose));
             return;
         }
     }

@@ -49,7 +49,20 @@ void start_move(HeroPose pose, int sample, int pan)
     play_sound(sample, 255, pan, 1000, 0);
 }
 
+// The special is released with its own key, after the moves.
+constexpr int kSpecialKey = KEY_SPACE;
+
 }  // namespace
+
+int key_of_move(HeroPose p)
+{
+    if (p == HeroPose::Special)
+        return kSpecialKey;
+    for (const MoveKey &m : move_keys)
+        if (m.pose == p)
+            return m.key;
+    return 0;
+}
 
 void read_hero_keys()
 {
@@ -77,7 +90,7 @@ void read_hero_keys()
         return;
     }
 
-    if (key_down(KEY_SPACE)) {
+    if (key_down(kSpecialKey)) {
         if (press_once()) {
             if (hero.energy > kSpecialCharge) {
                 fire_special();

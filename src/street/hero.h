@@ -37,6 +37,9 @@ struct HeroState {
 };
 extern HeroState hero;
 
+// The key that starts the move into pose p without Ctrl (0: none).
+int key_of_move(HeroPose p);
+
 void read_hero_keys();
 void step_hero_action();
 // Pose Stand, centred, feet on the bottom row, on the ground.
