@@ -4,8 +4,15 @@
 // of the rules.
 #pragma once
 
+#include <cstdint>
+
 // Installs the demo player as the input source (the frame hook of the platform layer).
 void start_autoplay();
 
 // The street player alone: sets the keys for the next street frame from the records.
 void autoplay_street_keys();
+
+struct Actor;
+// Where the street planner foresees an actor after `steps` moves (slime_timer: its
+// slime's timer now), by its kind's motion.
+void predict_actor(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y);

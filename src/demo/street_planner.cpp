@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "actors.h"
+#include "demo.h"
 #include "demo_internal.h"
 #include "game_state.h"
 #include "hero.h"
@@ -97,8 +98,9 @@ void init_jump_offsets()
     }
 }
 
-// Where an actor will be after `steps` moves.
-void predict(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y)
+}  // namespace
+
+void predict_actor(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y)
 {
     switch (info_of(a.kind).motion) {
     case Motion::Straight:
@@ -122,6 +124,8 @@ void predict(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y)
     }
 }
 
+namespace {
+
 // Follows actor slot s from frame `first` on, its first frame on stage being one move.
 void add_track(int s, int first, int seen, int slime_timer)
 {
@@ -137,7 +141,7 @@ void add_track(int s, int first, int seen, int slime_timer)
         int steps = k - first + 1;
         if (steps < 0)
             steps = 0;
-        predict(a, steps, slime_timer, &t.x[k], &t.y[k]);
+        predict_actor(a, steps, slime_timer, &t.x[k], &t.y[k]);
         if (k >= first && t.gone == kNoContact && out_of_play(t.x[k], t.y[k]))
             t.gone = k;
     }

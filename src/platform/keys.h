@@ -4,7 +4,7 @@
 // except for the two Ctrl codes: the old 102 is KEY_LCONTROL and the old 101 is
 // KEY_RCONTROL. Handlers read keys only through key_down(), which answers from the key
 // states taken once per frame by present_frame, so that every handler of a frame sees
-// the same keys, whether they come from the keyboard, a script or the autoplayer.
+// the same keys, whether they come from the keyboard, a script or the demo player.
 #pragma once
 
 #include <allegro.h>

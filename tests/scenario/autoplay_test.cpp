@@ -1,4 +1,4 @@
-// The autoplayer plays a whole run by itself: street from level 1, the boss stage into its
+// The demo player plays a whole run by itself: street from level 1, the boss stage into its
 // final wave, the name wheel, the high-score screen and QUIT; its recording replays exactly.
 #include <gtest/gtest.h>
 

@@ -256,7 +256,7 @@ TEST(StreetGame, AScoreAboveZeroAsksForANameAndShowsTheTable)
 }
 
 // Level 1 ends on its 4001st street frame. Lasting that long takes a player, and where the
-// aliens meet the hero depends on his pictures; so the game's own autoplayer plays the start
+// aliens meet the hero depends on his pictures; so the game's own demo player plays the start
 // of a game and records its keys, and that recording, cut short by an Esc once level 2 has
 // begun, is replayed as a script. Every frame the checks need is read from the traces.
 struct RecordedGame {
@@ -281,7 +281,7 @@ RecordedGame record_into_level_two()
             change = r->frame;
             break;
         }
-    EXPECT_NE(change, 0) << "the autoplayer did not reach level 2";
+    EXPECT_NE(change, 0) << "the demo player did not reach level 2";
     if (change == 0)
         return g;
 

@@ -160,3 +160,31 @@ TEST_F(AutoplayStreetTest, PunchesWithTheGamesOwnBox)
     EXPECT_GE(first_right[0], 0);
     EXPECT_NE(first_right[0], first_right[1]) << "the player punched as if the box had not moved";
 }
+
+TEST_F(AutoplayStreetTest, ForeseesEveryKindWhereTheGameMovesIt)
+{
+    // Each kind from its way in, moved by the game frame after frame: the planner's
+    // foresight from the first frame names the same place every time.
+    const Approach approaches[] = {
+        {ActorKind::Walker, 0}, {ActorKind::Hopper, 1}, {ActorKind::Pair, 2},
+        {ActorKind::SlimeLeft, 4}, {ActorKind::SlimeRight, 5},
+    };
+    for (const Approach &ap : approaches) {
+        SCOPED_TRACE(info_of(ap.kind).name);
+        SetUp();
+        put(0, ap);
+        const Actor start = actors.slots[0];
+        const SlimeSide *side = slime_side_of(ap.kind);
+        const int32_t timer = side ? (actors.*side->slime).timer : 0;
+        for (int steps = 1; steps <= 200; steps++) {
+            step_actors();
+            const Actor &now = actors.slots[0];
+            if (now.state != ActorState::Active)
+                break;
+            int32_t x, y;
+            predict_actor(start, steps, timer, &x, &y);
+            ASSERT_EQ(x, now.x) << "after " << steps << " moves";
+            ASSERT_EQ(y, now.y) << "after " << steps << " moves";
+        }
+    }
+}
