@@ -32,6 +32,7 @@ timespec started_at;
 void (*fill_trace)(TraceFields *);
 void (*quit_handler)();
 void (*frame_hook)(long, Screen);
+void (*frame_observer)(long, BITMAP *);
 volatile int close_requested;
 
 Script script;
@@ -408,6 +409,7 @@ void set_present_source(BITMAP *back_buffer) { present_source = back_buffer; }
 void set_trace_source(void (*fill)(TraceFields *)) { fill_trace = fill; }
 void set_quit_handler(void (*handler)()) { quit_handler = handler; }
 void set_frame_hook(void (*hook)(long, Screen)) { frame_hook = hook; }
+void set_frame_observer(void (*observer)(long, BITMAP *)) { frame_observer = observer; }
 long frames_presented() { return frame_count; }
 
 void platform_prepare_first_frame()
@@ -430,6 +432,8 @@ void present_frame(Screen s)
         rest(10);
     }
     long n = ++frame_count;
+    if (frame_observer)
+        frame_observer(n, present_source);
 
     if (trace_file) {
         TraceFields f{};
