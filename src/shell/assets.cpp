@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data_files.h"
+#include "drawing.h"
 #include "hero.h"
 #include "masks.h"
 
@@ -144,7 +145,7 @@ int load_assets(const char *password, char *err, size_t errlen)
     // opaque, and the falling foe and its explosions are drawn rotated.
     for (int n = 0; n < GfxCount; n++) {
         assets.rle[n] = nullptr;
-        bool masked = n >= GfxBoss && n != GfxFoe && !(n >= GfxBlastFirst && n < GfxBlastFirst + kBlastFrames);
+        bool masked = n >= GfxBoss && !drawn_rotated(n);
         if (masked && assets.graphics[n].type == DAT_BITMAP) {
             assets.rle[n] = get_rle_sprite(gfx(n));
             if (!assets.rle[n]) {
@@ -153,18 +154,20 @@ int load_assets(const char *password, char *err, size_t errlen)
             }
         }
     }
+    if (prepare_drawing() != 0) {
+        std::snprintf(err, errlen, "Cannot reserve the storage of the rotated pictures");
+        return -1;
+    }
     return 0;
 }
 
 void draw_masked(BITMAP *dst, BITMAP *sprite, int x, int y)
 {
-    for (int n = GfxBoss; n < GfxCount; n++) {
-        if (assets.rle[n] && gfx(n) == sprite) {
-            draw_rle_sprite(dst, assets.rle[n], x, y);
-            return;
-        }
-    }
-    draw_sprite(dst, sprite, x, y);
+    int n = object_number(sprite);
+    if (n >= 0 && assets.rle[n])
+        draw_rle_sprite(dst, assets.rle[n], x, y);
+    else
+        draw_sprite(dst, sprite, x, y);
 }
 
 void unload_assets()

@@ -12,6 +12,7 @@
 #include "demo.h"
 #include "boss.h"
 #include "data_files.h"
+#include "drawing.h"
 #include "game_state.h"
 #include "hero.h"
 #include "highscores.h"
@@ -207,8 +208,7 @@ int zixa_main(int argc, char **argv)
         start_autoplay();
 
     text_mode(-1);
-    set_trans_blender(0, 0, 0, kTranslucentAlpha);
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    start_translucent_drawing();
 
     init_program_state();
     platform_prepare_first_frame();
