@@ -15,16 +15,6 @@ namespace {
 
 // ---- translucent fills ----
 
-struct FillColour {
-    int r, g, b;
-};
-// Every colour the game fills translucently: the HUD panel and the gauge's two shades, the
-// boss stage's shots, the menu marker, the name entry's panel and highlight, and the
-// yellow wash of a charged special (0xFF00 in 5-6-5).
-constexpr FillColour translucent_colours[] = {
-    {40, 40, 40}, {175, 175, 0}, {255, 255, 0}, {200, 200, 0},
-    {255, 255, 255}, {155, 155, 155}, {100, 100, 100}, {255, 224, 0},
-};
 constexpr int kFillTables = sizeof translucent_colours / sizeof translucent_colours[0];
 
 struct FillTables {
@@ -91,7 +81,7 @@ int index_slot(const BITMAP *b)
 
 constexpr int kAngles = 256;
 constexpr int kRotatedObjects = 11;           // the foe and its ten blasts
-constexpr long kRotatedBytes = 12L << 20;     // every angle of all of them fits with room
+constexpr long kRotatedBytes = 8L << 20;      // every angle of all of them takes 5.5 MB
 constexpr int kMaxRun = 127;                  // longest run of Allegro's run-length format
 
 struct RotatedPicture {

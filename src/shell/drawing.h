@@ -8,6 +8,17 @@
 struct BITMAP;
 struct FONT;
 
+struct FillColour {
+    int r, g, b;
+};
+// Every colour the game fills translucently, each with its table: the HUD panel and the
+// gauge's two shades, the boss stage's shots, the menu marker, the name entry's panel and
+// highlight, and the yellow wash of a charged special (0xFF00 in 5-6-5).
+inline constexpr FillColour translucent_colours[] = {
+    {40, 40, 40}, {175, 175, 0}, {255, 255, 0}, {200, 200, 0},
+    {255, 255, 255}, {155, 155, 155}, {100, 100, 100}, {255, 224, 0},
+};
+
 // Sets the game's translucent blender and drawing mode, and (once) builds the fill tables
 // of the translucent colours with that blender. Called at start-up, before the first frame.
 void start_translucent_drawing();
