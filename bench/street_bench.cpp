@@ -31,9 +31,9 @@ void BM_StreetFrameFullTable(benchmark::State &state)
         game.level_frame = 0;
         run_street_frame();
     }
+    const long allocations = heap_allocations() - allocations_before;
     state.counters["live"] = actors.live_count;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(heap_allocations() - allocations_before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StreetFrameFullTable);
 
