@@ -258,7 +258,10 @@ void text_printf_right(BITMAP *bmp, const FONT *f, int x, int y, int fg, int bg,
     va_end(ap);
 }
 
-bool drawn_rotated(int object) { return object == GfxFoe || (object >= GfxBlastFirst && object < GfxBlastFirst + kBlastFrames); }
+bool drawn_rotated(int object)
+{
+    return object == GfxFoe || (object >= GfxBlastFirst && object < GfxBlastFirst + kBlastFrames);
+}
 
 int prepare_drawing()
 {

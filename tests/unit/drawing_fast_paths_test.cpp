@@ -118,7 +118,7 @@ const Place sprite_places[] = {
 TEST_F(FastPaths, RotatedPicturesAreAllegrosRotateSprite)
 {
     Pair p;
-    for (int n = 0; n < kGraphicsObjects; n++) {
+    for (int n = 0; n < GfxCount; n++) {
         if (!drawn_rotated(n))
             continue;
         clear_rotated_cache();
@@ -143,9 +143,9 @@ TEST_F(FastPaths, MaskedPicturesAreAllegrosDrawSprite)
     clear_to_color(stranger, MASK_COLOR_16);
     rectfill(stranger, 5, 5, 14, 14, makecol(1, 2, 3));
     EXPECT_EQ(object_number(stranger), -1);
-    for (int n = 0; n <= kGraphicsObjects; n++) {
-        BITMAP *b = n < kGraphicsObjects ? gfx(n) : stranger;
-        if (n < kGraphicsObjects) {
+    for (int n = 0; n <= GfxCount; n++) {
+        BITMAP *b = n < GfxCount ? gfx(n) : stranger;
+        if (n < GfxCount) {
             if (assets.graphics[n].type != DAT_BITMAP)
                 continue;
             EXPECT_EQ(object_number(b), n);
