@@ -28,7 +28,7 @@ FillTables fills;
 
 // Each table is Allegro's own translucent rectfill over a picture holding every 16-bit
 // value once, read back.
-void build_fill_tables()
+void build_tables_now()
 {
     BITMAP *all = create_bitmap_ex(16, 256, 256);
     if (!all)
@@ -176,8 +176,17 @@ void start_translucent_drawing()
 {
     set_trans_blender(0, 0, 0, kTranslucentAlpha);
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    if (!fills.built)
-        build_fill_tables();
+}
+
+void build_fill_tables()
+{
+    if (fills.built)
+        return;
+    const int mode = _drawing_mode;
+    start_translucent_drawing();
+    build_tables_now();
+    if (mode != DRAW_MODE_TRANS)
+        solid_mode();
 }
 
 void fill_rect(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour)

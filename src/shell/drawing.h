@@ -19,9 +19,12 @@ inline constexpr FillColour translucent_colours[] = {
     {255, 255, 255}, {155, 155, 155}, {100, 100, 100}, {255, 224, 0},
 };
 
-// Sets the game's translucent blender and drawing mode, and (once) builds the fill tables
-// of the translucent colours with that blender. Called at start-up, before the first frame.
+// Sets the game's translucent blender and drawing mode. Called at start-up.
 void start_translucent_drawing();
+
+// Builds (once) the fill tables of the translucent colours with the game's blender, which
+// it sets. Until then fill_rect draws with rectfill: the same pixels, more slowly.
+void build_fill_tables();
 
 // rectfill in the current drawing mode. In the translucent mode with the game's blender,
 // a colour that has a table is blended through it: the same pixels, several times faster.
