@@ -87,6 +87,27 @@ void *read_bitmap_block(PACKFILE *f, long)
     return b;
 }
 
+// Allegro's own loaders, kept when ours are first registered.
+struct StockReaders {
+    bool kept;
+    DATAFILE_TYPE sample, bitmap;
+};
+StockReaders stock;
+
+void keep_stock_readers()
+{
+    if (stock.kept)
+        return;
+    stock.kept = true;
+    for (int i = 0; i < MAX_DATAFILE_TYPES; i++) {
+        const DATAFILE_TYPE &t = _datafile_type[i];
+        if (t.type == DAT_SAMPLE)
+            stock.sample = t;
+        if (t.type == DAT_BITMAP)
+            stock.bitmap = t;
+    }
+}
+
 void destroy_sample_object(void *s) { destroy_sample(static_cast<SAMPLE *>(s)); }
 void destroy_bitmap_object(void *b) { destroy_bitmap(static_cast<BITMAP *>(b)); }
 
@@ -94,10 +115,15 @@ void destroy_bitmap_object(void *b) { destroy_bitmap(static_cast<BITMAP *>(b)); 
 
 void register_block_readers()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
+    keep_stock_readers();
     register_datafile_object(DAT_SAMPLE, read_sample_block, destroy_sample_object);
     register_datafile_object(DAT_BITMAP, read_bitmap_block, destroy_bitmap_object);
+}
+
+void register_stock_readers()
+{
+    if (!stock.kept)
+        return;
+    register_datafile_object(DAT_SAMPLE, stock.sample.load, stock.sample.destroy);
+    register_datafile_object(DAT_BITMAP, stock.bitmap.load, stock.bitmap.destroy);
 }

@@ -3,5 +3,8 @@
 // blocks instead of one word at a time.
 #pragma once
 
-// Registers both readers (once); every load_datafile after it uses them.
+// Registers both readers; every load_datafile after it uses them.
 void register_block_readers();
+
+// Puts Allegro's own readers back (the tests compare the two).
+void register_stock_readers();
