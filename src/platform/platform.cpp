@@ -68,12 +68,28 @@ void capture(long n)
     std::exit(platform_finish(kExitFailure));
 }
 
+double seconds_since(const timespec &t)
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - t.tv_sec) + (now.tv_nsec - t.tv_nsec) / 1e9;
+}
+
+// Time spent in the frame hook (the demo player, with --autoplay), for --timedemo.
+double hook_seconds;
+
 // Input for frame `next`: the script's events, then the hook, then the frame's key states.
 void prepare_input(long next, Screen ran)
 {
     apply_script_events(&script, next);
-    if (frame_hook)
+    if (frame_hook && platform_options.timedemo) {
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
         frame_hook(next, ran);
+        hook_seconds += seconds_since(t);
+    } else if (frame_hook) {
+        frame_hook(next, ran);
+    }
     latch_frame_keys();
     if (record_file)
         record_key_changes(&record_state, record_file, next);
@@ -468,11 +484,12 @@ int platform_finish(int code)
         std::fclose(record_file);
     record_file = nullptr;
     if (platform_options.timedemo) {
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        double seconds = (now.tv_sec - started_at.tv_sec) + (now.tv_nsec - started_at.tv_nsec) / 1e9;
+        double seconds = seconds_since(started_at);
         std::printf("timedemo frames=%ld seconds=%.3f fps=%.1f\n", frame_count, seconds,
                     seconds > 0 ? frame_count / seconds : 0.0);
+        if (platform_options.autoplay)
+            std::printf("timedemo demo_player seconds=%.3f share=%.1f%%\n", hook_seconds,
+                        seconds > 0 ? 100.0 * hook_seconds / seconds : 0.0);
         std::fflush(stdout);
     }
     return code;
