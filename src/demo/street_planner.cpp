@@ -5,6 +5,7 @@
 // made only when waiting a frame more would do worse, so every blow falls as late as it
 // still lands. The boxes, masks, bounds, timings and the jump arc are the game's own.
 #include <cstdint>
+#include <cstring>
 
 #include "actors.h"
 #include "demo_internal.h"
@@ -175,10 +176,18 @@ void gather_tracks()
     }
 }
 
-uint8_t contact(HeroPose pose, int dy, const Track &t, int k)
+// Contacts already worked out, by pose and by the alien's (or heart's) place against the
+// hero: a contact depends on nothing else (the masks and boxes are the game's fixed
+// tables), so what one frame has worked out serves every later one. Masks are at most
+// 128 x 256, so only places within that reach of the hero can touch him.
+constexpr int kReachX = 128, kReachY = 256;
+struct ContactMemo {
+    uint8_t known[kHeroPoses][2][2 * kReachY][2 * kReachX];  // 0: not yet, else fate + 1
+};
+ContactMemo memo;
+
+uint8_t contact_now(HeroPose pose, int dy, const Track &t, int k)
 {
-    if (k < t.first || k >= t.gone)
-        return FateNone;
     if (!masks_overlap(hero_mask(pose), sp.hx, sp.hy + dy, t.heart ? kHeartMask : kAlienMask, t.x[k], t.y[k]))
         return FateNone;
     if (t.heart)
@@ -190,6 +199,22 @@ uint8_t contact(HeroPose pose, int dy, const Track &t, int k)
             return FateKill;
     }
     return FateHurt;
+}
+
+uint8_t contact(HeroPose pose, int dy, const Track &t, int k)
+{
+    if (k < t.first || k >= t.gone)
+        return FateNone;
+    const int rx = t.x[k] - sp.hx;
+    const int ry = t.y[k] - (sp.hy + dy);
+    // The hit boxes do not rise with a jump: a raised pose with boxes is not kept.
+    const bool kept_shape = dy == 0 || pose_hits[static_cast<int>(pose)].count == 0;
+    if (!kept_shape || rx < -kReachX || rx >= kReachX || ry < -kReachY || ry >= kReachY)
+        return contact_now(pose, dy, t, k);
+    uint8_t &m = memo.known[static_cast<int>(pose)][t.heart ? 1 : 0][ry + kReachY][rx + kReachX];
+    if (!m)
+        m = static_cast<uint8_t>(contact_now(pose, dy, t, k) + 1);
+    return static_cast<uint8_t>(m - 1);
 }
 
 void build_tables()
@@ -401,3 +426,5 @@ void play_street()
 
 
 void autoplay_street_keys() { play_street(); }
+
+void forget_contacts() { std::memset(&memo, 0, sizeof memo); }
