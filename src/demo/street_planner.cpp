@@ -183,8 +183,21 @@ void gather_tracks()
 constexpr int kReachX = 128, kReachY = 256;
 struct ContactMemo {
     uint8_t known[kHeroPoses][2][2 * kReachY][2 * kReachX];  // 0: not yet, else fate + 1
+    // The tables the contacts were worked out with: when they change, all is forgotten.
+    CollisionMask masks[kHeartMask + 1];
+    PoseHits hits[kHeroPoses];
 };
 ContactMemo memo;
+
+void forget_contacts_if_tables_changed()
+{
+    if (std::memcmp(memo.masks, masks.slots, sizeof memo.masks) == 0 &&
+        std::memcmp(memo.hits, pose_hits, sizeof memo.hits) == 0)
+        return;
+    std::memset(memo.known, 0, sizeof memo.known);
+    std::memcpy(memo.masks, masks.slots, sizeof memo.masks);
+    std::memcpy(memo.hits, pose_hits, sizeof memo.hits);
+}
 
 uint8_t contact_now(HeroPose pose, int dy, const Track &t, int k)
 {
@@ -407,6 +420,7 @@ void play_street()
         hold_only(0);
         return;
     }
+    forget_contacts_if_tables_changed();
     build_tables();
     int move_now;
     int now = best_plan(1, &move_now);
@@ -427,4 +441,4 @@ void play_street()
 
 void autoplay_street_keys() { play_street(); }
 
-void forget_contacts() { std::memset(&memo, 0, sizeof memo); }
+void forget_contacts() { std::memset(memo.known, 0, sizeof memo.known); }
