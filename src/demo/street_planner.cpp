@@ -303,26 +303,49 @@ bool segment_fate(int i, int table, int move, int a, int b, uint8_t *fate)
     return true;
 }
 
-int score_plan(const Plan &p)
+// How far a plan has settled each track: not yet, with a fate, or with none to come.
+enum Settled : uint8_t { Open, WithFate, WithoutFate };
+struct TrackFates {
+    uint8_t settled[kMaxTracks];
+    uint8_t fate[kMaxTracks];
+};
+
+// The tracks as they stand once the first move of a plan starting at `start` is over:
+// standing until `start`, then the move (the special settles every alien it reaches).
+void settle_first_move(int start, int first, TrackFates *out)
 {
-    int kills = 0, hurts = 0, hearts = 0;
-    int special = p.first == MoveSpecial;
-    const Move &m1 = moves[p.first];
-    int e1 = p.start + m1.length - 1;
-    int s2 = e1 + 2 + p.gap;
-    int e2 = p.second >= 0 ? s2 + moves[p.second].length - 1 : e1;
+    const Move &m1 = moves[first];
+    const int e1 = start + m1.length - 1;
     for (int i = 0; i < sp.count; i++) {
         const Track &t = sp.tracks[i];
         uint8_t f = FateNone;
-        bool decided = segment_fate(i, TableStand, -1, 1, p.start - 1, &f);
-        if (!decided && special) {
+        bool decided = segment_fate(i, TableStand, -1, 1, start - 1, &f);
+        if (!decided && first == MoveSpecial) {
             // The special turns every Active alien Dying and empties the queue.
-            if (!t.heart && t.seen <= p.start && t.gone >= p.start)
-                kills++;
+            bool struck = !t.heart && t.seen <= start && t.gone >= start;
+            out->settled[i] = struck ? WithFate : WithoutFate;
+            out->fate[i] = struck ? FateKill : FateNone;
             continue;
         }
         if (!decided)
-            decided = segment_fate(i, m1.table, p.first, p.start, e1, &f);
+            decided = segment_fate(i, m1.table, first, start, e1, &f);
+        out->settled[i] = decided ? WithFate : Open;
+        out->fate[i] = f;
+    }
+}
+
+int score_plan(const Plan &p, const TrackFates &after_first)
+{
+    int kills = 0, hurts = 0, hearts = 0;
+    const bool special = p.first == MoveSpecial;
+    int e1 = p.start + moves[p.first].length - 1;
+    int s2 = e1 + 2 + p.gap;
+    int e2 = p.second >= 0 ? s2 + moves[p.second].length - 1 : e1;
+    for (int i = 0; i < sp.count; i++) {
+        uint8_t f = after_first.fate[i];
+        bool decided = after_first.settled[i] == WithFate;
+        if (after_first.settled[i] == WithoutFate)
+            continue;
         if (!decided && p.second >= 0) {
             decided = segment_fate(i, TableStand, -1, e1 + 1, s2 - 1, &f);
             if (!decided)
@@ -350,15 +373,18 @@ int score_plan(const Plan &p)
 }
 
 // The best plan whose first move is made in frame `start`; the first move is returned.
+// What every plan of one first move shares is worked out once for all of them.
 int best_plan(int start, int *best_move)
 {
     int best = -1000000;
     *best_move = -1;
+    TrackFates after_first;
     for (int m1 = 0; m1 < kMoves; m1++) {
         if (m1 == MoveSpecial && sp.energy <= kSpecialCharge)
             continue;
+        settle_first_move(start, m1, &after_first);
         Plan p{start, m1, 0, -1};
-        int s = score_plan(p);
+        int s = score_plan(p, after_first);
         if (s > best) {
             best = s;
             *best_move = m1;
@@ -372,7 +398,7 @@ int best_plan(int start, int *best_move)
                 break;
             for (int m2 = 0; m2 < MoveSpecial; m2++) {
                 p.second = m2;
-                s = score_plan(p);
+                s = score_plan(p, after_first);
                 if (s > best) {
                     best = s;
                     *best_move = m1;
