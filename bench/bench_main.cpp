@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "assets.h"
+#include "drawing.h"
 #include "masks.h"
 #include "platform.h"
 #include "program.h"
@@ -37,8 +38,7 @@ void bench_setup()
     set_sound_bank(assets.sounds);
     set_present_source(assets.back_buffer);
     text_mode(-1);
-    set_trans_blender(0, 0, 0, 200);
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    start_translucent_drawing();
     clear_masks();
     load_masks(kMaskFiles);
     init_program_state();

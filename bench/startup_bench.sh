@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up cost: from exec to the first presented frame of the headless game
-# (zixa --headless --frames 1: settings, masks, high scores, both archives, one title
-# frame), beside a program that only starts Allegro, timed over the same number of runs
-# in one go. Run from the build folder (the game reads data/ from the working directory):
+# (zixa --headless --frames 1: settings, masks, high scores, the graphics archive, one
+# title frame; the rest loads after it), beside a program that only starts Allegro: the
+# medians of the same number of runs of each, taken in turn. Run from the build folder
+# (the game reads data/ from the working directory):
 #   bash ../bench/startup_bench.sh [RUNS]
 set -euo pipefail
 
@@ -14,13 +15,11 @@ for exe in "$game" "$bare"; do
 done
 [[ -f data/zixa.dat && -f data/snd.dat ]] || { echo "startup_bench: no data/ archives here" >&2; exit 1; }
 
-# Total wall time of RUNS runs of a command, in nanoseconds; fails on a non-zero exit.
-time_runs() {
-    local start end i
+# Wall time of one run of a command, in nanoseconds; fails on a non-zero exit.
+time_run() {
+    local start end
     start=$(date +%s%N)
-    for ((i = 0; i < runs; i++)); do
-        "$@" >/dev/null 2>&1 || { echo "startup_bench: '$*' failed" >&2; exit 1; }
-    done
+    "$@" >/dev/null 2>&1 || { echo "startup_bench: '$*' failed" >&2; exit 1; }
     end=$(date +%s%N)
     echo $((end - start))
 }
@@ -29,12 +28,21 @@ time_runs() {
 "$game" --headless --frames 1 >/dev/null 2>&1
 "$bare" >/dev/null 2>&1
 
-game_ns=$(time_runs "$game" --headless --frames 1)
-bare_ns=$(time_runs "$bare")
+# The two alternate, so that a change in the machine's load falls on both alike; the
+# medians are compared.
+game_times=()
+bare_times=()
+for ((i = 0; i < runs; i++)); do
+    game_times+=("$(time_run "$game" --headless --frames 1)")
+    bare_times+=("$(time_run "$bare")")
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+game_ns=$(median "${game_times[@]}")
+bare_ns=$(median "${bare_times[@]}")
 
 awk -v g="$game_ns" -v b="$bare_ns" -v n="$runs" 'BEGIN {
-    gm = g / n / 1e6; bm = b / n / 1e6;
-    printf "startup runs=%d\n", n;
+    gm = g / 1e6; bm = b / 1e6;
+    printf "startup runs=%d (medians)\n", n;
     printf "zixa --headless --frames 1  %.2f ms per run\n", gm;
     printf "bare_allegro                %.2f ms per run\n", bm;
     printf "ratio                       %.1f\n", gm / bm;

@@ -5,50 +5,25 @@
 #include "actors.h"
 #include "assets.h"
 #include "bench_setup.h"
+#include "counting_allocator.h"
+#include "frame_scenes.h"
 #include "game_state.h"
 #include "hero.h"
 #include "hud.h"
 
 namespace {
 
-// All 21 slots Active, in two columns on each side of the hero (x 96..223) so that no
-// extent reaches him and nothing is resolved away; both slimes present.
-ActorTable full_table()
-{
-    ActorTable t{};
-    const int xs[4] = {0, 44, 236, 282};
-    const int ys[6] = {2, 40, 80, 120, 160, 200};
-    for (int i = 0; i < kActorSlots; i++) {
-        Actor &a = t.slots[i];
-        a.state = ActorState::Active;
-        a.kind = i == kPartnerSlot ? ActorKind::Pair : (i % 3 == 1 ? ActorKind::Hopper : ActorKind::Walker);
-        a.is_heart = (i % 5 == 4) ? 1 : 0;
-        a.sprite = gfx(a.is_heart ? GfxHeartA : GfxAlienWalkA);
-        a.x = xs[i % 4];
-        a.y = ys[(i / 4) % 6];
-        a.dx = a.x < 160 ? -1 : 1;  // drifting away from the hero
-        a.dy = 0;
-        a.anim_timer = 1 + i % 10;
-        a.hop_period = 10 + i % 15;
-        a.hop_height = 10 + i % 10;
-    }
-    t.live_count = kActorSlots;
-    t.spawn_countdown = 50;
-    t.left_slime = Slime{1, -40, 240 - gfx(GfxSlimeLeft)->h, 30, gfx(GfxSlimeLeft)};
-    t.right_slime = Slime{1, 280, 190, 30, gfx(GfxSlimeRight)};
-    return t;
-}
-
 void BM_StreetFrameFullTable(benchmark::State &state)
 {
     bench_setup();
     game.level_index = 4;
     reset_game();
-    const ActorTable full = full_table();
+    const ActorTable full = full_street_table();
     const HeroState standing = hero;
     game.phase = StreetPhase::Normal;
     game.finale = 0;
     game.finale_frame = 0;
+    const long allocations_before = heap_allocations();
     for (auto _ : state) {
         actors = full;
         hero = standing;
@@ -56,7 +31,9 @@ void BM_StreetFrameFullTable(benchmark::State &state)
         game.level_frame = 0;
         run_street_frame();
     }
+    const long allocations = heap_allocations() - allocations_before;
     state.counters["live"] = actors.live_count;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StreetFrameFullTable);
 

@@ -5,6 +5,7 @@
 
 #include "actors.h"
 #include "assets.h"
+#include "drawing.h"
 #include "game_state.h"
 #include "hero.h"
 #include "hud.h"
@@ -48,7 +49,7 @@ void pick_up_heart(int i)
             set_banner(StreetPhase::Message, "Special Charged!");
             // The frame is already drawn: it is shown washed in yellow.
             drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-            rectfill(assets.back_buffer, 0, 0, 320, 240, kChargedWashColour);
+            fill_rect(assets.back_buffer, 0, 0, 320, 240, kChargedWashColour);
         }
     }
     actors.slots[i].state = ActorState::Free;

@@ -5,6 +5,7 @@
 
 #include "assets.h"
 #include "boss.h"
+#include "drawing.h"
 #include "game_state.h"
 #include "hero.h"
 #include "hud.h"
@@ -29,7 +30,7 @@ void fall_and_spin(Foe &f)
 
 void draw_foe(BITMAP *sprite, const Foe &f)
 {
-    rotate_sprite(assets.back_buffer, sprite, f.x, f.y, itofix(f.angle));
+    draw_rotated(assets.back_buffer, sprite, f.x, f.y, f.angle);
 }
 
 }  // namespace
@@ -128,7 +129,7 @@ void step_shots()
         if (!s.active)
             continue;
         s.y -= kShotSpeed;
-        rectfill(assets.back_buffer, s.x, s.y, s.x + kShotW - 1, s.y + kShotH, colour);
+        fill_rect(assets.back_buffer, s.x, s.y, s.x + kShotW - 1, s.y + kShotH, colour);
         if (s.y < kShotGoneAbove)
             s.active = 0;
     }

@@ -7,4 +7,6 @@ void hold_only(int k);
 // Sets the keys for the next frame of the street (street_planner.cpp) and of the boss
 // stage (boss_planner.cpp).
 void play_street();
+// Forgets the contacts the street planner has worked out (the masks may have changed).
+void forget_contacts();
 void play_boss();

@@ -121,5 +121,6 @@ void hold_only(int k)
 void start_autoplay()
 {
     stage = Stage::BeforeGame;
+    forget_contacts();
     set_frame_hook(on_frame);
 }

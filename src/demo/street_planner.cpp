@@ -5,6 +5,7 @@
 // made only when waiting a frame more would do worse, so every blow falls as late as it
 // still lands. The boxes, masks, bounds, timings and the jump arc are the game's own.
 #include <cstdint>
+#include <cstring>
 
 #include "actors.h"
 #include "demo.h"
@@ -178,10 +179,31 @@ void gather_tracks()
     }
 }
 
-uint8_t contact(HeroPose pose, int dy, const Track &t, int k)
+// Contacts already worked out, by pose and by the alien's (or heart's) place against the
+// hero: a contact depends on nothing else (the masks and boxes are the game's fixed
+// tables), so what one frame has worked out serves every later one. Masks are at most
+// 128 x 256, so only places within that reach of the hero can touch him.
+constexpr int kReachX = 128, kReachY = 256;
+struct ContactMemo {
+    uint8_t known[kHeroPoses][2][2 * kReachY][2 * kReachX];  // 0: not yet, else fate + 1
+    // The tables the contacts were worked out with: when they change, all is forgotten.
+    CollisionMask masks[kHeartMask + 1];
+    PoseHits hits[kHeroPoses];
+};
+ContactMemo memo;
+
+void forget_contacts_if_tables_changed()
 {
-    if (k < t.first || k >= t.gone)
-        return FateNone;
+    if (std::memcmp(memo.masks, masks.slots, sizeof memo.masks) == 0 &&
+        std::memcmp(memo.hits, pose_hits, sizeof memo.hits) == 0)
+        return;
+    std::memset(memo.known, 0, sizeof memo.known);
+    std::memcpy(memo.masks, masks.slots, sizeof memo.masks);
+    std::memcpy(memo.hits, pose_hits, sizeof memo.hits);
+}
+
+uint8_t contact_now(HeroPose pose, int dy, const Track &t, int k)
+{
     if (!masks_overlap(hero_mask(pose), sp.hx, sp.hy + dy, t.heart ? kHeartMask : kAlienMask, t.x[k], t.y[k]))
         return FateNone;
     if (t.heart)
@@ -193,6 +215,22 @@ uint8_t contact(HeroPose pose, int dy, const Track &t, int k)
             return FateKill;
     }
     return FateHurt;
+}
+
+uint8_t contact(HeroPose pose, int dy, const Track &t, int k)
+{
+    if (k < t.first || k >= t.gone)
+        return FateNone;
+    const int rx = t.x[k] - sp.hx;
+    const int ry = t.y[k] - (sp.hy + dy);
+    // The hit boxes do not rise with a jump: a raised pose with boxes is not kept.
+    const bool kept_shape = dy == 0 || pose_hits[static_cast<int>(pose)].count == 0;
+    if (!kept_shape || rx < -kReachX || rx >= kReachX || ry < -kReachY || ry >= kReachY)
+        return contact_now(pose, dy, t, k);
+    uint8_t &m = memo.known[static_cast<int>(pose)][t.heart ? 1 : 0][ry + kReachY][rx + kReachX];
+    if (!m)
+        m = static_cast<uint8_t>(contact_now(pose, dy, t, k) + 1);
+    return static_cast<uint8_t>(m - 1);
 }
 
 void build_tables()
@@ -268,26 +306,49 @@ bool segment_fate(int i, int table, int move, int a, int b, uint8_t *fate)
     return true;
 }
 
-int score_plan(const Plan &p)
+// How far a plan has settled each track: not yet, with a fate, or with none to come.
+enum Settled : uint8_t { Open, WithFate, WithoutFate };
+struct TrackFates {
+    uint8_t settled[kMaxTracks];
+    uint8_t fate[kMaxTracks];
+};
+
+// The tracks as they stand once the first move of a plan starting at `start` is over:
+// standing until `start`, then the move (the special settles every alien it reaches).
+void settle_first_move(int start, int first, TrackFates *out)
 {
-    int kills = 0, hurts = 0, hearts = 0;
-    int special = p.first == MoveSpecial;
-    const Move &m1 = moves[p.first];
-    int e1 = p.start + m1.length - 1;
-    int s2 = e1 + 2 + p.gap;
-    int e2 = p.second >= 0 ? s2 + moves[p.second].length - 1 : e1;
+    const Move &m1 = moves[first];
+    const int e1 = start + m1.length - 1;
     for (int i = 0; i < sp.count; i++) {
         const Track &t = sp.tracks[i];
         uint8_t f = FateNone;
-        bool decided = segment_fate(i, TableStand, -1, 1, p.start - 1, &f);
-        if (!decided && special) {
+        bool decided = segment_fate(i, TableStand, -1, 1, start - 1, &f);
+        if (!decided && first == MoveSpecial) {
             // The special turns every Active alien Dying and empties the queue.
-            if (!t.heart && t.seen <= p.start && t.gone >= p.start)
-                kills++;
+            bool struck = !t.heart && t.seen <= start && t.gone >= start;
+            out->settled[i] = struck ? WithFate : WithoutFate;
+            out->fate[i] = struck ? FateKill : FateNone;
             continue;
         }
         if (!decided)
-            decided = segment_fate(i, m1.table, p.first, p.start, e1, &f);
+            decided = segment_fate(i, m1.table, first, start, e1, &f);
+        out->settled[i] = decided ? WithFate : Open;
+        out->fate[i] = f;
+    }
+}
+
+int score_plan(const Plan &p, const TrackFates &after_first)
+{
+    int kills = 0, hurts = 0, hearts = 0;
+    const bool special = p.first == MoveSpecial;
+    int e1 = p.start + moves[p.first].length - 1;
+    int s2 = e1 + 2 + p.gap;
+    int e2 = p.second >= 0 ? s2 + moves[p.second].length - 1 : e1;
+    for (int i = 0; i < sp.count; i++) {
+        uint8_t f = after_first.fate[i];
+        bool decided = after_first.settled[i] == WithFate;
+        if (after_first.settled[i] == WithoutFate)
+            continue;
         if (!decided && p.second >= 0) {
             decided = segment_fate(i, TableStand, -1, e1 + 1, s2 - 1, &f);
             if (!decided)
@@ -315,15 +376,18 @@ int score_plan(const Plan &p)
 }
 
 // The best plan whose first move is made in frame `start`; the first move is returned.
+// What every plan of one first move shares is worked out once for all of them.
 int best_plan(int start, int *best_move)
 {
     int best = -1000000;
     *best_move = -1;
+    TrackFates after_first;
     for (int m1 = 0; m1 < kMoves; m1++) {
         if (m1 == MoveSpecial && sp.energy <= kSpecialCharge)
             continue;
+        settle_first_move(start, m1, &after_first);
         Plan p{start, m1, 0, -1};
-        int s = score_plan(p);
+        int s = score_plan(p, after_first);
         if (s > best) {
             best = s;
             *best_move = m1;
@@ -337,7 +401,7 @@ int best_plan(int start, int *best_move)
                 break;
             for (int m2 = 0; m2 < MoveSpecial; m2++) {
                 p.second = m2;
-                s = score_plan(p);
+                s = score_plan(p, after_first);
                 if (s > best) {
                     best = s;
                     *best_move = m1;
@@ -385,6 +449,7 @@ void play_street()
         hold_only(0);
         return;
     }
+    forget_contacts_if_tables_changed();
     build_tables();
     int move_now;
     int now = best_plan(1, &move_now);
@@ -404,3 +469,5 @@ void play_street()
 
 
 void autoplay_street_keys() { play_street(); }
+
+void forget_contacts() { std::memset(memo.known, 0, sizeof memo.known); }

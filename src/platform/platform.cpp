@@ -32,6 +32,7 @@ timespec started_at;
 void (*fill_trace)(TraceFields *);
 void (*quit_handler)();
 void (*frame_hook)(long, Screen);
+void (*frame_observer)(long, BITMAP *);
 volatile int close_requested;
 
 Script script;
@@ -67,12 +68,28 @@ void capture(long n)
     std::exit(platform_finish(kExitFailure));
 }
 
+double seconds_since(const timespec &t)
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - t.tv_sec) + (now.tv_nsec - t.tv_nsec) / 1e9;
+}
+
+// Time spent in the frame hook (the demo player, with --autoplay), for --timedemo.
+double hook_seconds;
+
 // Input for frame `next`: the script's events, then the hook, then the frame's key states.
 void prepare_input(long next, Screen ran)
 {
     apply_script_events(&script, next);
-    if (frame_hook)
+    if (frame_hook && platform_options.timedemo) {
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
         frame_hook(next, ran);
+        hook_seconds += seconds_since(t);
+    } else if (frame_hook) {
+        frame_hook(next, ran);
+    }
     latch_frame_keys();
     if (record_file)
         record_key_changes(&record_state, record_file, next);
@@ -408,6 +425,7 @@ void set_present_source(BITMAP *back_buffer) { present_source = back_buffer; }
 void set_trace_source(void (*fill)(TraceFields *)) { fill_trace = fill; }
 void set_quit_handler(void (*handler)()) { quit_handler = handler; }
 void set_frame_hook(void (*hook)(long, Screen)) { frame_hook = hook; }
+void set_frame_observer(void (*observer)(long, BITMAP *)) { frame_observer = observer; }
 long frames_presented() { return frame_count; }
 
 void platform_prepare_first_frame()
@@ -430,6 +448,8 @@ void present_frame(Screen s)
         rest(10);
     }
     long n = ++frame_count;
+    if (frame_observer)
+        frame_observer(n, present_source);
 
     if (trace_file) {
         TraceFields f{};
@@ -464,11 +484,12 @@ int platform_finish(int code)
         std::fclose(record_file);
     record_file = nullptr;
     if (platform_options.timedemo) {
-        timespec now;
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        double seconds = (now.tv_sec - started_at.tv_sec) + (now.tv_nsec - started_at.tv_nsec) / 1e9;
+        double seconds = seconds_since(started_at);
         std::printf("timedemo frames=%ld seconds=%.3f fps=%.1f\n", frame_count, seconds,
                     seconds > 0 ? frame_count / seconds : 0.0);
+        if (platform_options.autoplay)
+            std::printf("timedemo demo_player seconds=%.3f share=%.1f%%\n", hook_seconds,
+                        seconds > 0 ? 100.0 * hook_seconds / seconds : 0.0);
         std::fflush(stdout);
     }
     return code;

@@ -95,5 +95,9 @@ void set_quit_handler(void (*handler)());
 // keys here. `ran` is the screen that presented the frame just ended (None before frame 1).
 void set_frame_hook(void (*hook)(long next_frame, Screen ran));
 
+// Called by present_frame with every finished frame's number and picture, before the
+// trace line: the frame checksum tool watches the pictures through it.
+void set_frame_observer(void (*observer)(long frame, BITMAP *picture));
+
 // Writes the exit record and the timedemo line, closes the files; returns code.
 int platform_finish(int code);

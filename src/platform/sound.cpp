@@ -6,6 +6,7 @@
 
 namespace {
 DATAFILE *bank;
+void (*bank_loader)();
 SoundEvent log_ring[kSoundLogSize];
 int log_count;
 
@@ -18,6 +19,8 @@ void log_event(int sample, int stop, int vol, int pan, int freq, int loop)
 
 SAMPLE *sample_of(int n)
 {
+    if (!bank && bank_loader)
+        bank_loader();
     if (!bank || n < 0)
         return nullptr;
     for (int i = 0; i <= n; i++)
@@ -30,6 +33,7 @@ SAMPLE *sample_of(int n)
 }  // namespace
 
 void set_sound_bank(DATAFILE *sounds) { bank = sounds; }
+void set_sound_bank_loader(void (*load)()) { bank_loader = load; }
 
 void play_sound(int n, int vol, int pan, int freq, int loop)
 {

@@ -9,6 +9,10 @@
 // Uses the samples of this loaded datafile (entry n is sample n).
 void set_sound_bank(DATAFILE *sounds);
 
+// Called when a sample is to be played or stopped before any bank is set: it loads the
+// samples (and sets the bank) at once, so that no sound is ever missing when played.
+void set_sound_bank_loader(void (*load)());
+
 // Starts sample n, a Sample of the catalogue (play_sample with these parameters; loop 0 or 1).
 void play_sound(int n, int vol = 255, int pan = 128, int freq = 1000, int loop = 0);
 

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "data_files.h"
+#include "archive_readers.h"
+#include "drawing.h"
 #include "hero.h"
 #include "masks.h"
 
@@ -49,24 +51,61 @@ bool check_graphics_object(int n, char *err, size_t errlen)
     return false;
 }
 
+void say_archive_missing(const char *path, char *err, size_t errlen)
+{
+    std::snprintf(err, errlen,
+                  "Cannot find the asset archive %s (run from the folder that holds data/, "
+                  "or install the game: the installed data folder %s has none)",
+                  path, installed_data_dir[0] ? installed_data_dir : "is unknown and");
+}
+
+void say_archive_unreadable(const char *path, char *err, size_t errlen)
+{
+    std::snprintf(err, errlen,
+                  "Cannot load the asset archive %s: it is damaged or locked with another password "
+                  "(see archive_password in zixa.cfg)", path);
+}
+
 DATAFILE *load_archive(const char *path, const char *password, char *err, size_t errlen)
 {
     if (!exists(path)) {
-        std::snprintf(err, errlen,
-                      "Cannot find the asset archive %s (run from the folder that holds data/, "
-                      "or install the game: the installed data folder %s has none)",
-                      path, installed_data_dir[0] ? installed_data_dir : "is unknown and");
+        say_archive_missing(path, err, errlen);
         return nullptr;
     }
     packfile_password(password);
     DATAFILE *d = load_datafile(path);
     packfile_password(nullptr);
     if (!d)
-        std::snprintf(err, errlen,
-                      "Cannot load the asset archive %s: it is damaged or locked with another password "
-                      "(see archive_password in zixa.cfg)", path);
+        say_archive_unreadable(path, err, errlen);
     return d;
 }
+
+// An archive loaded later is checked now: it is there and opens with the password.
+int check_archive_opens(const char *path, const char *password, char *err, size_t errlen)
+{
+    if (!exists(path)) {
+        say_archive_missing(path, err, errlen);
+        return -1;
+    }
+    packfile_password(password);
+    PACKFILE *f = pack_fopen(path, F_READ_PACKED);
+    packfile_password(nullptr);
+    const bool ok = f && pack_mgetl(f) == DAT_MAGIC;
+    if (f)
+        pack_fclose(f);
+    if (!ok) {
+        say_archive_unreadable(path, err, errlen);
+        return -1;
+    }
+    return 0;
+}
+
+// Where the sound archive was found, for the second part of the loading.
+char sound_archive[kPathBufferSize];
+
+// The password, kept from the first part of the loading to the second, then wiped.
+char kept_password[256];
+bool remaining_loaded;
 
 }  // namespace
 
@@ -98,20 +137,26 @@ int read_archive_password(const char *path, char *out, size_t outlen, char *err,
     return 0;
 }
 
-int load_assets(const char *password, char *err, size_t errlen)
+int load_first_frame_assets(const char *password, char *err, size_t errlen)
 {
+    remaining_loaded = false;
+    if (std::strlen(password) >= sizeof kept_password) {
+        std::snprintf(err, errlen, "The archive password is too long");
+        return -1;
+    }
     assets.back_buffer = create_bitmap(320, 240);
     if (!assets.back_buffer) {
         std::snprintf(err, errlen, "Cannot create the 320x240 back buffer");
         return -1;
     }
     char path[kPathBufferSize];
+    register_block_readers();
     assets.graphics = load_archive(data_file_path(path, "zixa.dat"), password, err, errlen);
     if (!assets.graphics)
         return -1;
-    assets.sounds = load_archive(data_file_path(path, "snd.dat"), password, err, errlen);
-    if (!assets.sounds)
+    if (check_archive_opens(data_file_path(sound_archive, "snd.dat"), password, err, errlen) != 0)
         return -1;
+    std::snprintf(kept_password, sizeof kept_password, "%s", password);
 
     if (count_objects(assets.graphics) < GfxCount) {
         std::snprintf(err, errlen, "The asset archive data/zixa.dat holds %d objects, not %d",
@@ -121,6 +166,31 @@ int load_assets(const char *password, char *err, size_t errlen)
     for (int n = 0; n < GfxCount; n++)
         if (!check_graphics_object(n, err, errlen))
             return -1;
+
+    for (int p = 0; p < kHeroStreetPoses; p++)
+        assets.hero_frames[p] = gfx(GfxHeroFirst + p);
+    assets.hero_frames[static_cast<int>(HeroPose::BossStage)] = gfx(GfxHeroBoss);
+    assets.large_font = static_cast<FONT *>(assets.graphics[GfxLargeFont].dat);
+    assets.small_font = static_cast<FONT *>(assets.graphics[GfxSmallFont].dat);
+    set_palette(static_cast<RGB *>(assets.graphics[GfxPalette].dat));
+    for (RLE_SPRITE *&r : assets.rle)
+        r = nullptr;
+    if (prepare_drawing() != 0) {
+        std::snprintf(err, errlen, "Cannot reserve the storage of the rotated pictures");
+        return -1;
+    }
+    return 0;
+}
+
+int load_remaining_assets(char *err, size_t errlen)
+{
+    if (remaining_loaded)
+        return 0;
+    remaining_loaded = true;
+    assets.sounds = load_archive(sound_archive, kept_password, err, errlen);
+    std::memset(kept_password, 0, sizeof kept_password);
+    if (!assets.sounds)
+        return -1;
     if (count_objects(assets.sounds) < SndCount) {
         std::snprintf(err, errlen, "The sound archive data/snd.dat holds %d samples, not %d",
                       count_objects(assets.sounds), static_cast<int>(SndCount));
@@ -133,18 +203,11 @@ int load_assets(const char *password, char *err, size_t errlen)
         }
     }
 
-    for (int p = 0; p < kHeroStreetPoses; p++)
-        assets.hero_frames[p] = gfx(GfxHeroFirst + p);
-    assets.hero_frames[static_cast<int>(HeroPose::BossStage)] = gfx(GfxHeroBoss);
-    assets.large_font = static_cast<FONT *>(assets.graphics[GfxLargeFont].dat);
-    assets.small_font = static_cast<FONT *>(assets.graphics[GfxSmallFont].dat);
-    set_palette(static_cast<RGB *>(assets.graphics[GfxPalette].dat));
-
-    // Every picture drawn masked gets its run-length copy; the backgrounds are copied
-    // opaque, and the falling foe and its explosions are drawn rotated.
+    // Every picture drawn masked gets its run-length copy (until then draw_masked uses
+    // draw_sprite, with the same pixels); the backgrounds are copied opaque, and the
+    // falling foe and its explosions are drawn rotated.
     for (int n = 0; n < GfxCount; n++) {
-        assets.rle[n] = nullptr;
-        bool masked = n >= GfxBoss && n != GfxFoe && !(n >= GfxBlastFirst && n < GfxBlastFirst + kBlastFrames);
+        bool masked = n >= GfxBoss && !drawn_rotated(n);
         if (masked && assets.graphics[n].type == DAT_BITMAP) {
             assets.rle[n] = get_rle_sprite(gfx(n));
             if (!assets.rle[n]) {
@@ -153,18 +216,24 @@ int load_assets(const char *password, char *err, size_t errlen)
             }
         }
     }
+    build_fill_tables();
     return 0;
+}
+
+int load_assets(const char *password, char *err, size_t errlen)
+{
+    if (load_first_frame_assets(password, err, errlen) != 0)
+        return -1;
+    return load_remaining_assets(err, errlen);
 }
 
 void draw_masked(BITMAP *dst, BITMAP *sprite, int x, int y)
 {
-    for (int n = GfxBoss; n < GfxCount; n++) {
-        if (assets.rle[n] && gfx(n) == sprite) {
-            draw_rle_sprite(dst, assets.rle[n], x, y);
-            return;
-        }
-    }
-    draw_sprite(dst, sprite, x, y);
+    int n = object_number(sprite);
+    if (n >= 0 && assets.rle[n])
+        draw_rle_sprite(dst, assets.rle[n], x, y);
+    else
+        draw_sprite(dst, sprite, x, y);
 }
 
 void unload_assets()

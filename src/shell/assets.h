@@ -28,6 +28,14 @@ inline BITMAP *gfx(int n) { return static_cast<BITMAP *>(assets.graphics[n].dat)
 // what failed in err.
 int load_assets(const char *password, char *err, size_t errlen);
 
+// load_assets in two parts. The first frame needs only the first: the graphics archive
+// and its checks; the sound archive is only found and opened with the password. The
+// second, called after the first frame (or at once when a sample is wanted sooner), loads
+// the sound archive, makes the run-length copies and the translucent fill tables, and
+// wipes the password it kept. Each returns 0, or -1 with a message in err.
+int load_first_frame_assets(const char *password, char *err, size_t errlen);
+int load_remaining_assets(char *err, size_t errlen);
+
 // Draws a whole bitmap of the archive masked (its mask colour skipped) at (x, y), as
 // draw_sprite does, through its run-length copy.
 void draw_masked(BITMAP *dst, BITMAP *sprite, int x, int y);

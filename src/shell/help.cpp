@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "assets.h"
+#include "drawing.h"
 #include "highscores.h"
 #include "keys.h"
 #include "platform.h"
@@ -98,10 +99,10 @@ void draw_help_page(int p)
     FONT *small = assets.small_font;
     const char *const *page = help_pages[p];
     textout_centre_ex(bb, assets.large_font, "HELP!", 160, 22, -1, -1);
-    textprintf_centre_ex(bb, small, 160, 59, -1, -1, "%s", page[0]);
+    text_printf_centre(bb, small, 160, 59, -1, -1, "%s", page[0]);
     for (int i = 1; i <= kLines; i++)
-        textprintf_centre_ex(bb, small, 160, 72 + 12 * i, -1, -1, "%s", page[i]);
-    textprintf_ex(bb, small, 0, 220, -1, -1, "<- %s", help_pages[previous_page(p)][0]);
-    textprintf_right_ex(bb, small, 320, 220, -1, -1, "%s ->", help_pages[next_page(p)][0]);
-    textprintf_ex(bb, small, 150, 220, -1, -1, "p. %d", help_page + 1);
+        text_printf_centre(bb, small, 160, 72 + 12 * i, -1, -1, "%s", page[i]);
+    text_printf(bb, small, 0, 220, -1, -1, "<- %s", help_pages[previous_page(p)][0]);
+    text_printf_right(bb, small, 320, 220, -1, -1, "%s ->", help_pages[next_page(p)][0]);
+    text_printf(bb, small, 150, 220, -1, -1, "p. %d", help_page + 1);
 }

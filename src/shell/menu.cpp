@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include "assets.h"
+#include "drawing.h"
 #include "game_state.h"
 #include "highscores.h"
 #include "keys.h"
@@ -108,7 +109,7 @@ void draw_menu_items()
     BITMAP *bb = assets.back_buffer;
     for (const MenuLine &line : menu_lines)
         textout_centre_ex(bb, assets.large_font, line.text, 160, line.y, -1, -1);
-    textprintf_ex(bb, assets.small_font, 214, menu_lines[1].y, -1, -1, "(%d)", game.level_index + 1);
+    text_printf(bb, assets.small_font, 214, menu_lines[1].y, -1, -1, "(%d)", game.level_index + 1);
 }
 
 // The help pages and the score table draw their own frames into the back buffer: the
@@ -150,7 +151,7 @@ void step_menu()
     if (menu.blink_counter > kMarkerShownAbove) {
         int top = 111 + kItemSpacing * (menu.cursor - 1);
         drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-        rectfill(assets.back_buffer, 85, top, 101, top + 17, makecol(255, 255, 255));
+        fill_rect(assets.back_buffer, 85, top, 101, top + 17, makecol(255, 255, 255));
         if (menu.blink_counter > kBlinkWrapAbove)
             menu.blink_counter = 0;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "assets.h"
+#include "drawing.h"
 #include "hero.h"
 #include "highscores.h"
 #include "keys.h"
@@ -71,9 +72,9 @@ void draw_name_frame(const char *name, int32_t scroll_offset)
     draw_menu_backdrop();
     BITMAP *h = assets.hero_frames[static_cast<int>(hero.pose)];
     draw_masked(bb, h, 36, 5);
-    textprintf_centre_ex(bb, assets.small_font, 101, 200, -1, -1, "%s", name);
+    text_printf_centre(bb, assets.small_font, 101, 200, -1, -1, "%s", name);
     for (int j = 0; j < kWheelRows; j++)
-        textprintf_centre_ex(bb, assets.large_font, 190, kRowPitch * j - 36 + scroll_offset, -1, -1, "%c",
+        text_printf_centre(bb, assets.large_font, 190, kRowPitch * j - 36 + scroll_offset, -1, -1, "%c",
                              name_entry.wheel_text[name_entry.wheel_pos - 3 + j]);
 }
 
@@ -83,12 +84,12 @@ void draw_name_overlay()
     menu.blink_counter += 1;
     if (menu.blink_counter > 15) {
         drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-        rectfill(bb, 177, 75, 203, 102, makecol(155, 155, 155));
+        fill_rect(bb, 177, 75, 203, 102, makecol(155, 155, 155));
         if (menu.blink_counter > 30)
             menu.blink_counter = 0;
     }
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    rectfill(bb, 35, 0, 155, 43, makecol(100, 100, 100));
+    fill_rect(bb, 35, 0, 155, 43, makecol(100, 100, 100));
     textout_centre_ex(bb, assets.large_font, "BRAVO!", 95, 2, -1, -1);
     textout_centre_ex(bb, assets.small_font, "name please...", 95, 26, -1, -1);
     char c = highlighted_letter();

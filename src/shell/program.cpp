@@ -12,6 +12,7 @@
 #include "demo.h"
 #include "boss.h"
 #include "data_files.h"
+#include "drawing.h"
 #include "game_state.h"
 #include "hero.h"
 #include "highscores.h"
@@ -45,6 +46,18 @@ void fill_trace_fields(TraceFields *f)
     f->bf = boss.frame;
     f->bphase = static_cast<int>(boss.stage_phase);
     f->lane = boss.lane;
+}
+
+// The second part of the loading (after the first frame, or when a sample is wanted
+// sooner); a failure ends the program as one at start-up does.
+void load_after_first_frame()
+{
+    char err[1024];
+    if (load_remaining_assets(err, sizeof err) != 0) {
+        platform_message("%s\n", err);
+        std::exit(platform_finish(kExitFailure));
+    }
+    set_sound_bank(assets.sounds);
 }
 
 void quit_from_window()
@@ -194,12 +207,12 @@ int zixa_main(int argc, char **argv)
     if (!load_scores_from_places(&high_scores, &score_places))
         fill_default_scores(&high_scores, "ZIXA", 0, 0);
 
-    if (load_assets(settings.archive_password, err, sizeof err) != 0) {
+    if (load_first_frame_assets(settings.archive_password, err, sizeof err) != 0) {
         platform_message("%s\n", err);
         return platform_finish(kExitFailure);
     }
     std::memset(settings.archive_password, 0, sizeof settings.archive_password);
-    set_sound_bank(assets.sounds);
+    set_sound_bank_loader(load_after_first_frame);
     set_present_source(assets.back_buffer);
     set_trace_source(fill_trace_fields);
     set_quit_handler(quit_from_window);
@@ -207,8 +220,7 @@ int zixa_main(int argc, char **argv)
         start_autoplay();
 
     text_mode(-1);
-    set_trans_blender(0, 0, 0, kTranslucentAlpha);
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    start_translucent_drawing();
 
     init_program_state();
     platform_prepare_first_frame();
@@ -230,6 +242,8 @@ int zixa_main(int argc, char **argv)
             play_sound(SndMenuMusic, 255, 128, 1000, 1);
         }
         present_frame(menu.title_phase == TitlePhase::Menu ? Screen::Menu : Screen::Title);
+        if (!assets.sounds)
+            load_after_first_frame();
     }
 
     const bool saved = save_scores_at_quit();

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "assets.h"
+#include "drawing.h"
 #include "highscores.h"
 #include "keys.h"
 #include "menu.h"
@@ -24,12 +25,12 @@ void draw_score_screen()
     for (int i = 0; i < 10; i++) {
         const HighScoreEntry &row = high_scores.rows[i];
         int y = kRowTop + kRowPitch * i;
-        textprintf_ex(bb, small, 95, y, -1, -1, "%d.", i + 1);
-        textprintf_ex(bb, small, 120, y, -1, -1, "%s", row.name);
-        textprintf_right_ex(bb, small, 225, y, -1, -1, "%05u", static_cast<unsigned>(row.score));
+        text_printf(bb, small, 95, y, -1, -1, "%d.", i + 1);
+        text_printf(bb, small, 120, y, -1, -1, "%s", row.name);
+        text_printf_right(bb, small, 225, y, -1, -1, "%05u", static_cast<unsigned>(row.score));
     }
-    textprintf_centre_ex(bb, small, 160, 190, -1, -1, "%u", static_cast<unsigned>(high_scores.rows[0].score));
-    textprintf_centre_ex(bb, small, 160, 202, -1, -1, "%s", high_scores.rows[0].name);
+    text_printf_centre(bb, small, 160, 190, -1, -1, "%u", static_cast<unsigned>(high_scores.rows[0].score));
+    text_printf_centre(bb, small, 160, 202, -1, -1, "%s", high_scores.rows[0].name);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "actors.h"
 #include "assets.h"
+#include "drawing.h"
 #include "hero.h"
 
 BannerMessage banner;
@@ -72,7 +73,7 @@ void draw_hud()
         hud.score_digits[k] = (hud.shown_score % digit_modulus[k]) / (digit_modulus[k] / 10);
 
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    rectfill(bb, 85, 2, 235, 62, makecol(40, 40, 40));
+    fill_rect(bb, 85, 2, 235, 62, makecol(40, 40, 40));
 
     for (int i = 0; i < 3; i++)
         textout_ex(bb, assets.large_font, "#", 115 + 30 * i, 2, -1, -1);
@@ -81,7 +82,7 @@ void draw_hud()
 
     textout_ex(bb, assets.small_font, "score:", 104, 28, -1, -1);
     for (int k = 0; k < 6; k++)
-        textprintf_ex(bb, assets.small_font, 155 + 10 * k, 28, -1, -1, "%d", hud.score_digits[k]);
+        text_printf(bb, assets.small_font, 155 + 10 * k, 28, -1, -1, "%d", hud.score_digits[k]);
 
     if (hero.energy > hud.gauge_blink_threshold) {
         hud.gauge_blink_frames += 1;
@@ -96,7 +97,7 @@ void draw_hud()
 
     textout_ex(bb, assets.small_font, "energy:", 94, 40, -1, -1);
     if (hero.energy > 0)
-        rectfill(bb, 155, 43, 155 + hero.energy, 54, hud.gauge_colour);
+        fill_rect(bb, 155, 43, 155 + hero.energy, 54, hud.gauge_colour);
 }
 
 void draw_banner()
@@ -107,11 +108,11 @@ void draw_banner()
         step_flash();
         break;
     case StreetPhase::Message:
-        textprintf_centre_ex(bb, assets.large_font, 160, 67, -1, -1, "%s", banner.text);
+        text_printf_centre(bb, assets.large_font, 160, 67, -1, -1, "%s", banner.text);
         count_down_banner();
         break;
     case StreetPhase::LevelBanner:
-        textprintf_centre_ex(bb, assets.large_font, 160, 67, -1, -1, "%s%d", banner.text, game.level_index + 1);
+        text_printf_centre(bb, assets.large_font, 160, 67, -1, -1, "%s%d", banner.text, game.level_index + 1);
         count_down_banner();
         break;
     default:  // Normal: nothing

@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include "assets.h"
+#include "drawing.h"
 #include "game_state.h"
 #include "hero.h"
 #include "hud.h"
@@ -26,7 +27,7 @@ void draw_get_ready_text()
     draw_hud();
     textout_centre_ex(bb, assets.large_font, "GET READY!", 160, 92, -1, -1);
     if (game.level_index <= 4)
-        textprintf_centre_ex(bb, assets.large_font, 160, 121, -1, -1, "level %d", game.level_index + 1);
+        text_printf_centre(bb, assets.large_font, 160, 121, -1, -1, "level %d", game.level_index + 1);
     else
         textout_centre_ex(bb, assets.large_font, "Blast 'em hard", 160, 121, -1, -1);
 }
@@ -36,7 +37,7 @@ void draw_game_over_text()
     BITMAP *bb = assets.back_buffer;
     clear_to_color(bb, 0);
     textout_centre_ex(bb, assets.large_font, "GAME OVER", 160, 60, -1, -1);
-    textprintf_centre_ex(bb, assets.large_font, 160, 100, -1, -1, "score: %u", static_cast<unsigned>(game.score));
+    text_printf_centre(bb, assets.large_font, 160, 100, -1, -1, "score: %u", static_cast<unsigned>(game.score));
 }
 
 // The wipe slides in over the last picture, out over the text, and then the screen waits

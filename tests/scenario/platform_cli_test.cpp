@@ -179,3 +179,33 @@ TEST(RecordReplay, ARecordingReplaysToTheSameTrace)
 }
 
 }  // namespace
+
+namespace {
+
+// --timedemo prints its line at the end of a replayed script as of a demo, and with the
+// demo player (--autoplay) also the player's share of the time.
+struct TimedemoCase {
+    const char *what;
+    std::vector<std::string> args;
+    const char *script;
+    bool player_share;
+};
+
+TEST(CommandLine, TimedemoMeasuresAScriptOrTheDemo)
+{
+    const TimedemoCase cases[] = {
+        {"script", {"--timedemo", "--frames", "300"}, "100 tap ENTER\n", false},
+        {"autoplay", {"--timedemo", "--autoplay", "--frames", "300"}, "", true},
+    };
+    for (const TimedemoCase &c : cases) {
+        GameRun run = run_game(c.script, c.args);
+        EXPECT_EQ(run.exit_code, 0) << c.what << ": " << run.stderr_text;
+        EXPECT_NE(run.stdout_text.find("timedemo frames=300 seconds="), std::string::npos) << c.what << ": "
+                                                                                           << run.stdout_text;
+        bool share = run.stdout_text.find("timedemo demo_player seconds=") != std::string::npos &&
+                     run.stdout_text.find("share=") != std::string::npos;
+        EXPECT_EQ(share, c.player_share) << c.what << ": " << run.stdout_text;
+    }
+}
+
+}  // namespace

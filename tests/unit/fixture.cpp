@@ -9,6 +9,7 @@
 
 #include "actors.h"
 #include "assets.h"
+#include "drawing.h"
 #include "boss.h"
 #include "game_state.h"
 #include "hero.h"
@@ -59,8 +60,7 @@ public:
         set_present_source(assets.back_buffer);
         set_frame_hook(test_frame_hook);
         text_mode(-1);
-        set_trans_blender(0, 0, 0, 200);
-        drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+        start_translucent_drawing();
     }
 };
 

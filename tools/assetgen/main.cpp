@@ -85,8 +85,9 @@ bool run_dat(const std::string &dat, const std::vector<std::string> &args, const
 // One dat call per run of objects of the same kind keeps the archive in catalogue order.
 // -s1 strips the grabber's dates and source paths, so the archive depends only on content.
 bool pack(const std::string &dat, const std::string &archive, const std::string &password,
-          const char *type, const std::vector<std::string> &files, const std::string &log) {
-  std::vector<std::string> args = {"-007", password, "-n0", "-s1", "-c2"};
+          const char *type, const std::vector<std::string> &files, const std::string &log,
+          const char *compression = "-c2") {
+  std::vector<std::string> args = {"-007", password, "-n0", "-s1", compression};
   if (std::strcmp(type, "BMP") == 0) {
     args.push_back("-bpp");
     args.push_back("16");
@@ -100,6 +101,23 @@ bool pack(const std::string &dat, const std::string &archive, const std::string 
 }
 
 // The dat tool's name of an archive object kind.
+// Packs `files` into a new archive twice, compressed (-c2) and stored (-c0), and keeps the
+// smaller: LZSS makes sampled sound larger than it is, and a stored archive is read much
+// faster. The password locks both alike.
+bool pack_smallest(const std::string &dat, const std::string &archive, const std::string &password,
+                   const char *type, const std::vector<std::string> &files, const std::string &log) {
+  const std::string stored = archive + ".stored";
+  std::remove(archive.c_str());
+  std::remove(stored.c_str());
+  if (!pack(dat, archive, password, type, files, log, "-c2") ||
+      !pack(dat, stored, password, type, files, log, "-c0"))
+    return false;
+  struct stat packed_info, stored_info;
+  if (stat(archive.c_str(), &packed_info) != 0 || stat(stored.c_str(), &stored_info) != 0) return false;
+  if (stored_info.st_size < packed_info.st_size) return std::rename(stored.c_str(), archive.c_str()) == 0;
+  return std::remove(stored.c_str()) == 0;
+}
+
 const char *dat_type(int type) { return type == DAT_FONT ? "FONT" : type == DAT_PALETTE ? "PAL" : "BMP"; }
 
 // Writes object n of the graphics archive into the work folder.
@@ -352,7 +370,7 @@ int main(int argc, char **argv) {
     if (write_sample_wav(n, path.c_str()) != 0) return fail("cannot write %s", path.c_str());
     run.push_back(path);
   }
-  if (!pack(dat, snd_dat, password, "SAMP", run, log)) return fail("packing snd.dat failed");
+  if (!pack_smallest(dat, snd_dat, password, "SAMP", run, log)) return fail("packing snd.dat failed");
   if (!clear_palette_fillers(gfx_dat, password)) return fail("cannot settle the palette of zixa.dat");
 
   // Read both back as the game does.

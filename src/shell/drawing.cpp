@@ -1,0 +1,350 @@
+// Fast paths with the pixels of Allegro's own routines (see drawing.h).
+#include "drawing.h"
+
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "assets.h"
+#include "hud.h"
+
+namespace {
+
+// ---- translucent fills ----
+
+constexpr int kFillTables = sizeof translucent_colours / sizeof translucent_colours[0];
+
+struct FillTables {
+    int built;
+    BLENDER_FUNC blender;  // the blender and alpha the tables were built with
+    int alpha;
+    int colour[kFillTables];
+    uint16_t blended[kFillTables][65536];  // blended[t][p]: colour t over pixel p
+};
+FillTables fills;
+
+// Each table is Allegro's own translucent rectfill over a picture holding every 16-bit
+// value once, read back.
+void build_tables_now()
+{
+    BITMAP *all = create_bitmap_ex(16, 256, 256);
+    if (!all)
+        return;  // no tables: fill_rect keeps using rectfill
+    for (int t = 0; t < kFillTables; t++) {
+        const FillColour &c = translucent_colours[t];
+        fills.colour[t] = makecol16(c.r, c.g, c.b);
+        for (int y = 0; y < 256; y++)
+            for (int x = 0; x < 256; x++)
+                reinterpret_cast<uint16_t *>(all->line[y])[x] = static_cast<uint16_t>(y * 256 + x);
+        rectfill(all, 0, 0, 255, 255, fills.colour[t]);
+        for (int y = 0; y < 256; y++)
+            std::memcpy(&fills.blended[t][y * 256], all->line[y], 256 * sizeof(uint16_t));
+    }
+    destroy_bitmap(all);
+    fills.blender = _blender_func16;
+    fills.alpha = _blender_alpha;
+    fills.built = 1;
+}
+
+const uint16_t *fill_table(BITMAP *bmp, int colour)
+{
+    if (!fills.built || _drawing_mode != DRAW_MODE_TRANS || _blender_func16 != fills.blender ||
+        _blender_alpha != fills.alpha || !is_memory_bitmap(bmp) || bitmap_color_depth(bmp) != 16)
+        return nullptr;
+    for (int t = 0; t < kFillTables; t++)
+        if (fills.colour[t] == colour)
+            return fills.blended[t];
+    return nullptr;
+}
+
+// ---- picture lookup ----
+
+// Open addressing over the pictures' addresses; twice the objects keeps probes short.
+constexpr int kIndexSlots = 128;
+static_assert(kIndexSlots >= 2 * GfxCount);
+struct PictureIndex {
+    const BITMAP *picture[kIndexSlots];
+    int object[kIndexSlots];
+};
+PictureIndex picture_index;
+
+int index_slot(const BITMAP *b)
+{
+    uintptr_t h = reinterpret_cast<uintptr_t>(b) >> 4;
+    return static_cast<int>((h * 0x9E3779B97F4A7C15ull) >> 57) & (kIndexSlots - 1);
+}
+
+// ---- rotated pictures ----
+
+constexpr int kAngles = 256;
+constexpr int kRotatedObjects = 11;           // the foe and its ten blasts
+constexpr long kRotatedBytes = 8L << 20;      // every angle of all of them takes 5.5 MB
+constexpr int kMaxRun = 127;                  // longest run of Allegro's run-length format
+
+struct RotatedPicture {
+    long offset;     // of its RLE_SPRITE in the storage; -1: not made yet
+    int dx, dy;      // where it lies against the drawing position
+    int empty;       // nothing of it is seen
+};
+struct RotatedCache {
+    int slot_of[GfxCount];  // object -> row of pictures, or -1
+    RotatedPicture pictures[kRotatedObjects][kAngles];
+    BITMAP *scratch;                // every rotated object fits, with its centre in the middle
+    int scratch_size;
+    long used;
+    int full;                       // the storage ran out: the rest is drawn the slow way
+    alignas(8) unsigned char storage[kRotatedBytes];
+};
+RotatedCache rotated;
+
+// Writes the run-length copy of the w x h area of src at (x0, y0) in Allegro's own
+// format (runs of up to 127 pixels, gaps of up to 128, the mask colour ending each row)
+// into the storage; returns its offset, or -1 when the storage is full.
+long store_rle(BITMAP *src, int x0, int y0, int w, int h)
+{
+    long start = (rotated.used + 7) & ~7L;
+    long worst = static_cast<long>(sizeof(RLE_SPRITE)) + 2L * h * (2 * w + 1);
+    if (start + worst > kRotatedBytes) {
+        rotated.full = 1;
+        return -1;
+    }
+    RLE_SPRITE *s = reinterpret_cast<RLE_SPRITE *>(rotated.storage + start);
+    int16_t *out = reinterpret_cast<int16_t *>(s->dat);
+    int n = 0;
+    for (int y = 0; y < h; y++) {
+        const uint16_t *row = reinterpret_cast<const uint16_t *>(src->line[y0 + y]) + x0;
+        int code = -1;  // index of the open run's code
+        for (int x = 0; x < w; x++) {
+            bool solid = row[x] != MASK_COLOR_16;
+            bool extend = code >= 0 && (solid ? out[code] > 0 && out[code] < kMaxRun
+                                              : out[code] < 0 && out[code] > -kMaxRun - 1);
+            if (extend) {
+                out[code] += solid ? 1 : -1;
+            } else {
+                code = n;
+                out[n++] = solid ? 1 : -1;
+            }
+            if (solid)
+                out[n++] = static_cast<int16_t>(row[x]);
+        }
+        out[n++] = static_cast<int16_t>(MASK_COLOR_16);
+    }
+    s->w = w;
+    s->h = h;
+    s->color_depth = 16;
+    s->size = n * static_cast<int>(sizeof(int16_t));
+    rotated.used = start + static_cast<long>(sizeof(RLE_SPRITE)) + s->size;
+    return start;
+}
+
+// Makes the picture of sprite at angle: rotated into the scratch, cut to what shows.
+void make_rotated(RotatedPicture *p, BITMAP *sprite, int angle)
+{
+    BITMAP *s = rotated.scratch;
+    const int ox = (rotated.scratch_size - sprite->w) / 2;
+    const int oy = (rotated.scratch_size - sprite->h) / 2;
+    clear_to_color(s, MASK_COLOR_16);
+    rotate_sprite(s, sprite, ox, oy, itofix(angle));
+    int left = s->w, right = -1, top = s->h, bottom = -1;
+    for (int y = 0; y < s->h; y++) {
+        const uint16_t *row = reinterpret_cast<const uint16_t *>(s->line[y]);
+        for (int x = 0; x < s->w; x++) {
+            if (row[x] == MASK_COLOR_16)
+                continue;
+            left = x < left ? x : left;
+            right = x > right ? x : right;
+            top = y < top ? y : top;
+            bottom = y;
+        }
+    }
+    if (right < 0) {
+        p->empty = 1;
+        p->offset = 0;
+        return;
+    }
+    p->offset = store_rle(s, left, top, right - left + 1, bottom - top + 1);
+    p->dx = left - ox;
+    p->dy = top - oy;
+}
+
+}  // namespace
+
+void start_translucent_drawing()
+{
+    set_trans_blender(0, 0, 0, kTranslucentAlpha);
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+}
+
+void build_fill_tables()
+{
+    if (fills.built)
+        return;
+    const int mode = _drawing_mode;
+    start_translucent_drawing();
+    build_tables_now();
+    if (mode != DRAW_MODE_TRANS)
+        solid_mode();
+}
+
+void fill_rect(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour)
+{
+    const uint16_t *table = fill_table(bmp, colour);
+    if (!table) {
+        rectfill(bmp, x1, y1, x2, y2, colour);
+        return;
+    }
+    // Ordered and clipped as rectfill does.
+    if (x2 < x1) {
+        int t = x1;
+        x1 = x2;
+        x2 = t;
+    }
+    if (y2 < y1) {
+        int t = y1;
+        y1 = y2;
+        y2 = t;
+    }
+    if (bmp->clip) {
+        if (x1 < bmp->cl)
+            x1 = bmp->cl;
+        if (x2 >= bmp->cr)
+            x2 = bmp->cr - 1;
+        if (y1 < bmp->ct)
+            y1 = bmp->ct;
+        if (y2 >= bmp->cb)
+            y2 = bmp->cb - 1;
+        if (x2 < x1 || y2 < y1)
+            return;
+    }
+    for (int y = y1; y <= y2; y++) {
+        uint16_t *p = reinterpret_cast<uint16_t *>(bmp->line[y]);
+        for (int x = x1; x <= x2; x++)
+            p[x] = table[p[x]];
+    }
+}
+
+namespace {
+
+// Allegro's formatter works in a buffer of this size too.
+constexpr int kTextBuffer = 512;
+
+using TextOut = void (*)(BITMAP *, const FONT *, const char *, int, int, int, int);
+
+void format_and_draw(TextOut out, BITMAP *bmp, const FONT *f, int x, int y, int fg, int bg, const char *fmt,
+                     va_list ap)
+{
+    char text[kTextBuffer];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    out(bmp, f, text, x, y, fg, bg);
+}
+
+}  // namespace
+
+void text_printf(BITMAP *bmp, const FONT *f, int x, int y, int fg, int bg, const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    format_and_draw(textout_ex, bmp, f, x, y, fg, bg, fmt, ap);
+    va_end(ap);
+}
+
+void text_printf_centre(BITMAP *bmp, const FONT *f, int x, int y, int fg, int bg, const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    format_and_draw(textout_centre_ex, bmp, f, x, y, fg, bg, fmt, ap);
+    va_end(ap);
+}
+
+void text_printf_right(BITMAP *bmp, const FONT *f, int x, int y, int fg, int bg, const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    format_and_draw(textout_right_ex, bmp, f, x, y, fg, bg, fmt, ap);
+    va_end(ap);
+}
+
+bool drawn_rotated(int object)
+{
+    return object == GfxFoe || (object >= GfxBlastFirst && object < GfxBlastFirst + kBlastFrames);
+}
+
+int prepare_drawing()
+{
+    std::memset(&picture_index, 0, sizeof picture_index);
+    int size = 0;
+    int slots = 0;
+    for (int n = 0; n < GfxCount; n++) {
+        rotated.slot_of[n] = -1;
+        if (assets.graphics[n].type != DAT_BITMAP)
+            continue;
+        const BITMAP *b = gfx(n);
+        int i = index_slot(b);
+        while (picture_index.picture[i])
+            i = (i + 1) & (kIndexSlots - 1);
+        picture_index.picture[i] = b;
+        picture_index.object[i] = n;
+        if (drawn_rotated(n) && slots < kRotatedObjects) {
+            rotated.slot_of[n] = slots++;
+            int side = 2 * (b->w > b->h ? b->w : b->h) + 4;
+            size = side > size ? side : size;
+        }
+    }
+    clear_rotated_cache();
+    if (rotated.scratch && rotated.scratch_size < size) {
+        destroy_bitmap(rotated.scratch);
+        rotated.scratch = nullptr;
+    }
+    if (!rotated.scratch && size > 0) {
+        rotated.scratch = create_bitmap_ex(16, size, size);
+        rotated.scratch_size = size;
+    }
+    return size > 0 && !rotated.scratch ? -1 : 0;
+}
+
+int object_number(const BITMAP *b)
+{
+    if (!b)
+        return -1;
+    for (int i = index_slot(b);; i = (i + 1) & (kIndexSlots - 1)) {
+        if (picture_index.picture[i] == b)
+            return picture_index.object[i];
+        if (!picture_index.picture[i])
+            return -1;
+    }
+}
+
+void draw_rotated(BITMAP *dst, BITMAP *sprite, int x, int y, int angle)
+{
+    int n = object_number(sprite);
+    int slot = n >= 0 ? rotated.slot_of[n] : -1;
+    if (slot < 0 || angle < 0 || angle >= kAngles || !rotated.scratch || bitmap_color_depth(dst) != 16 ||
+        bitmap_color_depth(sprite) != 16) {
+        rotate_sprite(dst, sprite, x, y, itofix(angle));
+        return;
+    }
+    RotatedPicture &p = rotated.pictures[slot][angle];
+    if (p.offset < 0 && !p.empty && !rotated.full)
+        make_rotated(&p, sprite, angle);
+    if (p.empty)
+        return;
+    if (p.offset < 0) {  // the storage is full: drawn the slow way
+        rotate_sprite(dst, sprite, x, y, itofix(angle));
+        return;
+    }
+    draw_rle_sprite(dst, reinterpret_cast<const RLE_SPRITE *>(rotated.storage + p.offset), x + p.dx, y + p.dy);
+}
+
+long rotated_storage_used() { return rotated.used; }
+
+void clear_rotated_cache()
+{
+    for (auto &row : rotated.pictures)
+        for (RotatedPicture &p : row)
+            p = RotatedPicture{-1, 0, 0, 0};
+    rotated.used = 0;
+    rotated.full = 0;
+}
