@@ -4,8 +4,10 @@
 
 #include <allegro.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -61,20 +63,76 @@ void terminate_names(HighScoreTable *table)
             row.name[kNameSize - 1] = '\0';
 }
 
-// Pushes a written file to the disk before it replaces the old one.
-bool flush_to_disk(const char *path)
+// Pushes a file, or a folder's entries, to the disk. Returns 0, or the errno of the failure.
+int flush_to_disk(const char *path)
 {
 #if defined(__unix__) || defined(__APPLE__)
     int fd = open(path, O_RDONLY);
     if (fd < 0)
-        return false;
-    bool ok = fsync(fd) == 0;
+        return errno;
+    int err = fsync(fd) == 0 ? 0 : errno;
     close(fd);
-    return ok;
+    return err;
 #else
     (void)path;
-    return true;
+    return 0;
 #endif
+}
+
+// The folder part of path ("." when it has none).
+void folder_of(const char *path, char *out, size_t size)
+{
+    const char *slash = std::strrchr(path, '/');
+    if (!slash)
+        std::snprintf(out, size, ".");
+    else if (slash == path)
+        std::snprintf(out, size, "/");
+    else
+        std::snprintf(out, size, "%.*s", static_cast<int>(slash - path), path);
+}
+
+// Reads the packed file at path back: 1 when it holds exactly `bytes`. got is the number
+// of bytes it held up to the first difference.
+int reads_back_as(const char *path, const unsigned char *bytes, long *got)
+{
+    *got = 0;
+    PACKFILE *f = pack_fopen(path, "rp");
+    if (!f)
+        return 0;
+    unsigned char back[kTableSize];
+    long n = pack_fread(back, kTableSize, f);
+    bool longer = n == kTableSize && pack_getc(f) != EOF;
+    pack_fclose(f);
+    while (*got < n && back[*got] == bytes[*got])
+        (*got)++;
+    return n == kTableSize && *got == kTableSize && !longer;
+}
+
+// The packfile layer does not keep the errno of a failed write. Writing the same amount
+// again straight to the file learns it (ENOSPC on a full disk); 0 when that write succeeds.
+int write_error_of(const char *path, const unsigned char *bytes, long n)
+{
+#if defined(__unix__) || defined(__APPLE__)
+    int fd = open(path, O_WRONLY | O_TRUNC);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    if (write(fd, bytes, static_cast<size_t>(n)) != n || fsync(fd) != 0)
+        err = errno ? errno : EIO;
+    close(fd);
+    return err;
+#else
+    (void)path, (void)bytes, (void)n;
+    return 0;
+#endif
+}
+
+HighScoreSave failed(const char *fmt, const char *file, const char *why)
+{
+    HighScoreSave r{};
+    r.ok = 0;
+    std::snprintf(r.reason, sizeof r.reason, fmt, file, why);
+    return r;
 }
 
 }  // namespace
@@ -94,35 +152,59 @@ int load_high_scores(HighScoreTable *table, const char *path)
     return 1;
 }
 
-int save_high_scores(const HighScoreTable *table, const char *path)
+HighScoreSave save_high_scores(const HighScoreTable *table, const char *path)
 {
-    // Written beside the target and renamed over it only once complete, so a failed
-    // write leaves the old table as it was.
+    // Written beside the target and renamed over it only once read back whole, so a failed
+    // write (a full disk among them) leaves the old table as it was.
     char new_path[kMaxPath + 8];
     size_t len = std::strlen(path);
     if (len + std::strlen(kNewSuffix) >= sizeof new_path)
-        return 0;
+        return failed("the path %s is too long%s", path, "");
     std::memcpy(new_path, path, len);
     std::strcpy(new_path + len, kNewSuffix);
 
     unsigned char bytes[kTableSize];
     encode_table(table, bytes);
 
+    // The packfile layer's close returns 0 even when its last buffered write failed, so the
+    // read-back is what decides.
+    errno = 0;
     PACKFILE *f = pack_fopen(new_path, "wp");
     if (!f) {
+        int err = errno;
         // Drop whatever the failed open may have made (never a directory in the way).
         if (exists(new_path))
             std::remove(new_path);
-        return 0;
+        return failed("cannot create %s: %s", new_path, err ? std::strerror(err) : "unknown error");
     }
-    bool ok = pack_fwrite(bytes, kTableSize, f) == kTableSize;
-    ok = pack_fclose(f) == 0 && ok;
-    ok = ok && flush_to_disk(new_path);
-    if (!ok || std::rename(new_path, path) != 0) {
+    pack_fwrite(bytes, kTableSize, f);
+    pack_fclose(f);
+    long got = 0;
+    if (!reads_back_as(new_path, bytes, &got)) {
+        int err = write_error_of(new_path, bytes, kTableSize);
         std::remove(new_path);
-        return 0;
+        if (err)
+            return failed("cannot write %s: %s", new_path, std::strerror(err));
+        char why[64];
+        std::snprintf(why, sizeof why, "%ld of %d bytes", got, kTableSize);
+        return failed("the written file %s reads back only %s right", new_path, why);
     }
-    return 1;
+    if (int err = flush_to_disk(new_path)) {
+        std::remove(new_path);
+        return failed("cannot flush %s to the disk: %s", new_path, std::strerror(err));
+    }
+    if (std::rename(new_path, path) != 0) {
+        int err = errno;
+        std::remove(new_path);
+        return failed("cannot rename the new table over %s: %s", path, std::strerror(err));
+    }
+    char folder[kMaxPath + 8];
+    folder_of(path, folder, sizeof folder);
+    if (int err = flush_to_disk(folder))
+        return failed("cannot flush the folder %s to the disk: %s", folder, std::strerror(err));
+    HighScoreSave r{};
+    r.ok = 1;
+    return r;
 }
 
 void fill_default_scores(HighScoreTable *table, const char *name, int32_t top, int32_t bottom)

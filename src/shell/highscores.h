@@ -17,8 +17,16 @@ static_assert(sizeof(HighScoreTable) == 680);
 extern HighScoreTable high_scores;
 
 int load_high_scores(HighScoreTable *table, const char *path);
-// Returns 1 when the table is on disk (written to a new file, then renamed over the old).
-int save_high_scores(const HighScoreTable *table, const char *path);
+
+// What a save did: ok = 1 when the table is on disk, else reason says what failed (it names
+// the file concerned). A failed save leaves the old file as it was and no new file behind.
+struct HighScoreSave {
+    int ok;
+    char reason[1200];
+};
+// Writes PATH.new, reads it back and compares it with the table, renames it over PATH only
+// when it matches, then flushes the folder, so the rename itself reaches the disk.
+HighScoreSave save_high_scores(const HighScoreTable *table, const char *path);
 void fill_default_scores(HighScoreTable *table, const char *name, int32_t top, int32_t bottom);
 int score_qualifies(const HighScoreTable *table, HighScoreEntry entry);
 void replace_lowest_score(HighScoreTable *table, HighScoreEntry entry);

@@ -33,29 +33,13 @@ bool folder_writable(const char *path)
     return access(dir, W_OK | X_OK) == 0;
 }
 
-// Why a file could not be written there: what stands in the way of its folder or itself.
-void explain_failure(const char *path, char *reason, size_t size)
-{
-    char dir[kPathBufferSize];
-    std::snprintf(dir, sizeof dir, "%s", path);
-    char *name = get_filename(dir);
-    *name = '\0';
-    const char *folder = name == dir ? "." : dir;
-    struct stat st;
-    if (stat(folder, &st) != 0 || access(folder, W_OK | X_OK) != 0)
-        std::snprintf(reason, size, "%s", std::strerror(errno));
-    else if (stat(path, &st) == 0 && S_ISDIR(st.st_mode))
-        std::snprintf(reason, size, "%s", std::strerror(EISDIR));
-    else
-        std::snprintf(reason, size, "the file could not be written");
-}
-
 // One save attempt through the table's writer; the reason is filled when it fails.
 bool save_at(const HighScoreTable *table, const char *path, char *reason, size_t size)
 {
-    if (save_high_scores(table, path))
+    HighScoreSave saved = save_high_scores(table, path);
+    if (saved.ok)
         return true;
-    explain_failure(path, reason, size);
+    std::snprintf(reason, size, "%s", saved.reason);
     return false;
 }
 

@@ -125,7 +125,7 @@ chmod 666 "$locked/zixa/zixa.hi"   # the file itself could be overwritten: only 
 play XDG_DATA_HOME="$locked" -- --autoplay >/dev/null 2>"$t/locked.err"
 code=$?
 [ "$code" -eq 1 ] || fail "a save that failed everywhere ended with exit code $code, not 1"
-grep -q "could not be saved: $locked/zixa/zixa.hi: Permission denied; $prefix/bin/data/zixa.hi: " "$t/locked.err" ||
+grep -q "could not be saved: $locked/zixa/zixa.hi: [^;]*Permission denied; $prefix/bin/data/zixa.hi: " "$t/locked.err" ||
   fail "the message does not name both files and why: $(cat "$t/locked.err")"
 cmp -s "$locked/zixa/zixa.hi" "$t/old.hi" || fail "the old table was changed"
 ls "$locked/zixa" | grep -qv '^zixa.hi$' && fail "the failed save left files in $locked/zixa"

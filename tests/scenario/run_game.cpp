@@ -191,7 +191,7 @@ GameRun run_game(const RunOptions &o)
         if (!o.headless)
             unsetenv("DISPLAY");
         // The player's data folder of the run, never the one of whoever runs the tests.
-        setenv("XDG_DATA_HOME", (run.workdir + "/xdg-data").c_str(), 1);
+        setenv("XDG_DATA_HOME", (o.xdg_data_home.empty() ? run.workdir + "/xdg-data" : o.xdg_data_home).c_str(), 1);
         std::vector<char *> argv;
         for (const std::string &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));

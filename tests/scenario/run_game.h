@@ -45,6 +45,7 @@ struct RunOptions {
     int timeout_seconds = 240;
     bool headless = true;               // false: the live program, started with no DISPLAY
     bool bare = false;                  // true: only the given arguments (no --headless, --trace)
+    std::string xdg_data_home;          // default: WORKDIR/xdg-data
 };
 
 // Runs the game with --headless --trace FILE and the given script; waits at most the

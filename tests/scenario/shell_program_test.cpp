@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "full_disk.h"
 #include "param_names.h"
 #include "run_game.h"
 
@@ -40,9 +41,12 @@ struct Install {
     }
     ~Install() { fs::remove_all(root); }
 
+    std::string xdg_data_home;  // the player's data folder of every run ("": one of its own)
+
     GameRun run(const std::string &script, std::vector<std::string> args = {}) const
     {
         RunOptions o;
+        o.xdg_data_home = xdg_data_home;
         o.script = script;
         o.args = std::move(args);
         o.binary = (bin / "zixa").string();
@@ -102,6 +106,48 @@ TEST(ShellProgram, ASaveThatFailsBesideTheExecutableFallsThroughToThePlayersFold
     EXPECT_TRUE(file_has_content(run.player_score_file())) << run.stderr_text;
     EXPECT_NE(run.stderr_text.find("kept in " + run.player_score_file()), std::string::npos) << run.stderr_text;
     EXPECT_NE(run.stderr_text.find((in.bin / "data" / "zixa.hi").string()), std::string::npos) << run.stderr_text;
+}
+
+// QUIT with the folder beside the program and the player's data folder both on a full disk
+// (a filled tmpfs, or where this process may not mount, new files that are links to
+// /dev/full): exit 1, each file and the reason on standard error, the old table whole.
+TEST(ShellProgram, QuitOnAFullDiskKeepsTheOldTable)
+{
+    Install in;
+    const fs::path data = in.bin / "data";
+    bool mounted = mount_small_tmpfs(data.string());
+    struct Unmount {
+        bool on;
+        std::string dir;
+        ~Unmount() { if (on) unmount_tmpfs(dir); }
+    } unmount{mounted, data.string()};
+    in.xdg_data_home = (data / "player").string();
+    fs::create_directories(data / "player" / "zixa");
+
+    GameRun first = in.run(kQuitScript, {"--frames", "400"});
+    ASSERT_EQ(first.exit_code, 0) << first.stderr_text;
+    const std::string old_table = head(data / "zixa.hi", 4096);
+    ASSERT_FALSE(old_table.empty());
+    if (mounted) {
+        fill_disk(data.string());
+    } else {
+        ASSERT_TRUE(link_to_full_device((data / "zixa.hi.new").string()));
+        ASSERT_TRUE(link_to_full_device((data / "player" / "zixa" / "zixa.hi.new").string()));
+    }
+
+    GameRun run = in.run(kQuitScript, {"--frames", "400"});
+    EXPECT_EQ(run.exit_code, 1) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find((data / "zixa.hi.new").string() + ": No space left on device"), std::string::npos)
+        << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find((data / "player" / "zixa" / "zixa.hi.new").string() + ": No space left on device"),
+              std::string::npos)
+        << run.stderr_text;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.back().kind, "exit");
+    EXPECT_EQ(run.trace.back().sample, 1);
+    EXPECT_EQ(head(data / "zixa.hi", 4096), old_table);
+    EXPECT_FALSE(fs::exists(data / "zixa.hi.new"));
+    EXPECT_FALSE(fs::exists(data / "player" / "zixa" / "zixa.hi"));
 }
 
 struct StartFailure {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "full_disk.h"
 #include "param_names.h"
 #include "highscores.h"
 
@@ -193,7 +194,7 @@ TEST_F(HighScoreFile, RoundTripIsByteIdenticalAndLittleEndian)
 {
     HighScoreTable t = varied_table();
     std::string p = path("zixa.hi");
-    ASSERT_EQ(save_high_scores(&t, p.c_str()), 1);
+    ASSERT_TRUE(save_high_scores(&t, p.c_str()).ok);
     EXPECT_FALSE(file_there(p + ".new"));
 
     HighScoreTable back{};
@@ -206,7 +207,7 @@ TEST_F(HighScoreFile, RoundTripIsByteIdenticalAndLittleEndian)
     const unsigned char score1[4] = {0x15, 0xCD, 0x5B, 0x07};  // 123456789
     EXPECT_EQ(std::memcmp(raw + 68 + 64, score1, 4), 0);
     // Saved again over the existing file: the same bytes.
-    ASSERT_EQ(save_high_scores(&back, p.c_str()), 1);
+    ASSERT_TRUE(save_high_scores(&back, p.c_str()).ok);
     unsigned char raw2[700];
     ASSERT_EQ(read_packed(p, raw2, sizeof raw2), 680);
     EXPECT_EQ(std::memcmp(raw, raw2, 680), 0);
@@ -281,7 +282,10 @@ TEST_F(HighScoreFile, SaveFailuresLeaveNothingBehind)
 
     // No such folder.
     std::string missing = path("nodir/zixa.hi");
-    EXPECT_EQ(save_high_scores(&t, missing.c_str()), 0);
+    HighScoreSave r = save_high_scores(&t, missing.c_str());
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_NE(std::strstr(r.reason, "nodir/zixa.hi.new"), nullptr) << r.reason;
+    EXPECT_NE(std::strstr(r.reason, "No such file or directory"), nullptr) << r.reason;
     EXPECT_FALSE(file_there(missing));
     EXPECT_FALSE(file_there(missing + ".new"));
 
@@ -290,7 +294,7 @@ TEST_F(HighScoreFile, SaveFailuresLeaveNothingBehind)
     std::FILE *f = std::fopen(blocker.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    EXPECT_EQ(save_high_scores(&t, (blocker + "/zixa.hi").c_str()), 0);
+    EXPECT_EQ(save_high_scores(&t, (blocker + "/zixa.hi").c_str()).ok, 0);
 }
 
 TEST_F(HighScoreFile, FailedSaveKeepsTheOldFile)
@@ -298,12 +302,12 @@ TEST_F(HighScoreFile, FailedSaveKeepsTheOldFile)
     HighScoreTable old_table{};
     fill_default_scores(&old_table, "OLD", 500, 0);
     std::string p = path("zixa.hi");
-    ASSERT_EQ(save_high_scores(&old_table, p.c_str()), 1);
+    ASSERT_TRUE(save_high_scores(&old_table, p.c_str()).ok);
 
     // The new file cannot be made: a folder stands where it would go (this holds for root too).
     ASSERT_EQ(mkdir((p + ".new").c_str(), 0755), 0);
     HighScoreTable t = varied_table();
-    EXPECT_EQ(save_high_scores(&t, p.c_str()), 0);
+    EXPECT_EQ(save_high_scores(&t, p.c_str()).ok, 0);
     struct stat st;
     ASSERT_EQ(stat((p + ".new").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode)) << "the folder in the way is not removed";
@@ -320,9 +324,60 @@ TEST_F(HighScoreFile, FailedRenameRemovesTheNewFile)
     ASSERT_EQ(mkdir(p.c_str(), 0755), 0);
     ASSERT_EQ(mkdir((p + "/inside").c_str(), 0755), 0);
     HighScoreTable t = varied_table();
-    EXPECT_EQ(save_high_scores(&t, p.c_str()), 0);
+    HighScoreSave r = save_high_scores(&t, p.c_str());
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_NE(std::strstr(r.reason, "rename"), nullptr) << r.reason;
     EXPECT_FALSE(file_there(p + ".new"));
     EXPECT_TRUE(file_there(p + "/inside"));
 }
+
+// A disk that fills up while the new table is written: the save says so, the old file is
+// whole, no new file is left.
+struct FullDiskCase {
+    const char *what;
+    bool tmpfs;  // a filled 64 KiB tmpfs; else the new file is a link to /dev/full
+};
+const FullDiskCase full_disk_cases[] = {{"filled_tmpfs", true}, {"new_file_on_dev_full", false}};
+
+class HighScoreFullDisk : public HighScoreFile, public ::testing::WithParamInterface<FullDiskCase> {
+protected:
+    bool mounted = false;
+    void TearDown() override
+    {
+        if (mounted)
+            unmount_tmpfs(dir);
+        HighScoreFile::TearDown();
+    }
+};
+
+TEST_P(HighScoreFullDisk, FailedSaveKeepsTheOldTableAndSaysWhy)
+{
+    if (GetParam().tmpfs) {
+        mounted = mount_small_tmpfs(dir);
+        if (!mounted)
+            GTEST_SKIP() << "this process may not mount a tmpfs; the /dev/full case covers the fault";
+    }
+    HighScoreTable old_table{};
+    fill_default_scores(&old_table, "OLD", 500, 0);
+    std::string p = path("zixa.hi");
+    ASSERT_TRUE(save_high_scores(&old_table, p.c_str()).ok);
+    if (GetParam().tmpfs)
+        fill_disk(dir);
+    else
+        ASSERT_TRUE(link_to_full_device(p + ".new"));
+
+    HighScoreTable t = varied_table();
+    HighScoreSave r = save_high_scores(&t, p.c_str());
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_NE(std::strstr(r.reason, "zixa.hi.new"), nullptr) << r.reason;
+    EXPECT_NE(std::strstr(r.reason, "No space left on device"), nullptr) << r.reason;
+    EXPECT_FALSE(file_there(p + ".new"));
+    HighScoreTable back{};
+    ASSERT_EQ(load_high_scores(&back, p.c_str()), 1);
+    EXPECT_EQ(std::memcmp(&back, &old_table, sizeof back), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HighScoreFullDisk, ::testing::ValuesIn(full_disk_cases),
+                         [](const auto &info) { return std::string(info.param.what); });
 
 }  // namespace
