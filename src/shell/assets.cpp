@@ -8,6 +8,7 @@
 #include "archive_readers.h"
 #include "drawing.h"
 #include "hero.h"
+#include "manifest.h"
 #include "masks.h"
 
 Assets assets;
@@ -72,6 +73,8 @@ DATAFILE *load_archive(const char *path, const char *password, char *err, size_t
         say_archive_missing(path, err, errlen);
         return nullptr;
     }
+    if (check_archive_manifest(path, err, errlen) != 0)
+        return nullptr;
     packfile_password(password);
     DATAFILE *d = load_datafile(path);
     packfile_password(nullptr);

@@ -29,7 +29,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # What the installation holds.
 [ -x "$prefix/bin/zixa" ] || fail "no bin/zixa"
-for f in zixa.dat snd.dat zixa.cfg mask0 mask9; do
+for f in zixa.dat snd.dat zixa.dat.manifest snd.dat.manifest zixa.cfg mask0 mask9; do
   [ -s "$prefix/share/zixa/$f" ] || fail "no share/zixa/$f"
 done
 desktop=$prefix/share/applications/zixa.desktop

@@ -35,7 +35,7 @@ struct Install {
         fs::copy_file(fs::path(build_dir()) / "zixa.cfg", bin / "zixa.cfg");
         for (const auto &e : fs::directory_iterator(fs::path(build_dir()) / "data")) {
             std::string name = e.path().filename().string();
-            if (name == "zixa.dat" || name == "snd.dat" || name.rfind("mask", 0) == 0)
+            if (name.rfind("zixa.dat", 0) == 0 || name.rfind("snd.dat", 0) == 0 || name.rfind("mask", 0) == 0)
                 fs::create_symlink(e.path(), work / "data" / name);
         }
     }
@@ -188,6 +188,60 @@ TEST_P(ShellStartFailure, SaysWhatFailedAndEndsWithOne)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, ::testing::ValuesIn(start_failures),
                          NameFrom<&StartFailure::what>());
+
+// A damaged archive, or one whose manifest is gone, is refused before the library's loader
+// reads it: exit 1 with the file named, never a crash.
+struct ArchiveDamage {
+    const char *what;
+    const char *archive;
+    long at;     // cut to this length, or the byte changed here (from the end when negative)
+    int how;     // 0: cut; 1: one byte changed; 2: manifest removed; 3: manifest emptied
+};
+
+const ArchiveDamage archive_damages[] = {
+    {"graphics_cut_to_9_bytes", "zixa.dat", 9, 0},
+    {"graphics_cut_in_the_middle", "zixa.dat", 150000, 0},
+    {"graphics_cut_by_one_byte", "zixa.dat", -1, 0},
+    {"graphics_byte_changed_in_the_header", "zixa.dat", 6, 1},
+    {"graphics_byte_changed_in_the_middle", "zixa.dat", 160001, 1},
+    {"graphics_last_byte_changed", "zixa.dat", -1, 1},
+    {"graphics_without_manifest", "zixa.dat", 0, 2},
+    {"graphics_with_an_empty_manifest", "zixa.dat", 0, 3},
+    {"sounds_cut_in_the_middle", "snd.dat", 2000000, 0},
+    {"sounds_byte_changed", "snd.dat", 300, 1},
+    {"sounds_without_manifest", "snd.dat", 0, 2},
+};
+
+class ShellArchiveDamage : public ::testing::TestWithParam<ArchiveDamage> {};
+
+TEST_P(ShellArchiveDamage, IsRefusedWithTheFileNamedAndExitOne)
+{
+    const ArchiveDamage &d = GetParam();
+    Install in;
+    const fs::path archive = in.work / "data" / d.archive;
+    const fs::path manifest = in.work / "data" / (std::string(d.archive) + ".manifest");
+    std::string bytes = read_file(fs::read_symlink(archive).string());
+    ASSERT_GT(bytes.size(), 1000u);
+    const size_t at = d.at < 0 ? bytes.size() + static_cast<size_t>(d.at) : static_cast<size_t>(d.at);
+    if (d.how == 0)
+        bytes.resize(at);
+    else if (d.how == 1)
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+    fs::remove(archive);
+    std::ofstream(archive, std::ios::binary) << bytes;
+    if (d.how >= 2)
+        fs::remove(manifest);
+    if (d.how == 3)
+        std::ofstream{manifest};
+
+    GameRun run = in.run("", {"--frames", "5"});
+    EXPECT_EQ(run.exit_code, 1) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(std::string("data/") + d.archive), std::string::npos) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(d.how >= 2 ? "manifest" : "damaged"), std::string::npos) << run.stderr_text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellArchiveDamage, ::testing::ValuesIn(archive_damages),
+                         [](const auto &info) { return std::string(info.param.what); });
 
 TEST(ShellProgram, BadCommandLineAndBadScriptEndWithTwo)
 {

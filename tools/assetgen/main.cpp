@@ -5,7 +5,8 @@
 // Paints every graphics object and synthesises every sample into WORK_DIR as BMP and WAV
 // files, packs them in catalogue order with Allegro's dat tool into zixa.dat and snd.dat
 // locked with PASSWORD, loads both archives back to check every object's kind and size,
-// and only then moves them into DATA_DIR, together with contact_sheet.png: every graphics
+// and only then moves them into DATA_DIR, each with its manifest (length and CRC-32),
+// together with contact_sheet.png: every graphics
 // object with its number, the fonts as sample text and the palette as swatches. The game's
 // icon goes into DATA_DIR/icons/ in every installed size.
 #include <allegro.h>
@@ -25,6 +26,7 @@
 
 #include "assets.h"
 #include "forge.h"
+#include "manifest.h"
 #include "platform.h"
 
 extern char **environ;
@@ -331,6 +333,18 @@ bool move_file(const std::string &from, const std::string &to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Beside each archive in its final place, the manifest the game checks it against.
+bool write_manifests(const std::string &data_dir) {
+  for (const char *name : {"zixa.dat", "snd.dat"}) {
+    char err[1200];
+    if (write_archive_manifest((data_dir + "/" + name).c_str(), err, sizeof err) != 0) {
+      std::fprintf(stderr, "assetgen: %s\n", err);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -390,6 +404,7 @@ int main(int argc, char **argv) {
   if (!move_file(gfx_dat, data_dir + "/zixa.dat") || !move_file(snd_dat, data_dir + "/snd.dat") ||
       !move_file(sheet_tmp, data_dir + "/contact_sheet.png"))
     return fail("cannot move the archives into %s", data_dir.c_str());
+  if (!write_manifests(data_dir)) return fail("cannot write the manifests in %s", data_dir.c_str());
   const std::string icon_dir = data_dir + "/icons";
   if (!make_dirs(icon_dir) || !forge_icons(icon_dir)) return fail("cannot write the icons into %s", icon_dir.c_str());
   return 0;
