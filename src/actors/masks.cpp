@@ -37,58 +37,50 @@ void put_data_byte(FILE *f, unsigned char b)
     std::fputc(b, f);
 }
 
-// The next data byte: a stored 0x0D 0x0A is one 0x0A; every other byte stands for itself.
-int get_data_byte(FILE *f)
-{
-    int c = std::fgetc(f);
-    if (c != 0x0D)
-        return c;
-    int next = std::fgetc(f);
-    if (next == 0x0A)
-        return 0x0A;
-    if (next != EOF)
-        std::ungetc(next, f);
-    return c;
-}
-
-// A mask whose extents lie outside the 128 x 256 picture, or with a bit set beyond its
-// extents, would send the overlap tests past the rows; such a file is refused.
-bool mask_is_valid(const CollisionMask &m)
+// Why a mask cannot be used: extents outside the 128 x 256 picture, or a bit set beyond its
+// extents, would send the overlap tests past the rows. nullptr when it is valid.
+const char *mask_fault(const CollisionMask &m)
 {
     if (m.last_row < 0 || m.last_row >= kMaskRows || m.last_column < 0 || m.last_column > 127 ||
         m.last_word < 0 || m.last_word >= kMaskWords)
-        return false;
+        return "its extents lie outside the 128 x 256 picture";
     for (int r = 0; r < kMaskRows; r++) {
         for (int w = 0; w < kMaskWords; w++) {
             uint32_t bits = m.rows[r][w];
             if (!bits)
                 continue;
-            if (r > m.last_row || w > m.last_word)
-                return false;
             // Columns 32w .. last_column of this word may hold bits.
             int allowed = m.last_column - 32 * w + 1;
-            if (allowed <= 0)
-                return false;
-            if (allowed < 32 && (bits & (0xFFFFFFFFu >> allowed)))
-                return false;
+            if (r > m.last_row || w > m.last_word || allowed <= 0 ||
+                (allowed < 32 && (bits & (0xFFFFFFFFu >> allowed))))
+                return "it has pixels set beyond its extents";
         }
     }
-    return true;
+    return nullptr;
 }
 
-// Reads one mask file into m. Returns 1 when the file holds exactly one valid mask, 0 when
-// it is malformed (too short, too long, or breaking the invariants).
-int read_mask_file(FILE *f, CollisionMask *m)
+// The longest file that can hold one mask: every data byte stored as 0x0D 0x0A.
+constexpr size_t kMaxMaskFile = 2 * kMaskBytes;
+
+}  // namespace
+
+void clear_masks() { std::memset(&masks, 0, sizeof masks); }
+
+const char *read_mask_bytes(const unsigned char *data, size_t n, CollisionMask *m)
 {
+    // A stored 0x0D 0x0A is one data byte 0x0A; every other byte stands for itself.
     unsigned char bytes[kMaskBytes];
-    for (int i = 0; i < kMaskBytes; i++) {
-        int c = get_data_byte(f);
-        if (c == EOF)
-            return 0;
-        bytes[i] = static_cast<unsigned char>(c);
+    size_t at = 0;
+    int got = 0;
+    while (got < kMaskBytes && at < n) {
+        if (data[at] == 0x0D && at + 1 < n && data[at + 1] == 0x0A)
+            at++;
+        bytes[got++] = data[at++];
     }
-    if (std::fgetc(f) != EOF)
-        return 0;
+    if (got < kMaskBytes)
+        return "it is shorter than one mask";
+    if (at < n)
+        return "it is longer than one mask";
     uint32_t values[kMaskValues];
     for (int i = 0; i < kMaskValues; i++) {
         const unsigned char *b = bytes + 4 * i;
@@ -98,12 +90,8 @@ int read_mask_file(FILE *f, CollisionMask *m)
     m->last_column = static_cast<int32_t>(values[1]);
     m->last_word = static_cast<int32_t>(values[2]);
     std::memcpy(m->rows, values + 3, sizeof m->rows);
-    return mask_is_valid(*m) ? 1 : 0;
+    return mask_fault(*m);
 }
-
-}  // namespace
-
-void clear_masks() { std::memset(&masks, 0, sizeof masks); }
 
 int load_masks(int count)
 {
@@ -115,10 +103,16 @@ int load_masks(int count)
         FILE *f = std::fopen(data_file_path(path, name), "rb");
         if (!f)
             return -1;
-        CollisionMask &slot = masks.slots[i];
-        if (!read_mask_file(f, &slot))
-            std::memset(&slot, 0, sizeof slot);
+        // One byte more than the longest mask file tells a file that is too long.
+        static unsigned char data[kMaxMaskFile + 1];
+        size_t n = std::fread(data, 1, sizeof data, f);
         std::fclose(f);
+        CollisionMask &slot = masks.slots[i];
+        if (const char *fault = read_mask_bytes(data, n, &slot)) {
+            // The game goes on without this mask, so the player learns why it plays differently.
+            std::fprintf(stderr, "zixa: the collision mask %s is damaged (%s); it is left empty\n", name, fault);
+            std::memset(&slot, 0, sizeof slot);
+        }
     }
     return 0;
 }

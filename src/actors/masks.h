@@ -1,6 +1,7 @@
 // Pixel collision masks: one bit per pixel, up to 128 x 256, rows of four 32-bit words.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct BITMAP;
@@ -34,7 +35,12 @@ constexpr int hero_mask(Pose p)
 }
 
 void clear_masks();
+// Loads data/mask0 .. mask<count-1>. A damaged file leaves its slot empty and is named on
+// standard error with what is wrong. Returns -1 when a file is missing, else 0.
 int load_masks(int count);
+// Reads the bytes of a mask file into m. Returns nullptr when they hold exactly one valid
+// mask, else what is wrong with them (m then holds what was read).
+const char *read_mask_bytes(const unsigned char *data, size_t n, CollisionMask *m);
 
 int boxes_overlap(int w1, int h1, int x1, int y1, int w2, int h2, int x2, int y2);
 int box_overlaps_mask(int w, int h, int x1, int y1, int m, int x2, int y2);

@@ -395,6 +395,7 @@ TEST_F(MaskFileTest, BuildAndLoadGiveTheSameMask)
 struct MalformedCase {
     const char *what;
     std::vector<unsigned char> bytes;
+    const char *says;  // what the warning says is wrong
 };
 
 TEST_F(MaskFileTest, MalformedFilesAreRefusedAndLeaveTheSlotEmpty)
@@ -416,33 +417,40 @@ TEST_F(MaskFileTest, MalformedFilesAreRefusedAndLeaveTheSlotEmpty)
     long_file.push_back(0);
 
     const MalformedCase cases[] = {
-        {"last_row 256", raw_mask_bytes(256, 0, 0, rows)},
-        {"last_row -1", raw_mask_bytes(-1, 0, 0, rows)},
-        {"last_column 128", raw_mask_bytes(0, 128, 3, rows)},
-        {"last_column -1", raw_mask_bytes(0, -1, 0, rows)},
-        {"last_word 4", raw_mask_bytes(0, 127, 4, rows)},
-        {"last_word -1", raw_mask_bytes(0, 0, -1, rows)},
-        {"huge last_row", raw_mask_bytes(0x7FFFFFFF, 0, 0, rows)},
-        {"a row below last_row", raw_mask_bytes(5, 0, 0, below)},
-        {"a column right of last_column", raw_mask_bytes(0, 10, 0, right)},
-        {"a word beyond last_word", raw_mask_bytes(0, 63, 1, far_word)},
-        {"one byte short", short_file},
-        {"one byte long", long_file},
-        {"empty file", {}},
+        {"last_row 256", raw_mask_bytes(256, 0, 0, rows), "its extents lie outside the 128 x 256 picture"},
+        {"last_row -1", raw_mask_bytes(-1, 0, 0, rows), "its extents lie outside the 128 x 256 picture"},
+        {"last_column 128", raw_mask_bytes(0, 128, 3, rows), "its extents lie outside the 128 x 256 picture"},
+        {"last_column -1", raw_mask_bytes(0, -1, 0, rows), "its extents lie outside the 128 x 256 picture"},
+        {"last_word 4", raw_mask_bytes(0, 127, 4, rows), "its extents lie outside the 128 x 256 picture"},
+        {"last_word -1", raw_mask_bytes(0, 0, -1, rows), "its extents lie outside the 128 x 256 picture"},
+        {"huge last_row", raw_mask_bytes(0x7FFFFFFF, 0, 0, rows), "its extents lie outside the 128 x 256 picture"},
+        {"a row below last_row", raw_mask_bytes(5, 0, 0, below), "it has pixels set beyond its extents"},
+        {"a column right of last_column", raw_mask_bytes(0, 10, 0, right), "it has pixels set beyond its extents"},
+        {"a word beyond last_word", raw_mask_bytes(0, 63, 1, far_word), "it has pixels set beyond its extents"},
+        {"one byte short", short_file, "it is shorter than one mask"},
+        {"one byte long", long_file, "it is longer than one mask"},
+        {"empty file", {}, "it is shorter than one mask"},
     };
     for (const MalformedCase &c : cases) {
         write_mask(0, c.bytes);
         write_mask(1, valid);
         clear_masks();
         masks.slots[0].last_row = 7;  // refused files empty the slot, whatever it held
+        testing::internal::CaptureStderr();
         EXPECT_EQ(load_masks(2), 0) << c.what;
+        std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find("data/mask0"), std::string::npos) << c.what << ": " << warning;
+        EXPECT_NE(warning.find(c.says), std::string::npos) << c.what << ": " << warning;
+        EXPECT_EQ(warning.find("data/mask1"), std::string::npos) << c.what << ": " << warning;
         EXPECT_TRUE(slot_is_empty(0)) << c.what;
         EXPECT_EQ(masks.slots[1].rows[0][0], 0x80000000u) << c.what << ": loading goes on";
     }
-    // The valid file itself loads.
+    // The valid file itself loads, without a word.
     write_mask(0, valid);
     clear_masks();
+    testing::internal::CaptureStderr();
     ASSERT_EQ(load_masks(1), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(masks.slots[0].rows[0][0], 0x80000000u);
 }
 
