@@ -4,6 +4,8 @@
 #include <allegro.h>
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -54,47 +56,96 @@ const char *script_key_name(int key)
     return nullptr;
 }
 
-int parse_script(Script *s, const char *text, const char *name, char *err, size_t errlen)
+namespace {
+
+// The longest word a script line may hold; longer ones are refused, never split.
+constexpr size_t kMaxScriptWord = 63;
+
+bool is_script_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+struct Word {
+    const char *at;
+    size_t len;
+    bool is(const char *text) const { return std::strlen(text) == len && std::memcmp(at, text, len) == 0; }
+};
+
+// A frame number: digits only, 1 or more, no larger than a long holds.
+bool read_frame(const Word &w, long *frame)
+{
+    long v = 0;
+    for (size_t i = 0; i < w.len; i++) {
+        if (w.at[i] < '0' || w.at[i] > '9')
+            return false;
+        int d = w.at[i] - '0';
+        if (v > (LONG_MAX - d) / 10)
+            return false;
+        v = v * 10 + d;
+    }
+    *frame = v;
+    return w.len > 0 && v >= 1;
+}
+
+}  // namespace
+
+int parse_script(Script *s, const char *text, size_t n, const char *name, char *err, size_t errlen)
 {
     s->events.clear();
     s->next = 0;
     s->tapped.clear();
     long last_frame = 0;
     int line_no = 0;
-    const char *p = text;
-    while (*p) {
-        const char *eol = std::strchr(p, '\n');
-        std::string line(p, eol ? static_cast<size_t>(eol - p) : std::strlen(p));
-        p = eol ? eol + 1 : p + line.size();
+    const char *p = text, *end = text + n;
+    while (p < end) {
+        const char *eol = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char *line_end = eol ? eol : end;
+        const char *line = p;
+        p = eol ? eol + 1 : end;
         line_no++;
-        size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.resize(hash);
-        char frame_text[64], action_text[64], key_text[64], extra[8];
-        int n = std::sscanf(line.c_str(), "%63s %63s %63s %7s", frame_text, action_text, key_text, extra);
-        if (n <= 0)
-            continue;  // blank or comment only
         auto fail = [&](const char *what) {
             std::snprintf(err, errlen, "%s:%d: %s", name, line_no, what);
             return -1;
         };
-        if (n != 3)
+        if (std::memchr(line, '\0', static_cast<size_t>(line_end - line)))
+            return fail("the line holds a NUL byte");
+        const char *hash = static_cast<const char *>(std::memchr(line, '#', static_cast<size_t>(line_end - line)));
+        if (hash)
+            line_end = hash;
+        // The words of the line, split on blanks; a fourth word only shows there is one too many.
+        Word words[4];
+        int count = 0;
+        for (const char *q = line; q < line_end && count < 4;) {
+            while (q < line_end && is_script_space(*q))
+                q++;
+            if (q == line_end)
+                break;
+            const char *start = q;
+            while (q < line_end && !is_script_space(*q))
+                q++;
+            if (static_cast<size_t>(q - start) > kMaxScriptWord)
+                return fail("a word is longer than 63 characters");
+            words[count++] = Word{start, static_cast<size_t>(q - start)};
+        }
+        if (count == 0)
+            continue;  // blank or comment only
+        if (count != 3)
             return fail("expected 'frame action key'");
-        char *end = nullptr;
-        long frame = std::strtol(frame_text, &end, 10);
-        if (*end != '\0' || frame < 1)
-            return fail("the frame must be a whole number of 1 or more");
+        long frame = 0;
+        if (!read_frame(words[0], &frame))
+            return fail("the frame must be a whole number from 1 to 9223372036854775807");
         if (frame < last_frame)
             return fail("frames must not decrease from line to line");
         ScriptEvent e{frame, ScriptAction::Down, 0};
-        if (!std::strcmp(action_text, "down"))
+        if (words[1].is("down"))
             e.action = ScriptAction::Down;
-        else if (!std::strcmp(action_text, "up"))
+        else if (words[1].is("up"))
             e.action = ScriptAction::Up;
-        else if (!std::strcmp(action_text, "tap"))
+        else if (words[1].is("tap"))
             e.action = ScriptAction::Tap;
         else
             return fail("the action must be down, up or tap");
+        char key_text[kMaxScriptWord + 1];
+        std::memcpy(key_text, words[2].at, words[2].len);
+        key_text[words[2].len] = '\0';
         e.key = script_key_code(key_text);
         if (!e.key)
             return fail("unknown key (UP DOWN LEFT RIGHT A-Z ESC ENTER SPACE LCTRL RCTRL)");
@@ -103,6 +154,11 @@ int parse_script(Script *s, const char *text, const char *name, char *err, size_
     }
     s->tapped.reserve(s->events.size() < 64 ? 64 : s->events.size());
     return 0;
+}
+
+int parse_script(Script *s, const char *text, const char *name, char *err, size_t errlen)
+{
+    return parse_script(s, text, std::strlen(text), name, err, errlen);
 }
 
 int load_script(Script *s, const char *path, char *err, size_t errlen)
@@ -118,7 +174,7 @@ int load_script(Script *s, const char *path, char *err, size_t errlen)
     while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
         text.append(buf, got);
     std::fclose(f);
-    return parse_script(s, text.c_str(), path, err, errlen);
+    return parse_script(s, text.data(), text.size(), path, err, errlen);
 }
 
 void apply_script_events(Script *s, long frame)

@@ -20,7 +20,11 @@ struct Script {
 
 // Reads a script file. Returns 0, or -1 with "FILE:LINE: what" in err.
 int load_script(Script *s, const char *path, char *err, size_t errlen);
-// Parses script text (the same rules); for load_script and the tests.
+// Parses n bytes of script text (the same rules): words split on blanks, none longer than
+// 63 characters, frames of digits that fit a long, no NUL byte. Returns 0, or -1 with
+// "NAME:LINE: what" in err.
+int parse_script(Script *s, const char *text, size_t n, const char *name, char *err, size_t errlen);
+// The same for zero-terminated text.
 int parse_script(Script *s, const char *text, const char *name, char *err, size_t errlen);
 
 // Applies the events of frame `frame` to the key array: first releases the keys tapped in

@@ -255,6 +255,11 @@ TEST(ShellProgram, BadCommandLineAndBadScriptEndWithTwo)
     GameRun bad_script = run_game("# fine\n10 tap UP\n12 jump UP\n", {"--frames", "20"});
     EXPECT_EQ(bad_script.exit_code, 2);
     EXPECT_NE(bad_script.stderr_text.find(":3:"), std::string::npos) << bad_script.stderr_text;
+
+    GameRun nul_script = run_game(std::string("10 tap UP\n12 tap\0 UP\n", 22), {"--frames", "20"});
+    EXPECT_EQ(nul_script.exit_code, 2);
+    EXPECT_NE(nul_script.stderr_text.find(":2: the line holds a NUL byte"), std::string::npos)
+        << nul_script.stderr_text;
 }
 
 }  // namespace

@@ -33,6 +33,50 @@ TEST(ScriptParse, RejectsBadLinesWithTheirLineNumber)
     }
 }
 
+// Words are split on blanks by the parser itself: a long word is refused, never cut into
+// two; frames must fit a long; a NUL byte ends nothing silently.
+struct WordCase {
+    const char *what;
+    std::string text;
+    const char *error;   // nullptr: accepted
+    long frame;          // the first event's frame when accepted
+};
+
+const WordCase word_cases[] = {
+    {"60 zeros before 239tap", std::string(60, '0') + "239tap ENTER\n", "s:1: a word is longer than 63", 0},
+    {"a key name of 64 letters", "5 tap " + std::string(64, 'A') + "\n", "s:1: a word is longer than 63", 0},
+    {"63 digits with leading zeros", std::string(60, '0') + "239 tap ENTER\n", nullptr, 239},
+    {"20-digit frame", "99999999999999999999 tap ENTER\n", "s:1: the frame must be", 0},
+    {"one past the largest long", "9223372036854775808 tap ENTER\n", "s:1: the frame must be", 0},
+    {"the largest long", "9223372036854775807 tap ENTER\n", nullptr, 9223372036854775807L},
+    {"a sign before the frame", "+5 tap ENTER\n", "s:1: the frame must be", 0},
+    {"a NUL byte inside a line", std::string("5 tap ENTER\n6 tap\0 ENTER\n", 25), "s:2: the line holds a NUL", 0},
+    {"a NUL byte in a comment", std::string("5 tap ENTER # \0\n", 17), "s:1: the line holds a NUL", 0},
+    {"a NUL byte after the last line", std::string("5 tap ENTER\n\0", 13), "s:2: the line holds a NUL", 0},
+    {"tabs and CRLF line ends", "\t7\ttap  ENTER\r\n8 tap ESC\r\n", nullptr, 7},
+    {"no final newline", "9 down UP", nullptr, 9},
+};
+
+class ScriptWords : public ::testing::TestWithParam<WordCase> {};
+
+TEST_P(ScriptWords, SplitAndCheckedWhole)
+{
+    const WordCase &c = GetParam();
+    Script s;
+    char err[256] = "";
+    int r = parse_script(&s, c.text.data(), c.text.size(), "s", err, sizeof err);
+    if (c.error) {
+        EXPECT_EQ(r, -1) << c.what;
+        EXPECT_EQ(std::strncmp(err, c.error, std::strlen(c.error)), 0) << c.what << " -> " << err;
+    } else {
+        ASSERT_EQ(r, 0) << c.what << " -> " << err;
+        ASSERT_FALSE(s.events.empty());
+        EXPECT_EQ(s.events[0].frame, c.frame) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptWords, ::testing::ValuesIn(word_cases));
+
 TEST(ScriptParse, AcceptsEveryNamedKeyAndComments)
 {
     Script s;
