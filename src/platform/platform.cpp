@@ -290,12 +290,12 @@ void platform_message(const char *fmt, ...)
     va_start(ap, fmt);
     std::vsnprintf(text, sizeof text, fmt, ap);
     va_end(ap);
-    // allegro_message goes to a message box on a desktop and to standard error otherwise;
-    // headless runs have no system driver that could show a box.
+    // Standard error always, so that an unattended run sees every failure; live, a message
+    // box as well (headless runs have no system driver that could show one).
+    std::fputs(text, stderr);
+    std::fflush(stderr);
     if (!platform_options.headless && system_driver)
         allegro_message("%s", text);
-    else
-        std::fputs(text, stderr);
 }
 
 int start_allegro_headless()
@@ -386,7 +386,7 @@ int platform_set_graphics(int windowed, int scale)
         windowed = platform_options.windowed;
     if (platform_options.scale > 0)
         scale = platform_options.scale;
-    if (scale < 1 || scale > 4) {
+    if (scale < kMinScale || scale > kMaxScale) {
         platform_message("The setting scale must be 1 to 4, not %d\n", scale);
         return kExitFailure;
     }

@@ -14,6 +14,9 @@ enum class Screen : int { Title, Menu, Help, Scores, Name, GetReady, GameOver, S
 const char *screen_name(Screen s);
 
 constexpr int kMaxCaptureFrames = 64;
+// The window size multipliers the display takes.
+constexpr int kMinScale = 1;
+constexpr int kMaxScale = 4;
 
 struct PlatformOptions {
     int headless;          // --headless
@@ -44,7 +47,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// Shows a failure to the player (allegro_message, or standard error when headless).
+// Shows a failure to the player: always on standard error, and live also in a message box
+// (allegro_message).
 void platform_message(const char *fmt, ...);
 
 // Starts the library and its drivers for the chosen mode: live: system driver, keyboard,

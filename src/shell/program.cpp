@@ -73,6 +73,37 @@ struct Settings {
     FlashStyle flashes;
 };
 
+// The whole-number settings and the values each may take.
+struct IntSetting {
+    const char *key;
+    int min, max;
+    int Settings::*field;
+    const char *range;  // for the message
+};
+const IntSetting int_settings[] = {
+    {"windowed", 0, 1, &Settings::windowed, "0 or 1"},
+    {"scale", kMinScale, kMaxScale, &Settings::scale, "a whole number from 1 to 4"},
+};
+
+// A setting's value: digits only, from min to max; false for anything else.
+bool read_setting_number(const char *text, int min, int max, int *out)
+{
+    long v = 0;
+    if (!*text)
+        return false;
+    for (const char *p = text; *p; p++) {
+        if (*p < '0' || *p > '9')
+            return false;
+        v = v * 10 + (*p - '0');
+        if (v > max)
+            return false;
+    }
+    if (v < min)
+        return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
 int read_settings(Settings *s)
 {
     char path[kPathBufferSize];
@@ -85,8 +116,16 @@ int read_settings(Settings *s)
         platform_message("%s\n", err);
         return -1;
     }
-    s->windowed = get_config_int("zixa", "windowed", -1);
-    s->scale = get_config_int("zixa", "scale", -1);
+    for (const IntSetting &is : int_settings) {
+        const char *text = get_config_string("zixa", is.key, nullptr);
+        s->*is.field = -1;
+        if (!text)
+            continue;
+        if (!read_setting_number(text, is.min, is.max, &(s->*is.field))) {
+            platform_message("The setting %s in %s must be %s, not '%s'\n", is.key, path, is.range, text);
+            return -1;
+        }
+    }
     // Files written before the setting existed show the flashes as they always were.
     const char *flashes = get_config_string("zixa", "flashes", "full");
     if (std::strcmp(flashes, "full") == 0) {

@@ -128,9 +128,9 @@ done
 if [ -n "$box" ]; then
   echo "message box: ${box#* xmessage }"
   pkill -f "xmessage.*Error initialising sound system"
-else
-  grep -q "Error initialising sound system" "$t/game.err" || fail "no sound error was shown"
 fi
+# Every start-up failure also reaches standard error, box or not.
+grep -q "Error initialising sound system" "$t/game.err" || fail "the sound error is not on standard error"
 wait_game "the game went on after the sound failure"
 [ "$rc" -eq 1 ] || fail "exit code $rc after the sound failure, not 1"
 [ ! -e "$t/bin/data/zixa.hi" ] || fail "the high-score file was touched after the sound failure"

@@ -189,6 +189,61 @@ TEST_P(ShellStartFailure, SaysWhatFailedAndEndsWithOne)
 INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, ::testing::ValuesIn(start_failures),
                          NameFrom<&StartFailure::what>());
 
+// A setting whose value is not one it may take is refused by name and value, also in a
+// headless run, which does not use the display settings.
+struct BadSetting {
+    const char *what;
+    const char *line;   // replaces that setting's line in the shipped file
+    const char *key, *value;
+};
+
+const BadSetting bad_settings[] = {
+    {"windowed_letters", "windowed = abc", "windowed", "'abc'"},
+    {"windowed_2", "windowed = 2", "windowed", "'2'"},
+    {"windowed_negative", "windowed = -1", "windowed", "'-1'"},
+    {"scale_with_letters_after", "scale = 2abc", "scale", "'2abc'"},
+    {"scale_of_20_digits", "scale = 12345678901234567890", "scale", "'12345678901234567890'"},
+    {"scale_0", "scale = 0", "scale", "'0'"},
+    {"scale_5", "scale = 5", "scale", "'5'"},
+};
+
+class ShellBadSetting : public ::testing::TestWithParam<BadSetting> {};
+
+TEST_P(ShellBadSetting, IsRefusedByNameAndValue)
+{
+    const BadSetting &b = GetParam();
+    Install in;
+    std::string cfg = read_file((in.bin / "zixa.cfg").string());
+    const std::string key_line = std::string("\n") + b.key + " = ";
+    size_t at = cfg.find(key_line);
+    ASSERT_NE(at, std::string::npos) << cfg;
+    size_t end = cfg.find('\n', at + 1);
+    cfg.replace(at + 1, end - at - 1, b.line);
+    std::ofstream(in.bin / "zixa.cfg") << cfg;
+
+    GameRun run = in.run("", {"--frames", "5"});
+    EXPECT_EQ(run.exit_code, 1) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(std::string("setting ") + b.key), std::string::npos) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(b.value), std::string::npos) << run.stderr_text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellBadSetting, ::testing::ValuesIn(bad_settings),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+TEST(ShellProgram, TheShippedSettingsAndEveryValidValueStart)
+{
+    Install in;
+    std::string shipped = read_file((in.bin / "zixa.cfg").string());
+    for (const char *values : {"windowed = 1\nscale = 1\n", "windowed = 0\nscale = 4\n"}) {
+        std::string cfg = shipped;
+        cfg.resize(cfg.find("\nwindowed = ") + 1);
+        cfg += values;
+        std::ofstream(in.bin / "zixa.cfg") << cfg;
+        GameRun run = in.run("", {"--frames", "5"});
+        EXPECT_EQ(run.exit_code, 0) << values << run.stderr_text;
+    }
+}
+
 // A damaged archive, or one whose manifest is gone, is refused before the library's loader
 // reads it: exit 1 with the file named, never a crash.
 struct ArchiveDamage {
