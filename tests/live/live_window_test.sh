@@ -68,6 +68,20 @@ wait_game() {
   wait "$game_pid"; rc=$?; game_pid=""
 }
 
+# Down four times to QUIT and Enter, in the game's window.
+quit_from_menu() {
+  xdotool mousemove --window "$win" 100 100 2>/dev/null
+  xdotool windowfocus "$win" 2>/dev/null
+  for _ in 1 2 3 4; do press Down; done
+  press Return
+}
+
+# Samples in an unsigned 16-bit file, how many lie more than 1024 from 0x8000, the peak distance.
+sound_spread() {
+  od -An -v -tu2 "$1" | awk '{ for (i = 1; i <= NF; i++) { d = $i - 32768; if (d < 0) d = -d;
+    if (d > peak) peak = d; if (d > 1024) loud++; n++ } } END { print n + 0, loud + 0, peak + 0 }'
+}
+
 start_game "$t/home"
 find_window
 
@@ -82,20 +96,34 @@ echo "colours on screen: $colours"
 [ "${colours:-0}" -gt 50 ] || fail "the screen shows only $colours colours"
 [ -n "${ZIXA_LIVE_SHOT:-}" ] && cp "$t/menu.png" "$ZIXA_LIVE_SHOT"
 
-xdotool mousemove --window "$win" 100 100 2>/dev/null
-xdotool windowfocus "$win" 2>/dev/null
-for _ in 1 2 3 4; do press Down; done
-press Return
+quit_from_menu
 wait_game "QUIT did not end the game"
 [ "$rc" -eq 0 ] || fail "exit code $rc after QUIT"
 [ -s "$t/bin/data/zixa.hi" ] || fail "no high-score file beside the executable"
 
 [ -s "$t/sound.raw" ] || fail "no sound reached the ALSA device"
-bytes=$(stat -c %s "$t/sound.raw")
-# Silence in signed 16-bit PCM is all zero bytes; count what is not.
-loud=$(od -An -v -tu1 "$t/sound.raw" | tr -s ' ' '\n' | grep -cv '^0*$')
-echo "sound: $bytes bytes written, $loud non-zero"
+# The device file holds unsigned 16-bit samples: silence is 0x8000, so what is measured is
+# how far the samples stray from that midpoint.
+read -r samples loud peak <<<"$(sound_spread "$t/sound.raw")"
+echo "sound: $samples samples, $loud more than 1024 from the midpoint, peak $peak"
 [ "$loud" -gt 1000 ] || fail "the sound written to the device is silent"
+
+# The same run with the sound turned down to nothing measures as silent: the check above
+# can fail.
+cp "$t/bin/zixa.cfg" "$t/zixa.cfg.loud"
+printf '[sound]\ndigi_volume = 0\n' >> "$t/bin/zixa.cfg"
+rm -f "$t/sound.raw"
+start_game "$t/home"
+find_window
+sleep 4
+quit_from_menu
+wait_game "QUIT did not end the muted game"
+[ "$rc" -eq 0 ] || fail "exit code $rc after QUIT in the muted game"
+[ -s "$t/sound.raw" ] || fail "the muted game wrote nothing to the ALSA device"
+read -r samples loud peak <<<"$(sound_spread "$t/sound.raw")"
+echo "muted sound: $samples samples, $loud more than 1024 from the midpoint, peak $peak"
+[ "$loud" -le 1000 ] || fail "the muted game measures as loud: the sound check cannot tell silence"
+cp "$t/zixa.cfg.loud" "$t/bin/zixa.cfg"
 
 # Closing the window in the middle of a game acts as QUIT: the table is saved, exit code 0.
 rm -f "$t/bin/data/zixa.hi"
