@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build, the game and the tests need (command -> package pairs below).
 PACKAGES = cmake g++ make pkg-config liballegro4-dev libloadpng4-dev libpng-dev zlib1g-dev \
            libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool imagemagick x11-utils \
-           desktop-file-utils
+           desktop-file-utils clang libclang-rt-14-dev
 
 .PHONY: run test build setup clean install
 
@@ -34,3 +34,30 @@ setup:
 
 clean:
 	rm -rf $(BUILD)
+
+# ---- Reliability: a sanitized build and its tests, the fuzz targets, the soak ----
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FRAMES ?= 200000
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+# Every sanitized run: a finding ends it with exit code 86 (apart from the game's own codes),
+# full stacks so that the suppressions (tests/sanitize/lsan.supp) can match.
+SANITIZE_ENV = ASAN_OPTIONS=exitcode=86:fast_unwind_on_malloc=0 \
+               LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp \
+               UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+.PHONY: sanitize-build test-sanitize fuzz soak
+
+sanitize-build: setup
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" \
+	      "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined"
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+test-sanitize: sanitize-build
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz: setup
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZIXA_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	sh tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -110,7 +110,7 @@ int load_masks(int count)
         CollisionMask &slot = masks.slots[i];
         if (const char *fault = read_mask_bytes(data, n, &slot)) {
             // The game goes on without this mask, so the player learns why it plays differently.
-            std::fprintf(stderr, "zixa: the collision mask %s is damaged (%s); it is left empty\n", name, fault);
+            std::fprintf(stderr, "zixa: the collision mask %s is damaged (%s); it is left empty\n", path, fault);
             std::memset(&slot, 0, sizeof slot);
         }
     }

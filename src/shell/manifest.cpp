@@ -68,8 +68,12 @@ int parse_manifest(const char *text, size_t n, ArchiveManifest *m)
 {
     const char *p = text, *end = text + n;
     unsigned long long length = 0, crc = 0;
-    if (!read_word(p, end, kHeader) || !read_word(p, end, "length ") ||
-        !read_number(p, end, 10, ~0ull, &length) || !read_word(p, end, "crc32 "))
+    if (!read_word(p, end, kHeader) || !read_word(p, end, "length "))
+        return -1;
+    // The length as the forge writes it: no leading zero.
+    const char *length_start = p;
+    if (!read_number(p, end, 10, ~0ull, &length) || (*length_start == '0' && p - length_start > 2) ||
+        !read_word(p, end, "crc32 "))
         return -1;
     const char *crc_start = p;
     if (!read_number(p, end, 16, 0xFFFFFFFFull, &crc) || p - crc_start != 9 || p != end)

@@ -160,9 +160,11 @@ int set_program_dir(const char *argv0)
     if (len >= kPathBufferSize)
         return -1;
     std::memcpy(program_dir, argv0, len + 1);
-    // Cut where the file name begins: what is left keeps its trailing separator.
-    char *name = get_filename(program_dir);
-    *name = '\0';
+    // Cut where the file name begins: what is left keeps its trailing separator. Found byte
+    // by byte: the library's own path functions read the text as UTF-8, and a folder name
+    // that is not valid UTF-8 would lose its separator.
+    char *slash = std::strrchr(program_dir, '/');
+    *(slash ? slash + 1 : program_dir) = '\0';
     return 0;
 }
 

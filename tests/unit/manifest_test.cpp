@@ -31,6 +31,8 @@ const ManifestText manifest_texts[] = {
     {"crc in capitals", "zixa archive manifest\nlength 5\ncrc32 ABCDEF01\n", false, 0, 0},
     {"no final newline", "zixa archive manifest\nlength 5\ncrc32 00000000", false, 0, 0},
     {"text after the end", "zixa archive manifest\nlength 5\ncrc32 00000000\nx", false, 0, 0},
+    {"zero length", "zixa archive manifest\nlength 0\ncrc32 00000000\n", true, 0, 0},
+    {"leading zero on the length", "zixa archive manifest\nlength 05\ncrc32 00000000\n", false, 0, 0},
     {"sign on the length", "zixa archive manifest\nlength -5\ncrc32 00000000\n", false, 0, 0},
     {"no length digits", "zixa archive manifest\nlength \ncrc32 00000000\n", false, 0, 0},
 };

@@ -60,7 +60,8 @@ void write_bytes(const char *path, const std::vector<unsigned char> &bytes)
 {
     FILE *f = std::fopen(path, "wb");
     ASSERT_NE(f, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 

@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 #include "keys.h"
+#include "param_names.h"
 #include "script.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_P(ScriptWords, SplitAndCheckedWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptWords, ::testing::ValuesIn(word_cases));
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptWords, ::testing::ValuesIn(word_cases), NameFrom<&WordCase::what>());
 
 TEST(ScriptParse, AcceptsEveryNamedKeyAndComments)
 {

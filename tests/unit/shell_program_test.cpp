@@ -57,6 +57,9 @@ TEST_F(ProgramPath, ProgramDirKeepsItsSeparator)
         {"/opt/games/zixa", "/opt/games/", "/opt/games/data/zixa.hi"},
         {"./zixa", "./", "./data/zixa.hi"},
         {"bin/zixa", "bin/", "bin/data/zixa.hi"},
+        // Folder names are bytes, not necessarily UTF-8.
+        {"/opt/z\377/z\377\377/zixa", "/opt/z\377/z\377\377/", "/opt/z\377/z\377\377/data/zixa.hi"},
+        {"/a\200/zixa", "/a\200/", "/a\200/data/zixa.hi"},
     };
     for (const Case &c : cases) {
         ASSERT_EQ(set_program_dir(c.argv0), 0);
