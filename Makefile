@@ -47,6 +47,8 @@ SANITIZE_ENV = ASAN_OPTIONS=exitcode=86:fast_unwind_on_malloc=0 \
                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp \
                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
+SOAK_WORKERS ?= $(JOBS)
+
 .PHONY: sanitize-build test-sanitize fuzz soak
 
 sanitize-build: setup
@@ -61,3 +63,7 @@ fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZIXA_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	sh tools/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+soak: sanitize-build
+	$(SANITIZE_ENV) $(SANITIZE_BUILD)/tests/soak $(CURDIR)/$(SANITIZE_BUILD)/zixa $(CURDIR)/$(SANITIZE_BUILD) \
+	    $(FRAMES) $(SOAK_WORKERS)
