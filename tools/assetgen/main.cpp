@@ -25,6 +25,7 @@
 
 #include "assets.h"
 #include "forge.h"
+#include "icon_files.h"
 #include "platform.h"
 
 extern char **environ;
@@ -390,7 +391,7 @@ int main(int argc, char **argv) {
   if (!move_file(gfx_dat, data_dir + "/zixa.dat") || !move_file(snd_dat, data_dir + "/snd.dat") ||
       !move_file(sheet_tmp, data_dir + "/contact_sheet.png"))
     return fail("cannot move the archives into %s", data_dir.c_str());
-  const std::string icon_dir = data_dir + "/icons";
+  const std::string icon_dir = data_dir + "/" + kIconFolder;
   if (!make_dirs(icon_dir) || !forge_icons(icon_dir)) return fail("cannot write the icons into %s", icon_dir.c_str());
   return 0;
 }
