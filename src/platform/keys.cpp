@@ -24,6 +24,12 @@ void set_key(int k, bool down)
     frame_keys[k] = down ? 1 : 0;
 }
 
+void set_frame_key(int k, bool down)
+{
+    if (k > 0 && k < KEY_MAX)
+        frame_keys[k] = down ? 1 : 0;
+}
+
 void release_all_keys()
 {
     for (int k = 0; k < KEY_MAX; k++)

@@ -21,6 +21,10 @@ bool key_down(int k);
 // For tests and input sources; game code never calls it.
 void set_key(int k, bool down);
 
+// Changes only the frame's state of key k, after latch_frame_keys: the platform layer
+// takes its own keys (P, M, Alt+Enter) out and adds the gamepad's.
+void set_frame_key(int k, bool down);
+
 // Releases every key (the key array and the frame's key states).
 void release_all_keys();
 

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <string>
 
+#include "controls.h"
+#include "display.h"
 #include "folders.h"
 #include "keys.h"
 #include "platform_internal.h"
@@ -23,7 +25,6 @@ namespace {
 
 BITMAP *present_source;   // the back buffer
 BITMAP *headless_screen;  // stands in for the screen in headless mode
-int display_scale = 1;
 bool sound_live;
 long frame_count;
 FILE *trace_file;
@@ -91,6 +92,7 @@ void prepare_input(long next, Screen ran)
         frame_hook(next, ran);
     }
     latch_frame_keys();
+    adjust_frame_keys();
     if (record_file)
         record_key_changes(&record_state, record_file, next);
 }
@@ -124,6 +126,7 @@ void trace_printf(const char *fmt, ...)
 }
 
 bool sound_is_live() { return sound_live; }
+bool close_is_requested() { return close_requested != 0; }
 
 namespace {
 
@@ -178,7 +181,7 @@ const CommandOption command_options[] = {
      [](PlatformOptions &o, const char *v, char *err, size_t errlen) {
          bool ok = true;
          long n = parse_long(v, &ok);
-         if (!ok || n < 1 || n > 4) {
+         if (!ok || n < kMinScale || n > kMaxScale) {
              std::snprintf(err, errlen, "--scale takes a whole number from 1 to 4, not '%s'", v);
              return false;
          }
@@ -320,6 +323,9 @@ int platform_start(const char *argv0)
             platform_message("Cannot write the trace file %s: %s\n", o.trace, std::strerror(errno));
             return kExitUsage;
         }
+        // A live run's trace can be followed while it runs (a pause shows as no new lines).
+        if (!o.headless)
+            std::setvbuf(trace_file, nullptr, _IOLBF, 0);
     }
     if (o.script) {
         char err[512];
@@ -386,27 +392,17 @@ int platform_set_graphics(int windowed, int scale)
         windowed = platform_options.windowed;
     if (platform_options.scale > 0)
         scale = platform_options.scale;
-    if (scale < kMinScale || scale > kMaxScale) {
-        platform_message("The setting scale must be 1 to 4, not %d\n", scale);
+    if (scale < kFitScale || scale > kMaxScale) {
+        platform_message("The setting scale must be 0 (as large as fits) to 4, not %d\n", scale);
         return kExitFailure;
     }
-    bool set = false;
-    if (!windowed && set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, 320, 240, 0, 0) == 0) {
-        display_scale = 1;
-        set = true;
-    }
-    if (!set && set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320 * scale, 240 * scale, 0, 0) == 0) {
-        display_scale = scale;
-        set = true;
-    }
-    if (!set && scale > 1 && set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320, 240, 0, 0) == 0) {
-        display_scale = 1;
-        set = true;
-    }
-    if (!set) {
-        platform_message("Cannot set a 320x240 16-bit graphics mode: %s\n", allegro_error);
+    if (start_controls() != 0)
+        return kExitFailure;
+    if (set_display_mode(windowed, scale) != 0) {
+        platform_message("Cannot set a graphics mode: %s\n", allegro_error);
         return kExitFailure;
     }
+    watch_focus();
     set_close_button_callback(on_close_button);
     return 0;
 }
@@ -418,6 +414,7 @@ int platform_start_sound(const char *config_path)
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, config_path) != 0)
         return -1;
     sound_live = digi_driver && digi_driver->id != DIGI_NONE;
+    apply_volume();
     return 0;
 }
 
@@ -439,13 +436,9 @@ void present_frame(Screen s)
     if (platform_options.headless) {
         blit(present_source, headless_screen, 0, 0, 0, 0, 320, 240);
     } else {
-        acquire_screen();
-        if (display_scale > 1)
-            stretch_blit(present_source, screen, 0, 0, 320, 240, 0, 0, 320 * display_scale, 240 * display_scale);
-        else
-            blit(present_source, screen, 0, 0, 0, 0, 320, 240);
-        release_screen();
+        display_picture(present_source);
         rest(10);
+        poll_platform_keys(present_source);
     }
     long n = ++frame_count;
     if (frame_observer)
@@ -474,6 +467,8 @@ void present_frame(Screen s)
 
 int platform_finish(int code)
 {
+    if (!platform_options.headless)
+        display_wait();
     trace_printf("%ld exit %d\n", frame_count + 1, code);
     if (trace_file && trace_file != stdout)
         std::fclose(trace_file);

@@ -14,7 +14,8 @@ enum class Screen : int { Title, Menu, Help, Scores, Name, GetReady, GameOver, S
 const char *screen_name(Screen s);
 
 constexpr int kMaxCaptureFrames = 64;
-// The window size multipliers the display takes.
+// The window size multipliers the display takes; the setting 0 means as large as fits.
+constexpr int kFitScale = 0;
 constexpr int kMinScale = 1;
 constexpr int kMaxScale = 4;
 

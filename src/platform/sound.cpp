@@ -40,8 +40,12 @@ void play_sound(int n, int vol, int pan, int freq, int loop)
     log_event(n, 0, vol, pan, freq, loop);
     trace_printf("%ld play %d %d %d %d %d\n", frames_presented() + 1, n, vol, pan, freq, loop);
     if (sound_is_live()) {
-        if (SAMPLE *s = sample_of(n))
-            play_sample(s, vol, pan, freq, loop);
+        if (SAMPLE *s = sample_of(n)) {
+            const bool muted = sound_is_muted();
+            const int voice = play_sample(s, muted ? 0 : vol, pan, freq, loop);
+            if (muted)
+                note_muted_voice(voice, vol);
+        }
     }
 }
 

@@ -82,7 +82,7 @@ struct IntSetting {
 };
 const IntSetting int_settings[] = {
     {"windowed", 0, 1, &Settings::windowed, "0 or 1"},
-    {"scale", kMinScale, kMaxScale, &Settings::scale, "a whole number from 1 to 4"},
+    {"scale", kFitScale, kMaxScale, &Settings::scale, "0 (as large as fits) or a whole number from 1 to 4"},
 };
 
 // A setting's value: digits only, from min to max; false for anything else.

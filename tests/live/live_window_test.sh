@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The live game in a real X window (Xvfb): the menu is on screen, the mixed sound routed to
-# a file is not silent, and Down four times then Enter (QUIT) ends it with exit code 0 and
-# a written high-score file. Closing the window acts as QUIT; a sound system that cannot
-# start is reported and ends the game with exit code 1.
+# The live game on a 1920 x 1080 X desktop (Xvfb). With the default settings it takes the
+# whole desktop and shows the street at 1280 x 960 in its middle, every game pixel a sharp
+# 4 x 4 block; P freezes the frame count and P again resumes it; Alt+Enter gives a window
+# and writes windowed = 1 to the settings. In a window the menu is on screen, the mixed
+# sound routed to a file is not silent, and Down four times then Enter (QUIT) ends it with
+# exit code 0 and a written high-score file. Closing the window acts as QUIT; a sound
+# system that cannot start is reported and ends the game with exit code 1.
 set -u
 game=$1
 close_window=$2
 build=$(pwd)
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool import convert compare identify xprop; do
   command -v "$tool" >/dev/null || { echo "live test needs $tool (make test installs it)"; exit 1; }
 done
 
@@ -26,7 +29,7 @@ for n in $(seq 90 140); do
 done
 [ -n "$display" ] || { echo "no free X display number"; exit 1; }
 
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp -noreset >"$t/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$t/xvfb.log" 2>&1 &
 xvfb=$!
 game_pid=""
 cleanup() {
@@ -39,13 +42,15 @@ trap cleanup EXIT
 export DISPLAY=$display
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-fail() { echo "FAIL: $*"; [ -f "$t/game.err" ] && sed 's/^/  game: /' "$t/game.err" | tail -20; exit 1; }
+fail() { echo "FAIL: $*"; [ -f "$t/fs-trace.txt" ] && tail -n 2 "$t/fs-trace.txt" | sed "s/^/  trace: /"; [ -f "$t/game.err" ] && sed 's/^/  game: /' "$t/game.err" | tail -20; exit 1; }
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
 
-# Starts the game with HOME=$1 (its .asoundrc picks the sound device). The game reads data/
-# from its working directory, the settings and scores beside itself.
+# Starts the game in $t/bin (or $bin) with HOME=$1 (its .asoundrc picks the sound device)
+# and the options that follow. The game reads data/ from its working directory, the
+# settings and scores beside itself.
 start_game() {
-  (cd "$build" && HOME="$1" XDG_DATA_HOME="$1/.local/share" exec "$t/bin/zixa" --windowed >"$t/game.out" 2>"$t/game.err") &
+  local home=$1; shift
+  (cd "$build" && HOME="$home" XDG_DATA_HOME="$home/.local/share" exec "${bin:-$t/bin}/zixa" "$@" >"$t/game.out" 2>"$t/game.err") &
   game_pid=$!
 }
 
@@ -82,8 +87,115 @@ sound_spread() {
     if (d > peak) peak = d; if (d > 1024) loud++; n++ } } END { print n + 0, loud + 0, peak + 0 }'
 }
 
-start_game "$t/home"
+
+# The last frame number written to the live trace $1.
+last_frame() { awk '$2 == "frame" { n = $1 } END { print n + 0 }' "$1"; }
+
+# --- Default settings: full screen at the desktop's size.
+bin=$t/fs
+mkdir -p "$bin/data"
+ln -s "$game" "$bin/zixa"
+cp "$build/zixa.cfg" "$bin/zixa.cfg"
+grep -q '^windowed = 0$' "$bin/zixa.cfg" || fail "the shipped settings are not full screen"
+start_game "$t/home" --trace "$t/fs-trace.txt"
 find_window
+# Waits up to 5 s for the game to write $1 to its standard error.
+wait_err() {
+  for _ in $(seq 1 50); do grep -q "$1" "$t/game.err" && return 0; sleep 0.1; done
+  return 1
+}
+wait_err "display: full screen 1920x1080" || fail "the game did not say it took the desktop-size full screen"
+sleep 4
+press Return          # START: the get-ready screen (540 frames) and then the street
+sleep 8
+[ "$(awk '$2 == "frame" { s = $3 } END { print s }' "$t/fs-trace.txt")" = street ] || fail "no street after START"
+import -window root "$t/fs.png" 2>/dev/null || fail "cannot grab the screen"
+[ -n "${ZIXA_LIVE_SHOT:-}" ] && cp "$t/fs.png" "${ZIXA_LIVE_SHOT%.png}-fullscreen.png"
+size=$(identify -format '%wx%h' "$t/fs.png")
+[ "$size" = 1920x1080 ] || fail "the screen grab is $size"
+# Outside the 1280 x 960 picture in the middle the screen is black.
+border=$(convert "$t/fs.png" -fill black -draw "rectangle 320,60 1599,1019" -format '%[fx:maxima]' info:)
+[ "$border" = 0 ] || fail "the screen outside the centred 1280x960 picture is not black (max $border)"
+# The picture reaches all four of its edges (the street fills the frame) ...
+convert "$t/fs.png" -crop 1280x960+320+60 +repage "$t/picture.png"
+for edge in 4x960+0+0 4x960+1276+0 1280x4+0+0 1280x4+0+956; do
+  lit=$(convert "$t/picture.png" -crop "$edge" -format '%[fx:maxima]' info:)
+  awk -v m="$lit" 'BEGIN { exit !(m > 0) }' || fail "the picture's edge $edge is black: not centred at 4x"
+done
+# ... and every game pixel is a sharp 4 x 4 block: one pixel of each block, blown up
+# again, gives the same picture.
+convert "$t/picture.png" -sample 320x240 -sample 1280x960 "$t/blocks.png"
+diff_pixels=$(compare -metric AE "$t/picture.png" "$t/blocks.png" null: 2>&1)
+echo "full screen: picture 1280x960 at +320+60, $diff_pixels pixels off the 4x4 blocks"
+[ "$diff_pixels" = 0 ] || fail "$diff_pixels pixels are not part of a sharp 4x4 block"
+
+# P pauses: no frame is counted until P again.
+press p
+sleep 0.3
+paused_at=$(last_frame "$t/fs-trace.txt")
+sleep 1
+[ "$(last_frame "$t/fs-trace.txt")" = "$paused_at" ] || fail "frames went on while paused ($paused_at, then $(last_frame "$t/fs-trace.txt"))"
+press p
+sleep 1
+resumed=$(last_frame "$t/fs-trace.txt")
+echo "pause: frame $paused_at held for 1 s, $resumed after P again"
+[ "$resumed" -gt $((paused_at + 40)) ] || fail "P again did not resume the game (frame $resumed)"
+
+# Alt+Enter: a window, the choice written back; the game goes on in the street.
+xdotool keydown alt; sleep 0.1; press Return; xdotool keyup alt; sleep 0.5
+wait_err "display: window 1280x960" || fail "Alt+Enter did not give a window"
+grep -q '^windowed = 1$' "$bin/zixa.cfg" || fail "Alt+Enter did not write windowed = 1"
+before=$(last_frame "$t/fs-trace.txt")
+sleep 0.5
+[ "$(last_frame "$t/fs-trace.txt")" -gt "$before" ] || fail "the game stopped after Alt+Enter"
+# Still in the game (a life may be lost meanwhile), not back at the menu: Enter did not
+# reach the game.
+scr=$(awk '$2 == "frame" { s = $3 } END { print s }' "$t/fs-trace.txt")
+case $scr in street | getready) ;; *) fail "Alt+Enter left the game for the $scr screen" ;; esac
+echo "Alt+Enter: a window, windowed = 1 written"
+
+# Esc ends the game (pressed again while the hero is busy or a waiting screen is up),
+# then QUIT: exit code 0 and a written high-score file.
+# (Xvfb has no window manager to give the new window the focus.)
+find_window
+xdotool mousemove --window "$win" 100 100 2>/dev/null
+xdotool windowfocus "$win" 2>/dev/null
+for _ in $(seq 1 20); do
+  [ "$(awk '$2 == "frame" { s = $3 } END { print s }' "$t/fs-trace.txt")" = menu ] && break
+  press Escape
+  sleep 0.5
+done
+# In the menu Enter would start a game: Alt+Enter only goes back to full screen.
+xdotool keydown alt; sleep 0.1; press Return; xdotool keyup alt; sleep 0.5
+fs_modes() { grep -c 'display: full screen 1920x1080' "$t/game.err"; }
+for _ in $(seq 1 50); do [ "$(fs_modes)" -ge 2 ] && break; sleep 0.1; done
+[ "$(fs_modes)" -eq 2 ] || fail "Alt+Enter in the menu did not go back to full screen"
+grep -q '^windowed = 0$' "$bin/zixa.cfg" || fail "Alt+Enter did not write windowed = 0"
+sleep 0.5
+scr=$(awk '$2 == "frame" { s = $3 } END { print s }' "$t/fs-trace.txt")
+[ "$scr" = menu ] || fail "Alt+Enter in the menu reached the game as Enter (now on the $scr screen)"
+for _ in 1 2 3 4; do press Down; done
+press Return
+wait_game "QUIT did not end the game after full screen"
+[ "$rc" -eq 0 ] || fail "exit code $rc after QUIT"
+[ -s "$bin/data/zixa.hi" ] || fail "no high-score file after QUIT"
+unset bin
+
+# --- A window (the settings say so and --windowed as well).
+start_game "$t/home" --windowed --trace "$t/win-trace.txt"
+find_window
+# The window's title and the game's own icon, at the sizes the forge made.
+# (The window is first named after the program, then given its title.)
+for _ in $(seq 1 20); do
+  title=$(xprop -id "$win" -notype WM_NAME 2>&1)
+  [ "$title" = 'WM_NAME = "ZIXA"' ] && break
+  sleep 0.1
+done
+[ "$title" = 'WM_NAME = "ZIXA"' ] || fail "the window is not titled ZIXA: $title"
+icons=$(xprop -id "$win" -len 1000000 _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+echo "window icons: $icons"
+[ "$icons" = "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) " ] ||
+  fail "the window does not show the game's icon"
 
 # The menu comes up after the 238-frame title (about 2.5 s live); wait well past it.
 sleep 5
@@ -95,6 +207,47 @@ colours=$(convert "$t/menu.png" -format '%k' info: 2>/dev/null)
 echo "colours on screen: $colours"
 [ "${colours:-0}" -gt 50 ] || fail "the screen shows only $colours colours"
 [ -n "${ZIXA_LIVE_SHOT:-}" ] && cp "$t/menu.png" "$ZIXA_LIVE_SHOT"
+
+# M mutes: what reaches the sound device is silence until M again.
+xdotool mousemove --window "$win" 100 100 2>/dev/null
+xdotool windowfocus "$win" 2>/dev/null
+# Distinct 16-bit values written to the device from byte $1 to $2: silence is one value
+# (whatever the sample format), sound is many.
+levels_between() { tail -c +$(($1 + 1)) "$t/sound.raw" | head -c $(($2 - $1)) | od -An -v -tu2 | tr -s ' ' '\n' | grep -v '^$' | sort -u | wc -l; }
+press m
+sleep 0.5
+a=$(stat -c %s "$t/sound.raw")
+sleep 1
+b=$(stat -c %s "$t/sound.raw")
+press m
+sleep 0.5
+c=$(stat -c %s "$t/sound.raw")
+sleep 1
+d=$(stat -c %s "$t/sound.raw")
+muted=$(levels_between "$a" "$b")
+unmuted=$(levels_between "$c" "$d")
+echo "mute: $((b - a)) bytes written muted in $muted levels; $((d - c)) after M again in $unmuted levels"
+[ $((b - a)) -gt 10000 ] || fail "no sound written while muted"
+[ "$muted" -le 1 ] || fail "M did not mute the sound ($muted levels)"
+[ "$unmuted" -gt 100 ] || fail "M again did not bring the sound back ($unmuted levels)"
+
+# Another window takes the focus: the game pauses until the focus comes back.
+xmessage -geometry +1500+900 "another window" >/dev/null 2>&1 &
+other_pid=$!
+other=""
+for _ in $(seq 1 50); do other=$(xdotool search --name xmessage 2>/dev/null | head -n 1); [ -n "$other" ] && break; sleep 0.1; done
+[ -n "$other" ] || fail "no other window to take the focus"
+xdotool windowfocus "$other" 2>/dev/null
+sleep 0.3
+away=$(last_frame "$t/win-trace.txt")
+sleep 1
+[ "$(last_frame "$t/win-trace.txt")" = "$away" ] || fail "the game went on without the focus ($away, then $(last_frame "$t/win-trace.txt"))"
+xdotool windowfocus "$win" 2>/dev/null
+sleep 1
+back=$(last_frame "$t/win-trace.txt")
+kill "$other_pid" 2>/dev/null
+echo "focus: frame $away held while another window had the focus, $back after it came back"
+[ "$back" -gt $((away + 40)) ] || fail "the game did not resume when the focus came back (frame $back)"
 
 quit_from_menu
 wait_game "QUIT did not end the game"
@@ -111,9 +264,10 @@ echo "sound: $samples samples, $loud more than 1024 from the midpoint, peak $pea
 # The same run with the sound turned down to nothing measures as silent: the check above
 # can fail.
 cp "$t/bin/zixa.cfg" "$t/zixa.cfg.loud"
-printf '[sound]\ndigi_volume = 0\n' >> "$t/bin/zixa.cfg"
+sed -i "s/^volume = .*/volume = 0/" "$t/bin/zixa.cfg"
+grep -q "^volume = 0$" "$t/bin/zixa.cfg" || fail "cannot turn the volume down in the settings"
 rm -f "$t/sound.raw"
-start_game "$t/home"
+start_game "$t/home" --windowed
 find_window
 sleep 4
 quit_from_menu
@@ -127,7 +281,7 @@ cp "$t/zixa.cfg.loud" "$t/bin/zixa.cfg"
 
 # Closing the window in the middle of a game acts as QUIT: the table is saved, exit code 0.
 rm -f "$t/bin/data/zixa.hi"
-start_game "$t/home"
+start_game "$t/home" --windowed
 find_window
 sleep 4
 xdotool mousemove --window "$win" 100 100 2>/dev/null
@@ -145,7 +299,7 @@ rm -f "$t/bin/data/zixa.hi"
 printf '[sound]\ndigi_card = ALSA\n' >> "$t/bin/zixa.cfg"
 mkdir -p "$t/nosound"
 echo 'pcm.!default { type hw; card 7 }' > "$t/nosound/.asoundrc"
-start_game "$t/nosound"
+start_game "$t/nosound" --windowed
 box=""
 for _ in $(seq 1 100); do
   box=$(pgrep -a xmessage | grep "Error initialising sound system" | head -n 1)

@@ -203,7 +203,7 @@ const BadSetting bad_settings[] = {
     {"windowed_negative", "windowed = -1", "windowed", "'-1'"},
     {"scale_with_letters_after", "scale = 2abc", "scale", "'2abc'"},
     {"scale_of_20_digits", "scale = 12345678901234567890", "scale", "'12345678901234567890'"},
-    {"scale_0", "scale = 0", "scale", "'0'"},
+    {"scale_negative", "scale = -1", "scale", "'-1'"},
     {"scale_5", "scale = 5", "scale", "'5'"},
 };
 

@@ -27,6 +27,7 @@
 #include "assets.h"
 #include "forge.h"
 #include "manifest.h"
+#include "icon_files.h"
 #include "platform.h"
 
 extern char **environ;
@@ -405,7 +406,7 @@ int main(int argc, char **argv) {
       !move_file(sheet_tmp, data_dir + "/contact_sheet.png"))
     return fail("cannot move the archives into %s", data_dir.c_str());
   if (!write_manifests(data_dir)) return fail("cannot write the manifests in %s", data_dir.c_str());
-  const std::string icon_dir = data_dir + "/icons";
+  const std::string icon_dir = data_dir + "/" + kIconFolder;
   if (!make_dirs(icon_dir) || !forge_icons(icon_dir)) return fail("cannot write the icons into %s", icon_dir.c_str());
   return 0;
 }

@@ -1,0 +1,264 @@
+// Platform keys, pause, volume and the gamepad of a live game.
+#include "controls.h"
+
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "display.h"
+#include "keys.h"
+#include "platform.h"
+#include "platform_internal.h"
+
+const PadKey kPadKeys[] = {
+    {KEY_LEFT, -1, 0, 1},  {KEY_RIGHT, -1, 0, 2}, {KEY_UP, -1, 1, 1},  {KEY_DOWN, -1, 1, 2},
+    {KEY_CTRL, 0, 0, 0},   {KEY_SPACE, 1, 0, 0},  {KEY_ENTER, 2, 0, 0}, {KEY_ESC, 3, 0, 0},
+};
+const int kPadKeyCount = static_cast<int>(sizeof kPadKeys / sizeof kPadKeys[0]);
+
+namespace {
+
+constexpr int kMaxVolume = 255;
+
+int volume = kMaxVolume;
+bool muted;
+bool have_pad;
+
+// Edges of the platform's keys, from the keyboard's key array.
+bool p_was_down, m_was_down, enter_was_down;
+// Enter went to Alt+Enter: the game does not see it until it has been up for this many
+// polls in a row. A new mode moves the focus, and the keyboard driver may then see the
+// still-held Enter go up and down again.
+constexpr int kEnterSettlePolls = 30;
+int enter_taken;
+
+// Pause: by P, and by the focus leaving the window.
+bool paused_by_key;
+volatile int paused_by_focus;
+BITMAP *pause_picture;   // the frozen frame with "PAUSED" over it
+BITMAP *pause_label;     // the word, drawn once, stretched over the picture
+
+// Voices held by the pause.
+constexpr int kMaxHeldVoices = 256;
+int held_voices[kMaxHeldVoices];
+int held_count;
+
+// Scripted, recorded and autoplayed runs never pause: their frames must follow the input.
+bool may_pause()
+{
+    const PlatformOptions &o = platform_options;
+    return !o.headless && !o.script && !o.record && !o.autoplay;
+}
+
+bool keyboard_keys() { return !platform_options.headless && !platform_options.script; }
+
+void on_switch_out() { paused_by_focus = 1; }
+void on_switch_in() { paused_by_focus = 0; }
+
+void hold_sounds()
+{
+    held_count = 0;
+    if (!sound_is_live() || !digi_driver)
+        return;
+    for (int v = 0; v < digi_driver->voices && held_count < kMaxHeldVoices; v++)
+        if (voice_check(v)) {
+            voice_stop(v);
+            held_voices[held_count++] = v;
+        }
+}
+
+void release_sounds()
+{
+    for (int i = 0; i < held_count; i++)
+        if (voice_check(held_voices[i]))
+            voice_start(held_voices[i]);
+    held_count = 0;
+}
+
+// The volume each voice had when the sound was muted, or was started with while muted
+// (-1: none). Allegro's global volume cannot be used for muting: at 0 it forgets every
+// voice's own volume.
+int voice_volume[kMaxHeldVoices];
+
+void set_mute(bool on)
+{
+    if (!sound_is_live() || !digi_driver || on == muted)
+        return;
+    const int voices = digi_driver->voices < kMaxHeldVoices ? digi_driver->voices : kMaxHeldVoices;
+    for (int v = 0; v < voices; v++) {
+        if (on) {
+            voice_volume[v] = voice_check(v) ? voice_get_volume(v) : -1;
+            if (voice_volume[v] >= 0)
+                voice_set_volume(v, 0);
+        } else if (voice_volume[v] >= 0) {
+            if (voice_check(v))
+                voice_set_volume(v, voice_volume[v]);
+            voice_volume[v] = -1;
+        }
+    }
+    muted = on;
+}
+
+// The frozen frame, darkened, with the word across its middle.
+void draw_pause_picture(BITMAP *picture)
+{
+    blit(picture, pause_picture, 0, 0, 0, 0, kGameScreenW, kGameScreenH);
+    const int band_h = pause_label->h * 4;
+    const int band_y = (kGameScreenH - band_h) / 2;
+    for (int y = band_y; y < band_y + band_h; y++) {
+        uint16_t *row = reinterpret_cast<uint16_t *>(pause_picture->line[y]);
+        for (int x = 0; x < kGameScreenW; x++)
+            row[x] = static_cast<uint16_t>((row[x] >> 1) & 0x7BEF);   // half brightness, 5-6-5
+    }
+    const int saved_mode = _drawing_mode;
+    solid_mode();
+    const int w = pause_label->w * 3, h = pause_label->h * 3;
+    stretch_sprite(pause_picture, pause_label, (kGameScreenW - w) / 2, (kGameScreenH - h) / 2, w, h);
+    drawing_mode(saved_mode, _drawing_pattern, _drawing_x_anchor, _drawing_y_anchor);
+}
+
+bool pressed(int k, bool *was_down)
+{
+    const bool down = key[k] != 0;
+    const bool edge = down && !*was_down;
+    *was_down = down;
+    return edge;
+}
+
+// Alt+Enter: the other mode, written back to the settings file.
+void toggle_full_screen()
+{
+    if (set_display_mode(!display_is_windowed(), display_scale_cap()) != 0) {
+        platform_message("Cannot set a graphics mode: %s\n", allegro_error);
+        std::exit(platform_finish(kExitFailure));
+    }
+    watch_focus();
+    set_config_int("zixa", "windowed", display_is_windowed());
+    flush_config_file();
+}
+
+// P, M and Alt+Enter from the keyboard; true when the screen was set again.
+bool act_on_keys()
+{
+    bool new_mode = false;
+    const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
+    if (pressed(KEY_ENTER, &enter_was_down) && alt && enter_taken == 0) {
+        toggle_full_screen();
+        new_mode = true;
+        enter_taken = kEnterSettlePolls;
+    } else if (key[KEY_ENTER] && enter_taken > 0) {
+        enter_taken = kEnterSettlePolls;
+    } else if (enter_taken > 0) {
+        enter_taken--;
+    }
+    if (pressed(KEY_M, &m_was_down))
+        set_mute(!muted);
+    if (pressed(KEY_P, &p_was_down) && may_pause())
+        paused_by_key = !paused_by_key;
+    return new_mode;
+}
+
+}  // namespace
+
+bool pad_holds_key(const JOYSTICK_INFO &j, int k)
+{
+    for (int i = 0; i < kPadKeyCount; i++) {
+        const PadKey &p = kPadKeys[i];
+        if (p.key != k)
+            continue;
+        if (p.button >= 0)
+            return p.button < j.num_buttons && j.button[p.button].b;
+        for (int s = 0; s < j.num_sticks; s++) {
+            const JOYSTICK_AXIS_INFO &a = j.stick[s].axis[p.axis];
+            if (p.axis < j.stick[s].num_axis && (p.side == 1 ? a.d1 : a.d2))
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+int start_controls()
+{
+    volume = get_config_int("zixa", "volume", -1);
+    if (volume < 0 || volume > kMaxVolume) {
+        platform_message("The setting volume in the [zixa] section must be 0 to %d, not %s\n", kMaxVolume,
+                         get_config_string("zixa", "volume", "missing"));
+        return -1;
+    }
+    have_pad = install_joystick(JOY_TYPE_AUTODETECT) == 0 && num_joysticks > 0;
+    pause_picture = create_bitmap_ex(16, kGameScreenW, kGameScreenH);
+    const char *word = "PAUSED";
+    pause_label = create_bitmap_ex(16, text_length(font, word) + 2, text_height(font) + 2);
+    if (!pause_picture || !pause_label) {
+        platform_message("No memory for the pause picture\n");
+        return -1;
+    }
+    clear_to_color(pause_label, bitmap_mask_color(pause_label));
+    textout_ex(pause_label, font, word, 2, 2, makecol16(0, 0, 0), -1);
+    textout_ex(pause_label, font, word, 0, 0, makecol16(255, 236, 120), -1);
+    return 0;
+}
+
+void apply_volume()
+{
+    if (sound_is_live())
+        set_volume(volume, -1);
+}
+
+bool sound_is_muted() { return muted; }
+
+void note_muted_voice(int voice, int vol)
+{
+    if (voice >= 0 && voice < kMaxHeldVoices)
+        voice_volume[voice] = vol;
+}
+
+void watch_focus()
+{
+    paused_by_focus = 0;
+    if (!may_pause())
+        return;
+    if (set_display_switch_mode(SWITCH_BACKGROUND) == 0) {
+        set_display_switch_callback(SWITCH_OUT, on_switch_out);
+        set_display_switch_callback(SWITCH_IN, on_switch_in);
+    }
+}
+
+void poll_platform_keys(BITMAP *picture)
+{
+    if (!keyboard_keys())
+        return;
+    act_on_keys();
+    if (!paused_by_key && !paused_by_focus)
+        return;
+    hold_sounds();
+    draw_pause_picture(picture);
+    display_picture(pause_picture);
+    while ((paused_by_key || paused_by_focus) && !close_is_requested()) {
+        rest(10);
+        if (act_on_keys())
+            display_picture(pause_picture);
+    }
+    paused_by_key = false;
+    release_sounds();
+    display_picture(picture);
+}
+
+void adjust_frame_keys()
+{
+    if (!keyboard_keys())
+        return;
+    set_frame_key(KEY_P, false);
+    set_frame_key(KEY_M, false);
+    if (enter_taken > 0)
+        set_frame_key(KEY_ENTER, false);
+    if (!have_pad)
+        return;
+    poll_joystick();
+    for (int i = 0; i < kPadKeyCount; i++)
+        if (pad_holds_key(joy[0], kPadKeys[i].key))
+            set_frame_key(kPadKeys[i].key, true);
+}

@@ -1,0 +1,41 @@
+// The keys the platform layer keeps for itself in a live game (P pause, M mute, Alt+Enter
+// full screen / window), pause on focus loss, the volume, and the gamepad, which presses
+// the game's own keys.
+#pragma once
+
+#include <allegro.h>
+
+struct BITMAP;
+
+// The game keys a gamepad presses: its directions are the arrows, buttons 1 to 4 are
+// Ctrl, Space, Enter and Esc.
+struct PadKey {
+    int key;      // KEY_...
+    int button;   // button index, or -1 for a direction
+    int axis;     // 0 horizontal, 1 vertical (directions only)
+    int side;     // 1: d1 (left / up), 2: d2 (right / down)
+};
+extern const PadKey kPadKeys[];
+extern const int kPadKeyCount;
+
+// Whether the gamepad j holds key k down (any of its sticks or pads for a direction).
+bool pad_holds_key(const JOYSTICK_INFO &j, int k);
+
+// Starts the gamepad (silently absent when there is none) and reads the volume setting
+// (0..255) from the settings file in use. Live only. Returns 0, or -1 after a message.
+int start_controls();
+
+// Sets the sound driver's volume from the setting (after install_sound).
+void apply_volume();
+
+// Called every live frame before its keys are taken: acts on P, M and Alt+Enter, and
+// holds the program in the pause (the frozen picture with "PAUSED" over it, sounds held)
+// until it ends. picture is the frame on the screen.
+void poll_platform_keys(BITMAP *picture);
+
+// Called right after the frame's keys are taken: removes the platform's keys from them and
+// adds the gamepad's presses.
+void adjust_frame_keys();
+
+// Sets up the display-switch callbacks of the mode just set (focus loss pauses).
+void watch_focus();

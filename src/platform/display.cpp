@@ -1,0 +1,364 @@
+// The live display: mode choice, the scaled copy through a colour table, the window icon.
+#include "display.h"
+#include "data_files.h"
+#include "icon_files.h"
+
+#include <allegro.h>
+#include <loadpng.h>
+#include <xalleg.h>
+#include <X11/Xatom.h>
+
+#include <pthread.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+// Allegro's X11 driver: sends a rectangle of its screen buffer to the window.
+extern "C" void _xwin_update_screen(int x, int y, int w, int h);
+
+namespace {
+
+// The game's 16-bit colours in the screen's pixel format, for the depth in table_depth.
+uint32_t colour_table[65536];
+int table_depth;
+
+void make_colour_table(int depth)
+{
+    // The game's bitmaps are always 5-6-5, whatever layout the screen has.
+    for (int c = 0; c < 65536; c++) {
+        const int r = _rgb_scale_5[(c >> 11) & 31];
+        const int g = _rgb_scale_6[(c >> 5) & 63];
+        const int b = _rgb_scale_5[c & 31];
+        colour_table[c] = static_cast<uint32_t>(makecol_depth(depth, r, g, b));
+    }
+    table_depth = depth;
+}
+
+// One source row into one destination row, each pixel n wide.
+template <typename Pixel, int N>
+void widen_row(const uint16_t *s, Pixel *d, int n)
+{
+    const int count = N > 0 ? N : n;
+    for (int i = 0; i < kGameScreenW; i++) {
+        const Pixel v = static_cast<Pixel>(colour_table[s[i]]);
+        for (int k = 0; k < count; k++)
+            *d++ = v;
+    }
+}
+
+template <typename Pixel>
+void widen_row_any(const uint16_t *s, Pixel *d, int n)
+{
+    switch (n) {
+    case 1: widen_row<Pixel, 1>(s, d, n); break;
+    case 2: widen_row<Pixel, 2>(s, d, n); break;
+    case 3: widen_row<Pixel, 3>(s, d, n); break;
+    case 4: widen_row<Pixel, 4>(s, d, n); break;
+    default: widen_row<Pixel, 0>(s, d, n); break;
+    }
+}
+
+void widen_row_24(const uint16_t *s, uint8_t *d, int n)
+{
+    for (int i = 0; i < kGameScreenW; i++) {
+        const uint32_t v = colour_table[s[i]];
+        for (int k = 0; k < n; k++) {
+            *d++ = static_cast<uint8_t>(v);
+            *d++ = static_cast<uint8_t>(v >> 8);
+            *d++ = static_cast<uint8_t>(v >> 16);
+        }
+    }
+}
+
+// The mode in use.
+struct DisplayState {
+    int windowed;
+    int scale_cap;      // as asked for (0: none)
+    int scale;          // n of the copy
+    int x, y;           // where the picture's top left is on the screen
+    bool direct;        // X11: scaled straight into the screen's buffer, then sent at once
+    BITMAP *staging;    // otherwise: the scaled picture in the screen's depth, blitted
+};
+DisplayState display;
+
+// The copy runs on its own thread while the game rests between frames, from a snapshot
+// of the frame, so that its cost does not depend on the mode's size.
+// Plain pthread objects: they have no destructors that could meet the waiting thread
+// when the program exits.
+struct Presenter {
+    pthread_mutex_t lock;
+    pthread_cond_t wake;
+    bool started;
+    bool pending;       // a snapshot waits to be shown
+    BITMAP *snapshot;   // 320 x 240 16-bit copy of the frame
+};
+Presenter presenter = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false, false, nullptr};
+
+void show(BITMAP *picture)
+{
+    const int w = kGameScreenW * display.scale, h = kGameScreenH * display.scale;
+    if (display.direct) {
+        scaled_copy(picture, screen, display.x, display.y, display.scale);
+        _xwin_update_screen(display.x, display.y, w, h);
+    } else {
+        scaled_copy(picture, display.staging, 0, 0, display.scale);
+        blit(display.staging, screen, 0, 0, display.x, display.y, w, h);
+    }
+}
+
+void *present_loop(void *)
+{
+    pthread_mutex_lock(&presenter.lock);
+    for (;;) {
+        while (!presenter.pending)
+            pthread_cond_wait(&presenter.wake, &presenter.lock);
+        show(presenter.snapshot);
+        presenter.pending = false;
+        pthread_cond_broadcast(&presenter.wake);
+    }
+    return nullptr;
+}
+
+void start_presenter()
+{
+    if (presenter.started)
+        return;
+    presenter.snapshot = create_bitmap_ex(16, kGameScreenW, kGameScreenH);
+    pthread_t thread;
+    presenter.started = presenter.snapshot && pthread_create(&thread, nullptr, present_loop, nullptr) == 0;
+    if (presenter.started)
+        pthread_detach(thread);
+}
+
+// The window icon as _NET_WM_ICON wants it: width, height, then ARGB pixels, per size.
+std::vector<unsigned long> icon_data;
+bool icon_loaded;
+
+void load_icon()
+{
+    icon_loaded = true;
+    const int depth = get_color_depth();
+    set_color_depth(32);
+    for (int size : kIconSizes) {
+        if (size > kLargestWindowIcon)
+            continue;
+        char file[64], name[80], path[kPathBufferSize];
+        icon_file_name(file, sizeof file, size);
+        std::snprintf(name, sizeof name, "%s/%s", kIconFolder, file);
+        data_file_path(path, name);
+        BITMAP *b = exists(path) ? load_png(path, nullptr) : nullptr;
+        if (!b)
+            continue;
+        if (bitmap_color_depth(b) == 32 && b->w == size && b->h == size) {
+            icon_data.push_back(static_cast<unsigned long>(size));
+            icon_data.push_back(static_cast<unsigned long>(size));
+            for (int y = 0; y < size; y++)
+                for (int x = 0; x < size; x++) {
+                    const int c = _getpixel32(b, x, y);
+                    icon_data.push_back(static_cast<unsigned long>(geta32(c)) << 24 |
+                                        static_cast<unsigned long>(getr32(c)) << 16 |
+                                        static_cast<unsigned long>(getg32(c)) << 8 |
+                                        static_cast<unsigned long>(getb32(c)));
+                }
+        }
+        destroy_bitmap(b);
+    }
+    set_color_depth(depth);
+}
+
+// Gives the window the game's icon (the X11 window manager reads _NET_WM_ICON).
+void apply_icon()
+{
+    if (!icon_loaded)
+        load_icon();
+    if (icon_data.empty() || !_xwin.display)
+        return;
+    XLOCK();
+    const Window w = _xwin.wm_window != None ? _xwin.wm_window : _xwin.window;
+    if (w != None) {
+        const Atom net_wm_icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);
+        XChangeProperty(_xwin.display, w, net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(icon_data.data()),
+                        static_cast<int>(icon_data.size()));
+        XFlush(_xwin.display);
+    }
+    XUNLOCK();
+}
+
+// The ways of opening the display, in the order they are tried.
+enum class ModeKind { DesktopFullScreen, SmallFullScreen, ScaledWindow, SmallWindow };
+struct ModeTry {
+    ModeKind kind;
+    bool fullscreen;
+    const char *name;
+};
+constexpr ModeTry kModeTries[] = {
+    {ModeKind::DesktopFullScreen, true, "full screen at the desktop size"},
+    {ModeKind::SmallFullScreen, true, "320x240 full screen"},
+    {ModeKind::ScaledWindow, false, "window"},
+    {ModeKind::SmallWindow, false, "320x240 window"},
+};
+
+// The game's own 16-bit layout, set again after every mode (the screen's depth may differ).
+void use_game_colour_layout()
+{
+    set_color_depth(16);
+    _rgb_r_shift_16 = 11;
+    _rgb_g_shift_16 = 5;
+    _rgb_b_shift_16 = 0;
+}
+
+bool try_mode(bool fullscreen, int w, int h)
+{
+    int depths[2] = {desktop_color_depth(), 16};
+    if (depths[0] <= 8)
+        depths[0] = 16;
+    for (int i = 0; i < (depths[0] == 16 ? 1 : 2); i++) {
+        set_color_depth(depths[i]);
+        if (set_gfx_mode(fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int fitting_scale(int w, int h, int cap)
+{
+    int n = w / kGameScreenW < h / kGameScreenH ? w / kGameScreenW : h / kGameScreenH;
+    if (cap > 0 && n > cap)
+        n = cap;
+    return n < 0 ? 0 : n;
+}
+
+void scaled_copy(BITMAP *src, BITMAP *dst, int x, int y, int n)
+{
+    const int depth = bitmap_color_depth(dst);
+    if (depth != table_depth)
+        make_colour_table(depth);
+    const int bytes = (depth + 7) / 8;
+    const size_t row_bytes = static_cast<size_t>(kGameScreenW) * n * bytes;
+    for (int sy = 0; sy < kGameScreenH; sy++) {
+        const uint16_t *s = reinterpret_cast<const uint16_t *>(src->line[sy]);
+        const int dy = y + sy * n;
+        unsigned char *first = dst->line[dy] + static_cast<size_t>(x) * bytes;
+        if (bytes == 4)
+            widen_row_any(s, reinterpret_cast<uint32_t *>(first), n);
+        else if (bytes == 2)
+            widen_row_any(s, reinterpret_cast<uint16_t *>(first), n);
+        else
+            widen_row_24(s, first, n);
+        for (int r = 1; r < n; r++)
+            std::memcpy(dst->line[dy + r] + static_cast<size_t>(x) * bytes, first, row_bytes);
+    }
+}
+
+int set_display_mode(int windowed, int scale_cap)
+{
+    display_wait();
+    int desk_w = 0, desk_h = 0;
+    const bool have_desktop = get_desktop_resolution(&desk_w, &desk_h) == 0 && desk_w > 0 && desk_h > 0;
+    // A window leaves room for a title bar and a panel.
+    int window_scale = scale_cap > 0 ? scale_cap : have_desktop ? fitting_scale(desk_w, desk_h - 80, 0) : 2;
+    if (window_scale < 1)
+        window_scale = 1;
+
+    // What was tried before the mode taken, and why it failed.
+    char failed[512] = "";
+    auto note_failure = [&](const char *name, const char *why) {
+        const size_t used = std::strlen(failed);
+        std::snprintf(failed + used, sizeof failed - used, "%s%s: %s", used ? "; " : "", name, why);
+    };
+    const ModeTry *taken = nullptr;
+    int w = 0, h = 0, n = 1;
+    for (const ModeTry &m : kModeTries) {
+        if (m.fullscreen && windowed)
+            continue;
+        switch (m.kind) {
+        case ModeKind::DesktopFullScreen:
+            n = have_desktop ? fitting_scale(desk_w, desk_h, scale_cap) : 0;
+            w = desk_w, h = desk_h;
+            break;
+        case ModeKind::ScaledWindow:
+            n = window_scale;
+            w = kGameScreenW * n, h = kGameScreenH * n;
+            break;
+        case ModeKind::SmallFullScreen:
+        case ModeKind::SmallWindow:
+            n = 1;
+            w = kGameScreenW, h = kGameScreenH;
+            break;
+        }
+        if (n < 1) {
+            note_failure(m.name, "the desktop size is not known");
+            continue;
+        }
+        if (m.kind == ModeKind::ScaledWindow && n == 1)
+            continue;  // the same as the 320x240 window that follows
+        if (try_mode(m.fullscreen, w, h)) {
+            taken = &m;
+            break;
+        }
+        note_failure(m.name, allegro_error);
+    }
+    use_game_colour_layout();
+    if (!taken) {
+        std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE, "%s", failed);
+        return -1;
+    }
+
+    display.windowed = !taken->fullscreen;
+    display.scale_cap = scale_cap;
+    display.scale_cap = scale_cap;
+    display.scale = n;
+    display.x = (SCREEN_W - kGameScreenW * n) / 2;
+    display.y = (SCREEN_H - kGameScreenH * n) / 2;
+    display.direct = (gfx_driver->id == GFX_XWINDOWS || gfx_driver->id == GFX_XWINDOWS_FULLSCREEN) &&
+                     is_linear_bitmap(screen);
+    if (display.staging)
+        destroy_bitmap(display.staging);
+    display.staging = display.direct ? nullptr
+                                     : create_bitmap_ex(bitmap_color_depth(screen), kGameScreenW * n, kGameScreenH * n);
+    start_presenter();
+    if ((!display.direct && !display.staging) || !presenter.started) {
+        std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE, "no memory for the %dx%d picture", kGameScreenW * n,
+                      kGameScreenH * n);
+        return -1;
+    }
+    make_colour_table(bitmap_color_depth(screen));
+    // The borders stay black: cleared once here, never touched by a frame.
+    acquire_screen();
+    clear_bitmap(screen);
+    release_screen();
+    apply_icon();
+    std::fprintf(stderr, "zixa: display: %s %dx%d %d-bit, picture at %dx (%dx%d)%s%s%s\n",
+                 taken->fullscreen ? "full screen" : "window", SCREEN_W, SCREEN_H, bitmap_color_depth(screen), n,
+                 kGameScreenW * n, kGameScreenH * n, failed[0] ? " (" : "", failed, failed[0] ? ")" : "");
+    return 0;
+}
+
+int display_is_windowed() { return display.windowed; }
+int display_scale_cap() { return display.scale_cap; }
+
+void display_wait()
+{
+    if (!presenter.started)
+        return;
+    pthread_mutex_lock(&presenter.lock);
+    while (presenter.pending)
+        pthread_cond_wait(&presenter.wake, &presenter.lock);
+    pthread_mutex_unlock(&presenter.lock);
+}
+
+void display_picture(BITMAP *picture)
+{
+    pthread_mutex_lock(&presenter.lock);
+    while (presenter.pending)
+        pthread_cond_wait(&presenter.wake, &presenter.lock);
+    blit(picture, presenter.snapshot, 0, 0, 0, 0, kGameScreenW, kGameScreenH);
+    presenter.pending = true;
+    pthread_cond_broadcast(&presenter.wake);
+    pthread_mutex_unlock(&presenter.lock);
+}
