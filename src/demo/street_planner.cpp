@@ -66,6 +66,7 @@ struct Track {
     int32_t first;   // first frame on stage (1 = the next frame)
     int32_t gone;    // first frame out of play (kNoContact: not within the span)
     int32_t seen;    // first frame whose keys find it on stage (what the special reaches)
+    int32_t slot;    // the actor slot it follows
     int32_t x[kSpan + 2], y[kSpan + 2];
 };
 
@@ -134,6 +135,7 @@ void add_track(int s, int first, int seen, int slime_timer)
         return;
     const Actor &a = actors.slots[s];
     Track &t = sp.tracks[sp.count++];
+    t.slot = s;
     t.heart = a.is_heart;
     t.first = first;
     t.gone = kNoContact;
@@ -192,12 +194,47 @@ struct ContactMemo {
 };
 ContactMemo memo;
 
+// The last planned frame's tracks and contact tables. An actor followed again one frame
+// on, along the same path, against the hero in the same place, meets each pose in frame k
+// as it did in frame k + 1 before: its row is carried over, and only the new last frame
+// is worked out.
+struct LastTables {
+    int count;
+    int hx, hy;
+    Track tracks[kMaxTracks];
+    uint8_t fate[kPoseTables][kMaxTracks][kSpan + 2];
+};
+LastTables last_tables;
+
+bool in_play(const Track &t, int k) { return k >= t.first && k < t.gone; }
+
+// The track of the last frame that track t continues one frame on, or -1.
+int carried_track(const Track &t)
+{
+    if (last_tables.hx != sp.hx || last_tables.hy != sp.hy)
+        return -1;
+    for (int j = 0; j < last_tables.count; j++) {
+        const Track &o = last_tables.tracks[j];
+        if (o.slot != t.slot || o.heart != t.heart)
+            continue;
+        bool same = true;
+        for (int k = 1; k < kSpan && same; k++) {
+            bool now = in_play(t, k);
+            same = now == in_play(o, k + 1) && (!now || (t.x[k] == o.x[k + 1] && t.y[k] == o.y[k + 1]));
+        }
+        if (same)
+            return j;
+    }
+    return -1;
+}
+
 void forget_contacts_if_tables_changed()
 {
     if (std::memcmp(memo.masks, masks.slots, sizeof memo.masks) == 0 &&
         std::memcmp(memo.hits, pose_hits, sizeof memo.hits) == 0)
         return;
     std::memset(memo.known, 0, sizeof memo.known);
+    last_tables.count = 0;
     std::memcpy(memo.masks, masks.slots, sizeof memo.masks);
     std::memcpy(memo.hits, pose_hits, sizeof memo.hits);
 }
@@ -235,20 +272,33 @@ uint8_t contact(HeroPose pose, int dy, const Track &t, int k)
 
 void build_tables()
 {
-    for (int p = 0; p < kPoseTables; p++)
-        for (int i = 0; i < sp.count; i++) {
-            const Track &t = sp.tracks[i];
+    for (int i = 0; i < sp.count; i++) {
+        const Track &t = sp.tracks[i];
+        const int j = carried_track(t);
+        for (int p = 0; p < kPoseTables; p++) {
+            uint8_t *fate = sp.fate[p][i];
+            int fresh_from = 1;
+            if (j >= 0) {
+                std::memcpy(fate + 1, last_tables.fate[p][j] + 2, kSpan - 1);
+                fresh_from = kSpan;
+            }
+            for (int k = fresh_from; k <= kSpan; k++)
+                fate[k] = contact(table_pose[p], 0, t, k);
+            fate[kSpan + 1] = FateNone;
             uint8_t nxt = kNoContact;
-            sp.fate[p][i][kSpan + 1] = FateNone;
             sp.next[p][i][kSpan + 1] = kNoContact;
             for (int k = kSpan; k >= 1; k--) {
-                uint8_t f = contact(table_pose[p], 0, t, k);
-                sp.fate[p][i][k] = f;
-                if (f != FateNone)
+                if (fate[k] != FateNone)
                     nxt = static_cast<uint8_t>(k);
                 sp.next[p][i][k] = nxt;
             }
         }
+    }
+    last_tables.count = sp.count;
+    last_tables.hx = sp.hx;
+    last_tables.hy = sp.hy;
+    std::memcpy(last_tables.tracks, sp.tracks, sizeof(Track) * sp.count);
+    std::memcpy(last_tables.fate, sp.fate, sizeof last_tables.fate);
     for (int s = 0; s < kJumpCache; s++)
         sp.jump_known[s] = 0;
 }
@@ -337,7 +387,21 @@ void settle_first_move(int start, int first, TrackFates *out)
     }
 }
 
-int score_plan(const Plan &p, const TrackFates &after_first)
+// The tracks still open after the first move, settled over the standing gap before the
+// second move (frames a..b).
+void settle_gap(const TrackFates &after_first, int a, int b, TrackFates *out)
+{
+    for (int i = 0; i < sp.count; i++) {
+        out->settled[i] = after_first.settled[i];
+        out->fate[i] = after_first.fate[i];
+        if (after_first.settled[i] == Open && segment_fate(i, TableStand, -1, a, b, &out->fate[i]))
+            out->settled[i] = WithFate;
+    }
+}
+
+// The score of plan p from the tracks as they stand before its second move (after its
+// first move, and with a second move after the standing gap too).
+int score_plan(const Plan &p, const TrackFates &before_second)
 {
     int kills = 0, hurts = 0, hearts = 0;
     const bool special = p.first == MoveSpecial;
@@ -345,15 +409,12 @@ int score_plan(const Plan &p, const TrackFates &after_first)
     int s2 = e1 + 2 + p.gap;
     int e2 = p.second >= 0 ? s2 + moves[p.second].length - 1 : e1;
     for (int i = 0; i < sp.count; i++) {
-        uint8_t f = after_first.fate[i];
-        bool decided = after_first.settled[i] == WithFate;
-        if (after_first.settled[i] == WithoutFate)
+        uint8_t f = before_second.fate[i];
+        bool decided = before_second.settled[i] == WithFate;
+        if (before_second.settled[i] == WithoutFate)
             continue;
-        if (!decided && p.second >= 0) {
-            decided = segment_fate(i, TableStand, -1, e1 + 1, s2 - 1, &f);
-            if (!decided)
-                decided = segment_fate(i, moves[p.second].table, p.second, s2, e2, &f);
-        }
+        if (!decided && p.second >= 0)
+            decided = segment_fate(i, moves[p.second].table, p.second, s2, e2, &f);
         if (!decided)
             decided = segment_fate(i, TableStand, -1, e2 + 1, kSpan, &f);
         if (!decided)
@@ -381,7 +442,7 @@ int best_plan(int start, int *best_move)
 {
     int best = -1000000;
     *best_move = -1;
-    TrackFates after_first;
+    TrackFates after_first, after_gap;
     for (int m1 = 0; m1 < kMoves; m1++) {
         if (m1 == MoveSpecial && sp.energy <= kSpecialCharge)
             continue;
@@ -399,9 +460,11 @@ int best_plan(int start, int *best_move)
             int s2 = start + moves[m1].length + 1 + g;
             if (s2 > kSpan)
                 break;
+            const int e1 = start + moves[m1].length - 1;
+            settle_gap(after_first, e1 + 1, s2 - 1, &after_gap);
             for (int m2 = 0; m2 < MoveSpecial; m2++) {
                 p.second = m2;
-                s = score_plan(p, after_first);
+                s = score_plan(p, after_gap);
                 if (s > best) {
                     best = s;
                     *best_move = m1;
@@ -470,4 +533,8 @@ void play_street()
 
 void autoplay_street_keys() { play_street(); }
 
-void forget_contacts() { std::memset(memo.known, 0, sizeof memo.known); }
+void forget_contacts()
+{
+    std::memset(memo.known, 0, sizeof memo.known);
+    last_tables.count = 0;
+}

@@ -174,7 +174,9 @@ const CommandOption command_options[] = {
     {"--fullscreen", false, [](PlatformOptions &o, const char *, char *, size_t) { o.windowed = 0; return true; },
      "", "play full screen (overrides the settings file)"},
     {"--timedemo", false, [](PlatformOptions &o, const char *, char *, size_t) { o.timedemo = 1; return true; },
-     "", "with --headless: print timedemo frames=N seconds=S fps=F at the end"},
+     "",
+     "with --headless: print timedemo frames=N seconds=S fps=F at the end, and the demo player's "
+     "share with --autoplay"},
     {"--autoplay", false, [](PlatformOptions &o, const char *, char *, size_t) { o.autoplay = 1; return true; },
      "", "the game plays itself (the arcade demo)"},
     {"--scale", true,
