@@ -398,12 +398,13 @@ int platform_set_graphics(int windowed, int scale)
         platform_message("The setting scale must be 0 (as large as fits) to 4, not %d\n", scale);
         return kExitFailure;
     }
-    if (start_controls() != 0)
-        return kExitFailure;
     if (set_display_mode(windowed, scale) != 0) {
         platform_message("Cannot set a graphics mode: %s\n", allegro_error);
         return kExitFailure;
     }
+    // After the mode: the pause label is drawn in the game's 16-bit layout.
+    if (start_controls() != 0)
+        return kExitFailure;
     watch_focus();
     set_close_button_callback(on_close_button);
     return 0;

@@ -133,6 +133,11 @@ echo "full screen: picture 1280x960 at +320+60, $diff_pixels pixels off the 4x4 
 press p
 sleep 0.3
 paused_at=$(last_frame "$t/fs-trace.txt")
+# The frozen picture carries the word in the label's yellow across its middle.
+import -window root "$t/paused.png" 2>/dev/null || fail "cannot grab the screen"
+label=$(convert "$t/paused.png" -crop 1280x200+320+440 +repage -fuzz 6% -fill black +opaque 'rgb(255,239,123)' \
+        -fill white -opaque 'rgb(255,239,123)' -format '%[fx:mean]' info:)
+awk -v m="$label" 'BEGIN { exit !(m > 0.02) }' || fail "no PAUSED over the frozen picture (label share $label)"
 sleep 1
 [ "$(last_frame "$t/fs-trace.txt")" = "$paused_at" ] || fail "frames went on while paused ($paused_at, then $(last_frame "$t/fs-trace.txt"))"
 press p
