@@ -26,12 +26,12 @@ trap 'kill $xvfb 2>/dev/null; wait 2>/dev/null' EXIT
 export DISPLAY=$display
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-# Wall time in nanoseconds of one live demo run of N frames with the given options; no sound.
+# Wall time in nanoseconds of one live demo run of N frames with the given options.
 run_ns() {
     local frames=$1; shift
     local start end
     start=$(date +%s%N)
-    ALLEGRO_NO_SOUND=1 "$game" --autoplay --frames "$frames" "$@" >/dev/null 2>&1
+    "$game" --autoplay --frames "$frames" "$@" >/dev/null 2>&1
     end=$(date +%s%N)
     echo $((end - start))
 }

@@ -186,6 +186,14 @@ wait_game "QUIT did not end the game after full screen"
 [ -s "$bin/data/zixa.hi" ] || fail "no high-score file after QUIT"
 unset bin
 
+# --scale caps the full-screen scale.
+start_game "$t/home" --fullscreen --scale 2 --frames 30
+wait_game "the capped full-screen run did not end"
+[ "$rc" -eq 0 ] || fail "exit code $rc after --frames 30"
+grep -q "display: full screen 1920x1080 32-bit, picture at 2x (640x480)" "$t/game.err" ||
+  fail "--scale 2 did not cap the full screen at 2x"
+echo "--scale 2: full screen, picture at 2x"
+
 # --- A window (the settings say so and --windowed as well).
 start_game "$t/home" --windowed --trace "$t/win-trace.txt"
 find_window
