@@ -20,8 +20,6 @@ const int kPadKeyCount = static_cast<int>(sizeof kPadKeys / sizeof kPadKeys[0]);
 
 namespace {
 
-constexpr int kMaxVolume = 255;
-
 int volume = kMaxVolume;
 bool muted;
 bool have_pad;
@@ -182,12 +180,6 @@ bool pad_holds_key(const JOYSTICK_INFO &j, int k)
 
 int start_controls()
 {
-    volume = get_config_int("zixa", "volume", -1);
-    if (volume < 0 || volume > kMaxVolume) {
-        platform_message("The setting volume in the [zixa] section must be 0 to %d, not %s\n", kMaxVolume,
-                         get_config_string("zixa", "volume", "missing"));
-        return -1;
-    }
     have_pad = install_joystick(JOY_TYPE_AUTODETECT) == 0 && num_joysticks > 0;
     pause_picture = create_bitmap_ex(16, kGameScreenW, kGameScreenH);
     const char *word = "PAUSED";
@@ -200,6 +192,12 @@ int start_controls()
     textout_ex(pause_label, font, word, 2, 2, makecol16(0, 0, 0), -1);
     textout_ex(pause_label, font, word, 0, 0, makecol16(255, 236, 120), -1);
     return 0;
+}
+
+void set_sound_volume(int v)
+{
+    volume = v < 0 ? 0 : v > kMaxVolume ? kMaxVolume : v;
+    apply_volume();
 }
 
 void apply_volume()

@@ -21,8 +21,8 @@ extern const int kPadKeyCount;
 // Whether the gamepad j holds key k down (any of its sticks or pads for a direction).
 bool pad_holds_key(const JOYSTICK_INFO &j, int k);
 
-// Starts the gamepad (silently absent when there is none) and reads the volume setting
-// (0..255) from the settings file in use. Live only. Returns 0, or -1 after a message.
+// Starts the gamepad (silently absent when there is none) and makes the pause label.
+// Live only. Returns 0, or -1 after a message.
 int start_controls();
 
 // Sets the sound driver's volume from the setting (after install_sound).

@@ -18,6 +18,8 @@ constexpr int kMaxCaptureFrames = 64;
 constexpr int kFitScale = 0;
 constexpr int kMinScale = 1;
 constexpr int kMaxScale = 4;
+// The sound volume setting: 0 (silent) to this.
+constexpr int kMaxVolume = 255;
 
 struct PlatformOptions {
     int headless;          // --headless
@@ -66,6 +68,10 @@ int start_allegro_headless();
 // Sets the 320 x 240 16-bit display (full screen or window per the settings); headless:
 // a memory bitmap. windowed / scale come from the settings unless the command line set them.
 int platform_set_graphics(int windowed, int scale);
+
+// Sets the game's sound volume (0..kMaxVolume), used once the sound driver runs; M mutes
+// and unmutes it live.
+void set_sound_volume(int volume);
 
 // Starts the sound driver (live only; headless does nothing and succeeds). Returns 0, or
 // -1 with the library's text in allegro_error.

@@ -70,6 +70,7 @@ struct Settings {
     char archive_password[256];
     int windowed;
     int scale;
+    int volume;
     FlashStyle flashes;
 };
 
@@ -83,6 +84,7 @@ struct IntSetting {
 const IntSetting int_settings[] = {
     {"windowed", 0, 1, &Settings::windowed, "0 or 1"},
     {"scale", kFitScale, kMaxScale, &Settings::scale, "0 (as large as fits) or a whole number from 1 to 4"},
+    {"volume", 0, kMaxVolume, &Settings::volume, "a whole number from 0 to 255"},
 };
 
 // A setting's value: digits only, from min to max; false for anything else.
@@ -227,6 +229,8 @@ int zixa_main(int argc, char **argv)
     if (read_settings(&settings) != 0)
         return platform_finish(kExitFailure);
     flash_style = settings.flashes;
+    // Files written before the volume setting existed play at full volume.
+    set_sound_volume(settings.volume >= 0 ? settings.volume : kMaxVolume);
 
     std::srand(10);
 

@@ -205,6 +205,9 @@ const BadSetting bad_settings[] = {
     {"scale_of_20_digits", "scale = 12345678901234567890", "scale", "'12345678901234567890'"},
     {"scale_negative", "scale = -1", "scale", "'-1'"},
     {"scale_5", "scale = 5", "scale", "'5'"},
+    {"volume_256", "volume = 256", "volume", "'256'"},
+    {"volume_negative", "volume = -1", "volume", "'-1'"},
+    {"volume_in_words", "volume = loud", "volume", "'loud'"},
 };
 
 class ShellBadSetting : public ::testing::TestWithParam<BadSetting> {};
