@@ -16,8 +16,12 @@ protected:
     void SetUp() override { saved = platform_options; }
     void TearDown() override { platform_options = saved; }
 
-    int parse(std::vector<std::string> args, std::string *err_out = nullptr)
+    // The options point into the arguments, so they are kept until the next parse.
+    std::vector<std::string> args;
+
+    int parse(std::vector<std::string> given, std::string *err_out = nullptr)
     {
+        args = std::move(given);
         args.insert(args.begin(), "zixa");
         std::vector<char *> argv;
         for (std::string &a : args)
