@@ -15,7 +15,7 @@ void BM_ScaledCopy(benchmark::State &state)
     const int n = static_cast<int>(state.range(0));
     const int depth = static_cast<int>(state.range(1));
     BITMAP *dst = create_bitmap_ex(depth, kGameScreenW * n, kGameScreenH * n);
-    blit(gfx(0), assets.back_buffer, 0, 0, 0, 0, kGameScreenW, kGameScreenH);
+    blit(gfx(GfxStreetFirst), assets.back_buffer, 0, 0, 0, 0, kGameScreenW, kGameScreenH);
     for (auto _ : state) {
         scaled_copy(assets.back_buffer, dst, 0, 0, n);
         benchmark::ClobberMemory();
