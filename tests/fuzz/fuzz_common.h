@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 // Starts the library headless (packfiles need it) the first time it is called.
@@ -20,17 +21,23 @@ inline void fuzz_start_allegro()
     }
 }
 
-// A folder of this process's own for the files a target writes.
+// A folder of this process's own for the files a target writes, removed when it exits.
+inline std::string fuzz_scratch;
+inline void remove_fuzz_scratch()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(fuzz_scratch, ec);
+}
 inline const std::string &fuzz_scratch_dir()
 {
-    static std::string dir;
-    if (dir.empty()) {
+    if (fuzz_scratch.empty()) {
         char tmpl[] = "/tmp/zixa-fuzz-XXXXXX";
         if (!mkdtemp(tmpl))
             std::abort();
-        dir = tmpl;
+        fuzz_scratch = tmpl;
+        std::atexit(remove_fuzz_scratch);
     }
-    return dir;
+    return fuzz_scratch;
 }
 
 inline void fuzz_write_file(const std::string &path, const unsigned char *data, size_t n)
