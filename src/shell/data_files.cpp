@@ -9,6 +9,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "program.h"
+
 #ifndef ZIXA_DATA_FROM_BIN
 #define ZIXA_DATA_FROM_BIN "../share/zixa"
 #endif
@@ -75,7 +77,7 @@ int find_program_folders(const char *argv0)
         return 0;
     char dir[kPathBufferSize];
     std::memcpy(dir, from, std::strlen(from) + 1);
-    *get_filename(dir) = '\0';
+    *file_name_part(dir) = '\0';
     char joined[kPathBufferSize];
     if (!join(joined, dir, ZIXA_DATA_FROM_BIN "/"))
         return -1;

@@ -162,12 +162,15 @@ int set_program_dir(const char *argv0)
     if (len >= kPathBufferSize)
         return -1;
     std::memcpy(program_dir, argv0, len + 1);
-    // Cut where the file name begins: what is left keeps its trailing separator. Found byte
-    // by byte: the library's own path functions read the text as UTF-8, and a folder name
-    // that is not valid UTF-8 would lose its separator.
-    char *slash = std::strrchr(program_dir, '/');
-    *(slash ? slash + 1 : program_dir) = '\0';
+    // Cut where the file name begins: what is left keeps its trailing separator.
+    *file_name_part(program_dir) = '\0';
     return 0;
+}
+
+char *file_name_part(char *path)
+{
+    char *slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
 }
 
 char *join_program_path(char *buffer, const char *name)

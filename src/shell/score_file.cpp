@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "folders.h"
+#include "program.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ bool folder_writable(const char *path)
 {
     char dir[kPathBufferSize];
     std::snprintf(dir, sizeof dir, "%s", path);
-    char *name = get_filename(dir);
+    char *name = file_name_part(dir);
     if (name == dir)
         return access(".", W_OK | X_OK) == 0;
     *name = '\0';
@@ -48,7 +49,7 @@ bool make_player_folder(const char *path, char *reason, size_t size)
 {
     char dir[kPathBufferSize];
     std::snprintf(dir, sizeof dir, "%s", path);
-    *get_filename(dir) = '\0';
+    *file_name_part(dir) = '\0';
     if (make_folders(dir, kPlayerFolderMode) == 0)
         return true;
     std::snprintf(reason, size, "cannot make the folder %s: %s", dir, std::strerror(errno));
