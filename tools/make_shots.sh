@@ -47,3 +47,6 @@ for p in $picks; do
   cp "$work/frame-$(printf %06d "$n").png" "$out/$name.png"
   echo "$out/$name.png  (frame $n)"
 done
+# The forge's contact sheet: every graphics object with its number.
+cp data/contact_sheet.png "$out/contact-sheet.png"
+echo "$out/contact-sheet.png"
