@@ -401,9 +401,36 @@ void settle_gap(const TrackFates &after_first, int a, int b, TrackFates *out)
 
 // The score of plan p from the tracks as they stand before its second move (after its
 // first move, and with a second move after the standing gap too).
+struct Tally {
+    int kills, hurts, hearts;
+};
+
+void count_fate(Tally *t, uint8_t f)
+{
+    if (f == FateKill)
+        t->kills++;
+    else if (f == FateHurt)
+        t->hurts++;
+    else if (f == FateHeart)
+        t->hearts++;
+}
+
+// A plan's score from what it does to the tracks.
+int tally_score(const Tally &t, bool special)
+{
+    int needed = touches_to_lose_a_life(special ? 0 : sp.energy);
+    int score = t.kills * kKillScore + t.hurts * kHurtScore +
+                (t.hearts && sp.energy <= kHeartChargeLimit ? t.hearts * kHeartScore : 0);
+    if (t.hurts >= needed)
+        score += kLifeScore;
+    if (special)
+        score -= kSpecialCost - sp.slime_in_view * kSlimeBonusScore;
+    return score;
+}
+
 int score_plan(const Plan &p, const TrackFates &before_second)
 {
-    int kills = 0, hurts = 0, hearts = 0;
+    Tally tally{};
     const bool special = p.first == MoveSpecial;
     int e1 = p.start + moves[p.first].length - 1;
     int s2 = e1 + 2 + p.gap;
@@ -417,23 +444,41 @@ int score_plan(const Plan &p, const TrackFates &before_second)
             decided = segment_fate(i, moves[p.second].table, p.second, s2, e2, &f);
         if (!decided)
             decided = segment_fate(i, TableStand, -1, e2 + 1, kSpan, &f);
-        if (!decided)
-            continue;
-        if (f == FateKill)
-            kills++;
-        else if (f == FateHurt)
-            hurts++;
-        else if (f == FateHeart)
-            hearts++;
+        if (decided)
+            count_fate(&tally, f);
     }
-    int needed = touches_to_lose_a_life(special ? 0 : sp.energy);
-    int score = kills * kKillScore + hurts * kHurtScore +
-                (hearts && sp.energy <= kHeartChargeLimit ? hearts * kHeartScore : 0);
-    if (hurts >= needed)
-        score += kLifeScore;
-    if (special)
-        score -= kSpecialCost - sp.slime_in_view * kSlimeBonusScore;
-    return score;
+    return tally_score(tally, special);
+}
+
+// Every second move after the standing gap of plan p (whose first move is not the
+// special), scored as score_plan scores it, in move order: the tracks the gap has
+// settled count alike for all of them, so only the open ones are followed further.
+void score_second_moves(Plan p, const TrackFates &after_gap, int scores[MoveSpecial])
+{
+    Tally settled{};
+    int open[kMaxTracks];
+    int open_count = 0;
+    for (int i = 0; i < sp.count; i++) {
+        if (after_gap.settled[i] == WithFate)
+            count_fate(&settled, after_gap.fate[i]);
+        else if (after_gap.settled[i] == Open)
+            open[open_count++] = i;
+    }
+    const int s2 = p.start + moves[p.first].length + 1 + p.gap;
+    for (int m2 = 0; m2 < MoveSpecial; m2++) {
+        const int e2 = s2 + moves[m2].length - 1;
+        Tally tally = settled;
+        for (int o = 0; o < open_count; o++) {
+            const int i = open[o];
+            uint8_t f = FateNone;
+            bool decided = segment_fate(i, moves[m2].table, m2, s2, e2, &f);
+            if (!decided)
+                decided = segment_fate(i, TableStand, -1, e2 + 1, kSpan, &f);
+            if (decided)
+                count_fate(&tally, f);
+        }
+        scores[m2] = tally_score(tally, false);
+    }
 }
 
 // The best plan whose first move is made in frame `start`; the first move is returned.
@@ -462,11 +507,11 @@ int best_plan(int start, int *best_move)
                 break;
             const int e1 = start + moves[m1].length - 1;
             settle_gap(after_first, e1 + 1, s2 - 1, &after_gap);
+            int scores[MoveSpecial];
+            score_second_moves(p, after_gap, scores);
             for (int m2 = 0; m2 < MoveSpecial; m2++) {
-                p.second = m2;
-                s = score_plan(p, after_gap);
-                if (s > best) {
-                    best = s;
+                if (scores[m2] > best) {
+                    best = scores[m2];
                     *best_move = m1;
                 }
             }
