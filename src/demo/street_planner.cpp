@@ -80,6 +80,7 @@ struct StreetPlanner {
     // The first contact of each track with a jump that starts in frame s (0: not yet known).
     uint8_t jump_known[kJumpCache];
     uint8_t jump_first[kJumpCache][kMaxTracks];
+    int carried[kMaxTracks];  // the last frame's track each one continues, or -1
     int jump_offset[kJumpFrames + 1];   // jump_offset[m]: offset in the m-th frame of a jump
     int energy;
     int slime_in_view;
@@ -203,6 +204,9 @@ struct LastTables {
     int hx, hy;
     Track tracks[kMaxTracks];
     uint8_t fate[kPoseTables][kMaxTracks][kSpan + 2];
+    // Its first jump contacts: a jump started in frame s + 1 then is one started in s now.
+    uint8_t jump_known[kJumpCache];
+    uint8_t jump_first[kJumpCache][kMaxTracks];
 };
 LastTables last_tables;
 
@@ -272,9 +276,12 @@ uint8_t contact(HeroPose pose, int dy, const Track &t, int k)
 
 void build_tables()
 {
+    std::memcpy(last_tables.jump_known, sp.jump_known, sizeof sp.jump_known);
+    std::memcpy(last_tables.jump_first, sp.jump_first, sizeof sp.jump_first);
     for (int i = 0; i < sp.count; i++) {
         const Track &t = sp.tracks[i];
         const int j = carried_track(t);
+        sp.carried[i] = j;
         for (int p = 0; p < kPoseTables; p++) {
             uint8_t *fate = sp.fate[p][i];
             int fresh_from = 1;
@@ -308,8 +315,18 @@ void jump_contact(int s, int i, int *frame, uint8_t *fate)
 {
     if (s < kJumpCache && !sp.jump_known[s]) {
         for (int j = 0; j < sp.count; j++) {
+            int from = s;  // the first frame not yet known to be without contact
+            const int c = sp.carried[j];
+            if (c >= 0 && s + 1 < kJumpCache && last_tables.jump_known[s + 1]) {
+                const uint8_t old = last_tables.jump_first[s + 1][c];
+                if (old != kNoContact) {
+                    sp.jump_first[s][j] = static_cast<uint8_t>(old - 1);
+                    continue;
+                }
+                from = kSpan;  // only the new last frame was not seen then
+            }
             sp.jump_first[s][j] = kNoContact;
-            for (int m = 1; m <= kJumpFrames && s + m - 1 <= kSpan; m++)
+            for (int m = from - s + 1; m <= kJumpFrames && s + m - 1 <= kSpan; m++)
                 if (contact(HeroPose::Jump, sp.jump_offset[m], sp.tracks[j], s + m - 1) != FateNone) {
                     sp.jump_first[s][j] = static_cast<uint8_t>(s + m - 1);
                     break;
@@ -401,9 +418,36 @@ void settle_gap(const TrackFates &after_first, int a, int b, TrackFates *out)
 
 // The score of plan p from the tracks as they stand before its second move (after its
 // first move, and with a second move after the standing gap too).
+struct Tally {
+    int kills, hurts, hearts;
+};
+
+void count_fate(Tally *t, uint8_t f)
+{
+    if (f == FateKill)
+        t->kills++;
+    else if (f == FateHurt)
+        t->hurts++;
+    else if (f == FateHeart)
+        t->hearts++;
+}
+
+// A plan's score from what it does to the tracks.
+int tally_score(const Tally &t, bool special)
+{
+    int needed = touches_to_lose_a_life(special ? 0 : sp.energy);
+    int score = t.kills * kKillScore + t.hurts * kHurtScore +
+                (t.hearts && sp.energy <= kHeartChargeLimit ? t.hearts * kHeartScore : 0);
+    if (t.hurts >= needed)
+        score += kLifeScore;
+    if (special)
+        score -= kSpecialCost - sp.slime_in_view * kSlimeBonusScore;
+    return score;
+}
+
 int score_plan(const Plan &p, const TrackFates &before_second)
 {
-    int kills = 0, hurts = 0, hearts = 0;
+    Tally tally{};
     const bool special = p.first == MoveSpecial;
     int e1 = p.start + moves[p.first].length - 1;
     int s2 = e1 + 2 + p.gap;
@@ -417,23 +461,55 @@ int score_plan(const Plan &p, const TrackFates &before_second)
             decided = segment_fate(i, moves[p.second].table, p.second, s2, e2, &f);
         if (!decided)
             decided = segment_fate(i, TableStand, -1, e2 + 1, kSpan, &f);
-        if (!decided)
-            continue;
-        if (f == FateKill)
-            kills++;
-        else if (f == FateHurt)
-            hurts++;
-        else if (f == FateHeart)
-            hearts++;
+        if (decided)
+            count_fate(&tally, f);
     }
-    int needed = touches_to_lose_a_life(special ? 0 : sp.energy);
-    int score = kills * kKillScore + hurts * kHurtScore +
-                (hearts && sp.energy <= kHeartChargeLimit ? hearts * kHeartScore : 0);
-    if (hurts >= needed)
-        score += kLifeScore;
-    if (special)
-        score -= kSpecialCost - sp.slime_in_view * kSlimeBonusScore;
-    return score;
+    return tally_score(tally, special);
+}
+
+// Every second move after the standing gap of plan p (whose first move is not the
+// special), scored as score_plan scores it, in move order: the tracks the gap has
+// settled count alike for all of them, so only the open ones are followed further.
+void score_second_moves(Plan p, const TrackFates &after_gap, int scores[MoveSpecial])
+{
+    Tally settled{};
+    int open[kMaxTracks];
+    int open_count = 0;
+    for (int i = 0; i < sp.count; i++) {
+        if (after_gap.settled[i] == WithFate)
+            count_fate(&settled, after_gap.fate[i]);
+        else if (after_gap.settled[i] == Open)
+            open[open_count++] = i;
+    }
+    // What standing after the second move does to each open track depends only on when
+    // the move ends, which most moves share: worked out once per end, when first needed.
+    enum : uint8_t { StandUnknown, StandFate, StandNone };
+    uint8_t stand[kMaxTracks];
+    uint8_t stand_fate[kMaxTracks];
+    int stand_from = -1;
+    const int s2 = p.start + moves[p.first].length + 1 + p.gap;
+    for (int m2 = 0; m2 < MoveSpecial; m2++) {
+        const int e2 = s2 + moves[m2].length - 1;
+        if (e2 + 1 != stand_from) {
+            stand_from = e2 + 1;
+            for (int o = 0; o < open_count; o++)
+                stand[o] = StandUnknown;
+        }
+        Tally tally = settled;
+        for (int o = 0; o < open_count; o++) {
+            const int i = open[o];
+            uint8_t f = FateNone;
+            if (segment_fate(i, moves[m2].table, m2, s2, e2, &f)) {
+                count_fate(&tally, f);
+                continue;
+            }
+            if (stand[o] == StandUnknown)
+                stand[o] = segment_fate(i, TableStand, -1, stand_from, kSpan, &stand_fate[o]) ? StandFate : StandNone;
+            if (stand[o] == StandFate)
+                count_fate(&tally, stand_fate[o]);
+        }
+        scores[m2] = tally_score(tally, false);
+    }
 }
 
 // The best plan whose first move is made in frame `start`; the first move is returned.
@@ -462,11 +538,11 @@ int best_plan(int start, int *best_move)
                 break;
             const int e1 = start + moves[m1].length - 1;
             settle_gap(after_first, e1 + 1, s2 - 1, &after_gap);
+            int scores[MoveSpecial];
+            score_second_moves(p, after_gap, scores);
             for (int m2 = 0; m2 < MoveSpecial; m2++) {
-                p.second = m2;
-                s = score_plan(p, after_gap);
-                if (s > best) {
-                    best = s;
+                if (scores[m2] > best) {
+                    best = scores[m2];
                     *best_move = m1;
                 }
             }

@@ -234,7 +234,7 @@ void draw_masked(BITMAP *dst, BITMAP *sprite, int x, int y)
 {
     int n = object_number(sprite);
     if (n >= 0 && assets.rle[n])
-        draw_rle_sprite(dst, assets.rle[n], x, y);
+        draw_runs(dst, assets.rle[n], x, y);
     else
         draw_sprite(dst, sprite, x, y);
 }

@@ -23,8 +23,54 @@ struct FillTables {
     int alpha;
     int colour[kFillTables];
     uint16_t blended[kFillTables][65536];  // blended[t][p]: colour t over pixel p
+    // Where a whole table equals the sum below, eight pixels are blended at once with it.
+    int by_sum[kFillTables];
+    uint32_t weight;  // the alpha in 32nds
+    int tables_only;  // tests: every fill through its table
 };
 FillTables fills;
+
+// 5-6-5 spread over 32 bits with room between the fields: -----GGGGGG-----RRRRR------BBBBB.
+constexpr uint32_t kSpreadMask = 0x7E0F81F;
+
+constexpr uint32_t spread(uint32_t p) { return ((p & 0xFFFF) | (p << 16)) & kSpreadMask; }
+
+// Allegro's translucent blend of a colour (spread) over a pixel: each field moves from the
+// pixel towards the colour by weight/32, all three in one product.
+constexpr uint16_t blend_sum(uint32_t colour, uint32_t pixel, uint32_t weight)
+{
+    const uint32_t p = spread(pixel);
+    const uint32_t r = (((colour - p) * weight >> 5) + p) & kSpreadMask;
+    return static_cast<uint16_t>((r & 0xFFFF) | (r >> 16));
+}
+
+using Pixels8 = uint16_t __attribute__((vector_size(16)));
+using Wide8 = uint32_t __attribute__((vector_size(32)));
+
+// Where the processor has them, eight 32-bit lanes in one register (the same sums).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZIXA_WIDE_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZIXA_WIDE_LANES
+#endif
+
+// blend_sum over one row of pixels, eight at a time.
+ZIXA_WIDE_LANES void blend_row(uint16_t *p, int count, uint32_t colour, uint32_t weight)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Pixels8 in;
+        std::memcpy(&in, p + i, sizeof in);
+        Wide8 w = __builtin_convertvector(in, Wide8);
+        w = (w | w << 16) & kSpreadMask;
+        Wide8 r = (((colour - w) * weight >> 5) + w) & kSpreadMask;
+        r = (r & 0xFFFF) | (r >> 16);
+        const Pixels8 out = __builtin_convertvector(r, Pixels8);
+        std::memcpy(p + i, &out, sizeof out);
+    }
+    for (; i < count; i++)
+        p[i] = blend_sum(colour, p[i], weight);
+}
 
 // Each table is Allegro's own translucent rectfill over a picture holding every 16-bit
 // value once, read back.
@@ -46,18 +92,25 @@ void build_tables_now()
     destroy_bitmap(all);
     fills.blender = _blender_func16;
     fills.alpha = _blender_alpha;
+    fills.weight = static_cast<uint32_t>(_blender_alpha ? (_blender_alpha + 1) / 8 : 0);
+    for (int t = 0; t < kFillTables; t++) {
+        fills.by_sum[t] = 1;
+        for (uint32_t p = 0; p < 65536 && fills.by_sum[t]; p++)
+            fills.by_sum[t] = fills.blended[t][p] == blend_sum(spread(fills.colour[t]), p, fills.weight);
+    }
     fills.built = 1;
 }
 
-const uint16_t *fill_table(BITMAP *bmp, int colour)
+// The table of colour on bmp, or -1 when the fill must be rectfill's own.
+int fill_table(BITMAP *bmp, int colour)
 {
     if (!fills.built || _drawing_mode != DRAW_MODE_TRANS || _blender_func16 != fills.blender ||
         _blender_alpha != fills.alpha || !is_memory_bitmap(bmp) || bitmap_color_depth(bmp) != 16)
-        return nullptr;
+        return -1;
     for (int t = 0; t < kFillTables; t++)
         if (fills.colour[t] == colour)
-            return fills.blended[t];
-    return nullptr;
+            return t;
+    return -1;
 }
 
 // ---- picture lookup ----
@@ -191,8 +244,8 @@ void build_fill_tables()
 
 void fill_rect(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour)
 {
-    const uint16_t *table = fill_table(bmp, colour);
-    if (!table) {
+    const int t = fill_table(bmp, colour);
+    if (t < 0) {
         rectfill(bmp, x1, y1, x2, y2, colour);
         return;
     }
@@ -219,12 +272,29 @@ void fill_rect(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour)
         if (x2 < x1 || y2 < y1)
             return;
     }
+    if (fills.by_sum[t] && !fills.tables_only) {
+        const uint32_t c = spread(static_cast<uint32_t>(fills.colour[t]));
+        for (int y = y1; y <= y2; y++)
+            blend_row(reinterpret_cast<uint16_t *>(bmp->line[y]) + x1, x2 - x1 + 1, c, fills.weight);
+        return;
+    }
+    const uint16_t *table = fills.blended[t];
     for (int y = y1; y <= y2; y++) {
         uint16_t *p = reinterpret_cast<uint16_t *>(bmp->line[y]);
         for (int x = x1; x <= x2; x++)
             p[x] = table[p[x]];
     }
 }
+
+bool fills_by_sum()
+{
+    for (int t = 0; t < kFillTables; t++)
+        if (!fills.built || !fills.by_sum[t])
+            return false;
+    return true;
+}
+
+void fill_through_tables(bool on) { fills.tables_only = on ? 1 : 0; }
 
 namespace {
 
@@ -335,7 +405,48 @@ void draw_rotated(BITMAP *dst, BITMAP *sprite, int x, int y, int angle)
         rotate_sprite(dst, sprite, x, y, itofix(angle));
         return;
     }
-    draw_rle_sprite(dst, reinterpret_cast<const RLE_SPRITE *>(rotated.storage + p.offset), x + p.dx, y + p.dy);
+    draw_runs(dst, reinterpret_cast<const RLE_SPRITE *>(rotated.storage + p.offset), x + p.dx, y + p.dy);
+}
+
+void draw_runs(BITMAP *dst, const RLE_SPRITE *sprite, int x, int y)
+{
+    if (!is_memory_bitmap(dst) || bitmap_color_depth(dst) != 16 || sprite->color_depth != 16) {
+        draw_rle_sprite(dst, sprite, x, y);
+        return;
+    }
+    // The part of the sprite that shows, in its own coordinates: [left, right) x [top, bottom).
+    int left = 0, right = sprite->w, top = 0, bottom = sprite->h;
+    if (dst->clip) {
+        left = dst->cl - x > 0 ? dst->cl - x : 0;
+        right = dst->cr - x < sprite->w ? dst->cr - x : sprite->w;
+        top = dst->ct - y > 0 ? dst->ct - y : 0;
+        bottom = dst->cb - y < sprite->h ? dst->cb - y : sprite->h;
+        if (right <= left || bottom <= top)
+            return;
+    }
+    // Each row: codes until the mask colour; a positive code is that many pixels that
+    // follow, a negative one that many left as they are.
+    constexpr int16_t kEndOfRow = static_cast<int16_t>(MASK_COLOR_16);
+    const int16_t *s = reinterpret_cast<const int16_t *>(sprite->dat);
+    for (int row = 0; row < top; row++)
+        for (int c = *s++; c != kEndOfRow; c = *s++)
+            s += c > 0 ? c : 0;
+    for (int row = top; row < bottom; row++) {
+        uint16_t *line = reinterpret_cast<uint16_t *>(dst->line[y + row]);
+        int at = 0;
+        for (int c = *s++; c != kEndOfRow; c = *s++) {
+            if (c < 0) {
+                at -= c;
+                continue;
+            }
+            const int from = at > left ? at : left;
+            const int to = at + c < right ? at + c : right;
+            if (from < to)
+                std::memcpy(line + x + from, s + (from - at), static_cast<size_t>(to - from) * sizeof(uint16_t));
+            s += c;
+            at += c;
+        }
+    }
 }
 
 long rotated_storage_used() { return rotated.used; }

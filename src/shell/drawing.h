@@ -7,6 +7,7 @@
 
 struct BITMAP;
 struct FONT;
+struct RLE_SPRITE;
 
 struct FillColour {
     int r, g, b;
@@ -30,6 +31,11 @@ void build_fill_tables();
 // a colour that has a table is blended through it: the same pixels, several times faster.
 void fill_rect(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour);
 
+// Tests: whether every table equals the blend worked out eight pixels at a time (which
+// fill_rect then uses instead), and filling through the tables even so.
+bool fills_by_sum();
+void fill_through_tables(bool on);
+
 // textprintf_ex, textprintf_centre_ex and textprintf_right_ex without their allocations:
 // formatted into a buffer on the stack and drawn with textout_*_ex.
 void text_printf(BITMAP *bmp, const FONT *f, int x, int y, int fg, int bg, const char *fmt, ...)
@@ -48,6 +54,10 @@ int prepare_drawing();
 
 // The archive object number of a loaded picture, or -1 for any other bitmap: one lookup.
 int object_number(const BITMAP *b);
+
+// draw_rle_sprite(dst, sprite, x, y): on a 16-bit memory bitmap each visible run is one
+// copy instead of a pixel at a time; anything else goes to draw_rle_sprite.
+void draw_runs(BITMAP *dst, const RLE_SPRITE *sprite, int x, int y);
 
 // rotate_sprite(dst, sprite, x, y, itofix(angle)). For a rotated archive object at a whole
 // angle 0..255 the rotated picture is made once, the first time it is needed, into the

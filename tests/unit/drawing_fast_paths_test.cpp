@@ -87,16 +87,22 @@ TEST_F(FastPaths, TranslucentFillsAreAllegrosRectfill)
     for (const FillColour &c : translucent_colours)
         colours[count++] = makecol(c.r, c.g, c.b);
     colours[count++] = makecol(12, 34, 56);  // no table: rectfill itself
-    for (bool clipped : {false, true})
-        for (int i = 0; i < count; i++)
-            for (const Rect &r : fill_rects) {
-                p.reset(clipped);
-                rectfill(p.want, r.x1, r.y1, r.x2, r.y2, colours[i]);
-                fill_rect(p.got, r.x1, r.y1, r.x2, r.y2, colours[i]);
-                ASSERT_EQ(differing_pixels(p.want, p.got), 0)
-                    << "colour " << i << " rect (" << r.x1 << "," << r.y1 << ")-(" << r.x2 << "," << r.y2 << ")"
-                    << (clipped ? " clipped" : "");
-            }
+    // The game's blender is worked out eight pixels at a time; the tables stay for any other.
+    EXPECT_TRUE(fills_by_sum());
+    for (bool tables : {false, true}) {
+        fill_through_tables(tables);
+        for (bool clipped : {false, true})
+            for (int i = 0; i < count; i++)
+                for (const Rect &r : fill_rects) {
+                    p.reset(clipped);
+                    rectfill(p.want, r.x1, r.y1, r.x2, r.y2, colours[i]);
+                    fill_rect(p.got, r.x1, r.y1, r.x2, r.y2, colours[i]);
+                    ASSERT_EQ(differing_pixels(p.want, p.got), 0)
+                        << "colour " << i << " rect (" << r.x1 << "," << r.y1 << ")-(" << r.x2 << "," << r.y2
+                        << ")" << (clipped ? " clipped" : "") << (tables ? " by tables" : "");
+                }
+    }
+    fill_through_tables(false);
     // The solid mode is rectfill's too.
     solid_mode();
     p.reset(false);
@@ -162,6 +168,67 @@ TEST_F(FastPaths, MaskedPicturesAreAllegrosDrawSprite)
             }
     }
     destroy_bitmap(stranger);
+}
+
+// A picture with runs longer than the format's 127 and gaps longer than its 128, rows
+// that are all gap, and single pixels between gaps.
+BITMAP *runs_picture()
+{
+    BITMAP *b = create_bitmap_ex(16, 300, 40);
+    clear_to_color(b, MASK_COLOR_16);
+    for (int y = 0; y < b->h; y++) {
+        if (y % 9 == 4)
+            continue;
+        for (int x = 0; x < b->w; x++) {
+            bool solid = y % 3 == 0 ? x % 7 != 0 : (x < 140 + y || x > 290) && x % 41 != 5;
+            if (solid)
+                reinterpret_cast<uint16_t *>(b->line[y])[x] = static_cast<uint16_t>(x * 131 + y * 977 + 1);
+        }
+    }
+    return b;
+}
+
+TEST_F(FastPaths, RunCopiesAreAllegrosDrawRleSprite)
+{
+    Pair p;
+    BITMAP *pic = runs_picture();
+    RLE_SPRITE *rle = get_rle_sprite(pic);
+    ASSERT_NE(rle, nullptr);
+    const Place places[] = {{10, 10},  {-150, 30}, {-299, 30}, {-300, 30}, {100, 30},   {159, 30},
+                            {160, 30}, {20, -20},  {20, -39},  {20, -40},  {20, 100},   {20, 119},
+                            {20, 120}, {-200, -25}, {-100, 90}, {-141, 70}, {-5, 14}};
+    for (bool clipped : {false, true})
+        for (const Place &at : places) {
+            p.reset(clipped);
+            draw_rle_sprite(p.want, rle, at.x, at.y);
+            draw_runs(p.got, rle, at.x, at.y);
+            ASSERT_EQ(differing_pixels(p.want, p.got), 0)
+                << "at (" << at.x << ", " << at.y << ")" << (clipped ? " clipped" : "");
+        }
+    // Without clipping Allegro draws wherever it is told: a narrower part, placed inside.
+    BITMAP *part = create_sub_bitmap(pic, 140, 0, 150, 40);
+    RLE_SPRITE *part_rle = get_rle_sprite(part);
+    for (const Place &at : {Place{0, 0}, Place{10, 10}, Place{5, 80}}) {
+        p.reset(false);
+        set_clip_state(p.want, 0);
+        set_clip_state(p.got, 0);
+        draw_rle_sprite(p.want, part_rle, at.x, at.y);
+        draw_runs(p.got, part_rle, at.x, at.y);
+        ASSERT_EQ(differing_pixels(p.want, p.got), 0) << "unclipped at (" << at.x << ", " << at.y << ")";
+    }
+    destroy_rle_sprite(part_rle);
+    destroy_bitmap(part);
+    // A sub-bitmap, whose rows start inside its parent's.
+    p.reset(false);
+    BITMAP *want = create_sub_bitmap(p.want, 13, 7, 100, 90);
+    BITMAP *got = create_sub_bitmap(p.got, 13, 7, 100, 90);
+    draw_rle_sprite(want, rle, -60, 20);
+    draw_runs(got, rle, -60, 20);
+    destroy_bitmap(want);
+    destroy_bitmap(got);
+    EXPECT_EQ(differing_pixels(p.want, p.got), 0);
+    destroy_rle_sprite(rle);
+    destroy_bitmap(pic);
 }
 
 enum class Align { Left, Centre, Right };
