@@ -311,7 +311,6 @@ int set_display_mode(int windowed, int scale_cap)
 
     display.windowed = !taken->fullscreen;
     display.scale_cap = scale_cap;
-    display.scale_cap = scale_cap;
     display.scale = n;
     display.x = (SCREEN_W - kGameScreenW * n) / 2;
     display.y = (SCREEN_H - kGameScreenH * n) / 2;

@@ -83,13 +83,14 @@ double hook_seconds;
 void prepare_input(long next, Screen ran)
 {
     apply_script_events(&script, next);
-    if (frame_hook && platform_options.timedemo) {
-        timespec t;
-        clock_gettime(CLOCK_MONOTONIC, &t);
+    if (frame_hook) {
+        // The timedemo also tells how much of its time the hook took.
+        timespec t{};
+        if (platform_options.timedemo)
+            clock_gettime(CLOCK_MONOTONIC, &t);
         frame_hook(next, ran);
-        hook_seconds += seconds_since(t);
-    } else if (frame_hook) {
-        frame_hook(next, ran);
+        if (platform_options.timedemo)
+            hook_seconds += seconds_since(t);
     }
     latch_frame_keys();
     adjust_frame_keys();
