@@ -14,7 +14,6 @@
 #include <unistd.h>
 #endif
 
-HighScoreTable high_scores;
 
 namespace {
 
