@@ -317,6 +317,42 @@ TEST_F(HighScoreFile, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(std::memcmp(&back, &old_table, sizeof back), 0);
 }
 
+TEST_F(HighScoreFile, ALinkPlantedAtTheNewFileIsNeverWrittenThrough)
+{
+    std::string victim = path("victim");
+    std::FILE *f = std::fopen(victim.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("precious", f);
+    std::fclose(f);
+    std::string p = path("zixa.hi");
+    ASSERT_EQ(symlink(victim.c_str(), (p + ".new").c_str()), 0);
+
+    HighScoreTable t = varied_table();
+    ASSERT_TRUE(save_high_scores(&t, p.c_str()).ok);
+    struct stat st;
+    ASSERT_EQ(lstat(p.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the table is a file of its own, not a link";
+    ASSERT_EQ(stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 8) << "the link's target keeps its bytes";
+    HighScoreTable back{};
+    ASSERT_EQ(load_high_scores(&back, p.c_str()), 1);
+    EXPECT_EQ(std::memcmp(&back, &t, sizeof t), 0);
+}
+
+TEST_F(HighScoreFile, WhatIsNotARegularFileIsNotReadAndDoesNotHang)
+{
+    const std::string fifo = path("fifo.hi");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string folder = path("folder.hi");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    for (const std::string &p : {fifo, folder}) {
+        HighScoreTable t = varied_table();
+        HighScoreTable before = t;
+        EXPECT_EQ(load_high_scores(&t, p.c_str()), 0) << p;
+        EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0) << p;
+    }
+}
+
 TEST_F(HighScoreFile, FailedRenameRemovesTheNewFile)
 {
     // The target is a folder with something in it: the rename fails.
