@@ -5,6 +5,7 @@
 #include "assets.h"
 #include "fixture.h"
 #include "game_state.h"
+#include "random.h"
 
 namespace {
 
@@ -82,25 +83,25 @@ TEST_F(SpawnTest, RandomDrawsComeInTheirFixedOrder)
     // Level index 1: Walkers, Hoppers and Pairs, with the Hopper's period and height drawn last.
     game.level_index = 1;
     for (int n = 0; n < 300; n++) {
-        std::srand(1000 + n);
-        int kind = std::rand() % 60 / 20;
+        seed_random(game_random, 1000 + n);
+        int kind = next_random(game_random) % 60 / 20;
         int heart = 0, point = 1, period = 0, height = 0;
         if (kind != 2) {
-            heart = std::rand() % 100 < 18 && kind == 0;
-            point = std::rand() % 4;
+            heart = next_random(game_random) % 100 < 18 && kind == 0;
+            point = next_random(game_random) % 4;
         }
         if (kind == 1) {
-            period = std::rand() % 15 + 10;
-            height = std::rand() % 10 + 10;
+            period = next_random(game_random) % 15 + 10;
+            height = next_random(game_random) % 10 + 10;
         }
-        int next = std::rand();
+        int next = next_random(game_random);
 
-        std::srand(1000 + n);
+        seed_random(game_random, 1000 + n);
         clear_actor_table();
         ASSERT_EQ(allocate_actor(), 0);
         const Actor &a = actors.slots[0];
         ASSERT_EQ(static_cast<int>(a.kind), kind);
-        EXPECT_EQ(std::rand(), next) << "draw " << n << ": as many numbers drawn as the order says";
+        EXPECT_EQ(next_random(game_random), next) << "draw " << n << ": as many numbers drawn as the order says";
         if (kind == 2) {
             EXPECT_EQ(a.x, -16);
             EXPECT_EQ(a.y, 116);

@@ -1,5 +1,6 @@
 // The street stage: reset, level progression, the finale and the end of a game.
 #include "fixture.h"
+#include "random.h"
 
 #include <allegro.h>
 
@@ -166,11 +167,11 @@ TEST_F(Street, TheFifthLevelEndsInTheSpecialAndTheFinale)
 
 TEST_F(Street, FinaleShakesForAHundredFramesThenRises)
 {
-    std::srand(10);
+    seed_random(game_random, 10);
     std::vector<int> shakes;
     for (int i = 0; i < 148; i++)
-        shakes.push_back(std::rand() % 6 - 3);
-    std::srand(10);
+        shakes.push_back(next_random(game_random) % 6 - 3);
+    seed_random(game_random, 10);
 
     game.level_index = 4;
     game.finale = 1;
