@@ -243,6 +243,34 @@ void print_command_line_help(FILE *out)
     }
 }
 
+void print_command_line_manual(FILE *out)
+{
+    // roff: a hyphen is written \- so that it is not taken for a breakable dash.
+    auto put = [out](const char *text) {
+        for (const char *p = text; *p; p++) {
+            if (*p == '-')
+                std::fputs("\\-", out);
+            else
+                std::fputc(*p, out);
+        }
+    };
+    for (const CommandOption &opt : command_options) {
+        if (!opt.meaning)
+            continue;
+        std::fputs(".TP\n\\fB", out);
+        put(opt.name);
+        std::fputs("\\fR", out);
+        if (opt.value_name[0]) {
+            std::fputs(" \\fI", out);
+            put(opt.value_name);
+            std::fputs("\\fR", out);
+        }
+        std::fputs("\n", out);
+        put(opt.meaning);
+        std::fputs("\n", out);
+    }
+}
+
 int parse_command_line(int argc, char **argv, char *err, size_t errlen)
 {
     PlatformOptions &o = platform_options;
