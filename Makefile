@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build, the game and the tests need (command -> package pairs below).
 PACKAGES = cmake g++ make pkg-config liballegro4-dev libloadpng4-dev libpng-dev zlib1g-dev \
            libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool imagemagick x11-utils \
-           desktop-file-utils clang libclang-rt-14-dev
+           desktop-file-utils appstream man-db clang libclang-rt-14-dev
 
 .PHONY: run test build setup clean install
 

@@ -180,7 +180,7 @@ HighScoreSave save_high_scores(const HighScoreTable *table, const char *path)
     pack_fwrite(bytes, kTableSize, f);
     pack_fclose(f);
     long got = 0;
-    if (!reads_back_as(new_path, bytes, &got)) {
+    if (!high_score_file_holds(new_path, table, &got)) {
         int err = write_error_of(new_path, bytes, kTableSize);
         std::remove(new_path);
         if (err)
@@ -205,6 +205,13 @@ HighScoreSave save_high_scores(const HighScoreTable *table, const char *path)
     HighScoreSave r{};
     r.ok = 1;
     return r;
+}
+
+int high_score_file_holds(const char *path, const HighScoreTable *table, long *got)
+{
+    unsigned char bytes[kTableSize];
+    encode_table(table, bytes);
+    return reads_back_as(path, bytes, got);
 }
 
 void fill_default_scores(HighScoreTable *table, const char *name, int32_t top, int32_t bottom)

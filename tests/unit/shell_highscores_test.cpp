@@ -331,6 +331,43 @@ TEST_F(HighScoreFile, FailedRenameRemovesTheNewFile)
     EXPECT_TRUE(file_there(p + "/inside"));
 }
 
+// The save's read-back takes the file only when it holds the table's bytes exactly.
+struct ReadBackCase {
+    const char *what;
+    int change_at;   // byte changed (-1: none)
+    long length;     // bytes written
+    int holds;
+    long agreeing;   // bytes that agree before the first difference
+};
+const ReadBackCase read_back_cases[] = {
+    {"the same bytes", -1, 680, 1, 680},
+    {"one byte changed", 300, 680, 0, 300},
+    {"the last byte changed", 679, 680, 0, 679},
+    {"one byte short", -1, 679, 0, 679},
+    {"one byte long", -1, 681, 0, 680},
+};
+
+TEST_F(HighScoreFile, TheReadBackTakesOnlyTheSameBytes)
+{
+    HighScoreTable t = varied_table();
+    std::string saved = path("saved.hi");
+    ASSERT_TRUE(save_high_scores(&t, saved.c_str()).ok);
+    unsigned char raw[681] = {};
+    ASSERT_EQ(read_packed(saved, raw, 680), 680);
+    for (const ReadBackCase &c : read_back_cases) {
+        SCOPED_TRACE(c.what);
+        unsigned char bytes[681];
+        std::memcpy(bytes, raw, sizeof bytes);
+        if (c.change_at >= 0)
+            bytes[c.change_at] ^= 0x01;
+        std::string p = path("back.hi");
+        write_packed(p, bytes, c.length);
+        long got = -1;
+        EXPECT_EQ(high_score_file_holds(p.c_str(), &t, &got), c.holds);
+        EXPECT_EQ(got, c.agreeing);
+    }
+}
+
 // A disk that fills up while the new table is written: the save says so, the old file is
 // whole, no new file is left.
 struct FullDiskCase {
