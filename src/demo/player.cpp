@@ -67,9 +67,17 @@ void play_menu_quit()
 enum class Stage : int32_t { BeforeGame, InGame, AfterGame };
 Stage stage;
 
+// GAME OVER and the score table wait this long (2 s) for a key before the player dismisses
+// them, as a person would stop to read them.
+constexpr long kLingerFrames = 200;
+Screen last_screen;
+long waited;   // frames the screen that ran last has waited for a key (its latch clear)
+
 void on_frame(long next_frame, Screen ran)
 {
     (void)next_frame;
+    waited = ran == last_screen ? waited + (key_latch == 0) : 0;
+    last_screen = ran;
     // START is the first item: Enter is held until the game has started.
     if (stage == Stage::BeforeGame && ran == Screen::GetReady && game.lives == kStartLives &&
         hero.energy == kStartEnergy)
@@ -104,8 +112,15 @@ void on_frame(long next_frame, Screen ran)
         else
             dismiss();
         break;
+    case Screen::GameOver:
+    case Screen::Scores:
+        if (waited < kLingerFrames)
+            hold_only(0);
+        else
+            dismiss();
+        break;
     default:
-        dismiss();  // get ready, game over, high scores, help, before the first frame
+        dismiss();  // get ready, help, before the first frame
         break;
     }
 }
@@ -121,6 +136,8 @@ void hold_only(int k)
 void start_autoplay()
 {
     stage = Stage::BeforeGame;
+    last_screen = Screen::None;
+    waited = 0;
     forget_contacts();
     set_frame_hook(on_frame);
 }
