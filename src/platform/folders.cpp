@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -25,4 +27,20 @@ int make_folders(const char *path, unsigned mode)
         return -1;
     }
     return 0;
+}
+
+const char *player_file_path(char *buffer, size_t size, const char *xdg_variable, const char *home_folder,
+                             const char *name)
+{
+    buffer[0] = '\0';
+    const char *xdg = std::getenv(xdg_variable);
+    const char *home = std::getenv("HOME");
+    int n = -1;
+    if (xdg && xdg[0] == '/')
+        n = std::snprintf(buffer, size, "%s/%s", xdg, name);
+    else if (home && home[0])
+        n = std::snprintf(buffer, size, "%s%s%s", home, home_folder, name);
+    if (n < 0 || static_cast<size_t>(n) >= size)
+        buffer[0] = '\0';
+    return buffer;
 }

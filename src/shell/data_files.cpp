@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "folders.h"
 #include "program.h"
 
 #ifndef ZIXA_DATA_FROM_BIN
@@ -21,6 +22,8 @@ namespace {
 
 constexpr const char *kDataFolder = "data/";
 constexpr const char *kSettingsFile = "zixa.cfg";
+constexpr const char *kPlayerSettingsFile = "zixa/zixa.cfg";
+constexpr const char *kHomeConfigFolder = "/.config/";
 
 // The installed data folder seen from the program's folder: the build's own layout first,
 // then make install's (bin/ and share/zixa/) and a Debian game's (games/ and share/games/zixa/).
@@ -128,4 +131,15 @@ const char *settings_file_path(char *buffer)
     if (!join_program_path(first, kSettingsFile))
         return nullptr;
     return first_existing(buffer, first, kSettingsFile);
+}
+
+const char *player_settings_path(char *buffer)
+{
+    char beside[kPathBufferSize];
+    const char *folder = program_dir[0] ? program_dir : ".";
+    if (join_program_path(beside, kSettingsFile) && access(beside, W_OK) == 0 && access(folder, W_OK | X_OK) == 0) {
+        std::memcpy(buffer, beside, std::strlen(beside) + 1);
+        return buffer;
+    }
+    return player_file_path(buffer, kPathBufferSize, "XDG_CONFIG_HOME", kHomeConfigFolder, kPlayerSettingsFile);
 }

@@ -22,6 +22,7 @@
 #include "platform.h"
 #include "random.h"
 #include "score_file.h"
+#include "settings_file.h"
 #include "sound.h"
 
 char program_dir[kPathBufferSize];
@@ -114,8 +115,10 @@ int read_settings(Settings *s)
         platform_message("The program directory is too long for the settings path\n");
         return -1;
     }
+    char player[kPathBufferSize];
     char err[1024];
-    if (read_archive_password(path, s->archive_password, sizeof s->archive_password, err, sizeof err) != 0) {
+    if (open_settings(path, player_settings_path(player), err, sizeof err) != 0 ||
+        take_archive_password(path, s->archive_password, sizeof s->archive_password, err, sizeof err) != 0) {
         platform_message("%s\n", err);
         return -1;
     }
@@ -125,7 +128,8 @@ int read_settings(Settings *s)
         if (!text)
             continue;
         if (!read_setting_number(text, is.min, is.max, &(s->*is.field))) {
-            platform_message("The setting %s in %s must be %s, not '%s'\n", is.key, path, is.range, text);
+            platform_message("The setting %s in %s must be %s, not '%s'\n", is.key, setting_source("zixa", is.key),
+                             is.range, text);
             return -1;
         }
     }
@@ -136,7 +140,8 @@ int read_settings(Settings *s)
     } else if (std::strcmp(flashes, "soft") == 0) {
         s->flashes = FlashStyle::Soft;
     } else {
-        platform_message("The flashes setting in %s is \"%s\"; it must be full or soft\n", path, flashes);
+        platform_message("The flashes setting in %s is \"%s\"; it must be full or soft\n",
+                         setting_source("zixa", "flashes"), flashes);
         return -1;
     }
     if (!platform_options.headless) {

@@ -60,17 +60,7 @@ bool make_player_folder(const char *path, char *reason, size_t size)
 
 const char *player_score_path(char *buffer)
 {
-    buffer[0] = '\0';
-    const char *xdg = std::getenv("XDG_DATA_HOME");
-    const char *home = std::getenv("HOME");
-    int n = -1;
-    if (xdg && xdg[0] == '/')
-        n = std::snprintf(buffer, kPathBufferSize, "%s/%s", xdg, kPlayerFile);
-    else if (home && home[0])
-        n = std::snprintf(buffer, kPathBufferSize, "%s%s%s", home, kHomeDataFolder, kPlayerFile);
-    if (n < 0 || static_cast<size_t>(n) >= kPathBufferSize)
-        buffer[0] = '\0';
-    return buffer;
+    return player_file_path(buffer, kPathBufferSize, "XDG_DATA_HOME", kHomeDataFolder, kPlayerFile);
 }
 
 int choose_score_places(ScorePlaces *places)
