@@ -3,12 +3,10 @@
 
 #include <allegro.h>
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
+#include "folders.h"
 #include "program.h"
 
 #ifndef ZIXA_DATA_FROM_BIN
@@ -24,16 +22,6 @@ constexpr const char *kSettingsFile = "zixa.cfg";
 
 // Whether the files of the installed folder were announced on standard error.
 bool installed_announced;
-
-// The path of the running program's own file (links resolved), or nullptr.
-const char *own_program_file(char *buffer, size_t size)
-{
-    ssize_t n = readlink("/proc/self/exe", buffer, size - 1);
-    if (n <= 0 || static_cast<size_t>(n) >= size - 1)
-        return nullptr;
-    buffer[n] = '\0';
-    return buffer;
-}
 
 bool join(char *buffer, const char *a, const char *b)
 {
@@ -67,7 +55,9 @@ int find_program_folders(const char *argv0)
 {
     char own[kPathBufferSize];
     const char *self = own_program_file(own, sizeof own);
-    const bool has_folder = argv0 && std::strchr(argv0, '/');
+    bool has_folder = false;
+    for (const char *c = argv0; c && *c; c++)
+        has_folder = has_folder || is_path_separator(*c);
     if (set_program_dir(has_folder || !self ? argv0 : self) != 0)
         return -1;
 
@@ -82,8 +72,8 @@ int find_program_folders(const char *argv0)
     if (!join(joined, dir, ZIXA_DATA_FROM_BIN "/"))
         return -1;
     // Named without "bin/../" when the folder is there.
-    char resolved[PATH_MAX];
-    if (realpath(joined, resolved) && std::strlen(resolved) + 2 <= kPathBufferSize)
+    char resolved[kPathBufferSize];
+    if (absolute_path(joined, resolved, sizeof resolved) && std::strlen(resolved) + 2 <= kPathBufferSize)
         std::snprintf(installed_data_dir, kPathBufferSize, "%s/", resolved);
     else
         std::memcpy(installed_data_dir, joined, std::strlen(joined) + 1);
