@@ -10,9 +10,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build, the game and the tests need (command -> package pairs below).
 PACKAGES = cmake g++ make pkg-config liballegro4-dev libloadpng4-dev libpng-dev zlib1g-dev \
            libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool imagemagick x11-utils \
-           desktop-file-utils clang libclang-rt-14-dev
+           desktop-file-utils appstream man-db clang libclang-rt-14-dev
 
-.PHONY: run test build setup clean install
+.PHONY: run test build setup clean install deb test-deb
 
 run: build
 	cd $(BUILD) && ./zixa $(ARGS)
@@ -31,6 +31,23 @@ install: build
 
 setup:
 	@sh tools/setup.sh $(PACKAGES)
+
+# ---- The Debian package: built from a copy of the project in DEB_BUILD (build/ untouched),
+# once for as long as no project file changes; its test lints, installs, plays and purges it.
+DEB_BUILD ?= build-deb
+DEB_PACKAGES = build-essential debhelper dpkg-dev fakeroot lintian appstream man-db desktop-file-utils util-linux
+DEB_VERSION := $(shell sed -n '1s/^zixa (\(.*\)).*/\1/p' debian/changelog)
+DEB_FILE := $(DEB_BUILD)/zixa_$(DEB_VERSION)_$(shell dpkg --print-architecture 2>/dev/null || echo amd64).deb
+
+deb: $(DEB_FILE)
+
+$(DEB_FILE): $(wildcard $(shell git ls-files 2>/dev/null))
+	@sh tools/setup.sh $(PACKAGES) $(DEB_PACKAGES)
+	sh tools/make_deb.sh $(DEB_BUILD) $(JOBS)
+
+test-deb: $(DEB_FILE)
+	@sh tools/setup.sh $(PACKAGES) $(DEB_PACKAGES)
+	bash tests/package/deb_test.sh $(DEB_FILE) $(CURDIR)
 
 clean:
 	rm -rf $(BUILD)

@@ -10,6 +10,7 @@
 #include "hero.h"
 #include "hud.h"
 #include "masks.h"
+#include "random.h"
 #include "sound.h"
 
 PoseHits pose_hits[kHeroPoses] = {
@@ -43,7 +44,7 @@ void pick_up_heart(int i)
 {
     actors.live_count--;
     if (hero.energy <= kHeartChargeLimit) {
-        hero.energy += 10 + std::rand() % 5;
+        hero.energy += 10 + next_random(game_random) % 5;
         play_sound(SndHeart, 255, 128, 1000, 0);
         if (hero.energy > kChargedAbove) {
             set_banner(StreetPhase::Message, "Special Charged!");

@@ -6,6 +6,7 @@
 #include "actors.h"
 #include "assets.h"
 #include "game_state.h"
+#include "random.h"
 #include "sound.h"
 
 ActorTable actors;
@@ -113,7 +114,7 @@ int allocate_actor()
     a.anim_timer = 10;
     const int kinds = current_level().kind_count * 20;
     for (;;) {
-        a.kind = static_cast<ActorKind>(std::rand() % kinds / 20);
+        a.kind = static_cast<ActorKind>(next_random(game_random) % kinds / 20);
         const KindInfo &info = info_of(a.kind);
         switch (info.spawn) {
         case SpawnRule::Slime: {
@@ -140,7 +141,7 @@ int allocate_actor()
         case SpawnRule::Roaming: {
             a.state = ActorState::Queued;
             // The heart roll is drawn for every roaming kind, and counts for the Walker only.
-            int h = std::rand() % 100;
+            int h = next_random(game_random) % 100;
             if (h < 20 - 2 * game.level_index && info.may_be_heart) {
                 a.is_heart = 1;
                 a.sprite = gfx(GfxHeartA);
@@ -148,10 +149,10 @@ int allocate_actor()
                 a.is_heart = 0;
                 a.sprite = gfx(GfxAlienWalkA);
             }
-            place_at(a, std::rand() % kRoamingPoints, 1);
+            place_at(a, next_random(game_random) % kRoamingPoints, 1);
             if (info.motion == Motion::Hop) {
-                a.hop_period = std::rand() % 15 + 10;
-                a.hop_height = std::rand() % 10 + 10;
+                a.hop_period = next_random(game_random) % 15 + 10;
+                a.hop_height = next_random(game_random) % 10 + 10;
                 a.hop_phase = 0;
             }
             return i;

@@ -1,5 +1,6 @@
 // The boss stage loop: set-up, the timeline, the keys, the hero's flight and the star field.
 #include "boss.h"
+#include "random.h"
 
 #include <allegro.h>
 
@@ -167,8 +168,8 @@ void move_boss_hero()
         hero.y = kHeroTopY;
 
     // The hero shakes: x first, then y.
-    boss.hero_draw_x = hero.x + kHeroDrawDx + std::rand() % kHeroShake;
-    boss.hero_draw_y = hero.y + std::rand() % kHeroShake;
+    boss.hero_draw_x = hero.x + kHeroDrawDx + next_random(game_random) % kHeroShake;
+    boss.hero_draw_y = hero.y + next_random(game_random) % kHeroShake;
     draw_masked(assets.back_buffer, assets.hero_frames[static_cast<int>(HeroPose::BossStage)], boss.hero_draw_x,
                 boss.hero_draw_y);
 }
@@ -176,10 +177,10 @@ void move_boss_hero()
 void seed_stars()
 {
     for (Star &s : boss.stars) {
-        s.x = std::rand() % 320;
-        s.y = std::rand() % 240;
-        s.speed = 1 + std::rand() % 3;
-        s.sprite = gfx(GfxStarFirst + std::rand() % 3);
+        s.x = next_random(game_random) % 320;
+        s.y = next_random(game_random) % 240;
+        s.speed = 1 + next_random(game_random) % 3;
+        s.sprite = gfx(GfxStarFirst + next_random(game_random) % 3);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "hero.h"
 #include "hud.h"
 #include "masks.h"
+#include "random.h"
 #include "sound.h"
 
 namespace {
@@ -55,9 +56,9 @@ void spawn_foe()
             continue;
         f.state = FoeState::Falling;
         f.y = kFoeStartY;
-        f.x = lane_x[std::rand() % kLanes];
-        f.speed = 1 + std::rand() % 2;
-        f.spin = 1 + std::rand() % 3;
+        f.x = lane_x[next_random(game_random) % kLanes];
+        f.speed = 1 + next_random(game_random) % 2;
+        f.spin = 1 + next_random(game_random) % 3;
         return;
     }
 }

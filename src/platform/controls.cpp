@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,7 +35,7 @@ int enter_taken;
 
 // Pause: by P, and by the focus leaving the window.
 bool paused_by_key;
-volatile int paused_by_focus;
+std::atomic<int> paused_by_focus;   // set by the library's X thread
 BITMAP *pause_picture;   // the frozen frame with "PAUSED" over it
 BITMAP *pause_label;     // the word, drawn once, stretched over the picture
 
@@ -52,8 +53,8 @@ bool may_pause()
 
 bool keyboard_keys() { return !platform_options.headless && !platform_options.script; }
 
-void on_switch_out() { paused_by_focus = 1; }
-void on_switch_in() { paused_by_focus = 0; }
+void on_switch_out() { paused_by_focus.store(1); }
+void on_switch_in() { paused_by_focus.store(0); }
 
 void hold_sounds()
 {
@@ -216,7 +217,7 @@ void note_muted_voice(int voice, int vol)
 
 void watch_focus()
 {
-    paused_by_focus = 0;
+    paused_by_focus.store(0);
     if (!may_pause())
         return;
     if (set_display_switch_mode(SWITCH_BACKGROUND) == 0) {

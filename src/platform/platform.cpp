@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <loadpng.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "keys.h"
 #include "platform_internal.h"
 #include "script.h"
+#include "signals.h"
 
 PlatformOptions platform_options;
 
@@ -34,12 +36,12 @@ void (*fill_trace)(TraceFields *);
 void (*quit_handler)();
 void (*frame_hook)(long, Screen);
 void (*frame_observer)(long, BITMAP *);
-volatile int close_requested;
+std::atomic<int> close_requested;   // set by the library's X thread
 
 Script script;
 RecordState record_state;
 
-void on_close_button() { close_requested = 1; }
+void on_close_button() { close_requested.store(1); }
 
 bool captures_frame(long n)
 {
@@ -127,7 +129,7 @@ void trace_printf(const char *fmt, ...)
 }
 
 bool sound_is_live() { return sound_live; }
-bool close_is_requested() { return close_requested != 0; }
+bool close_is_requested() { return close_requested.load() != 0 || ending_signal() != 0; }
 
 namespace {
 
@@ -240,6 +242,34 @@ void print_command_line_help(FILE *out)
         char left[64];
         std::snprintf(left, sizeof left, "%s%s%s", opt.name, opt.value_name[0] ? " " : "", opt.value_name);
         std::fprintf(out, "  %-24s %s\n", left, opt.meaning);
+    }
+}
+
+void print_command_line_manual(FILE *out)
+{
+    // roff: a hyphen is written \- so that it is not taken for a breakable dash.
+    auto put = [out](const char *text) {
+        for (const char *p = text; *p; p++) {
+            if (*p == '-')
+                std::fputs("\\-", out);
+            else
+                std::fputc(*p, out);
+        }
+    };
+    for (const CommandOption &opt : command_options) {
+        if (!opt.meaning)
+            continue;
+        std::fputs(".TP\n\\fB", out);
+        put(opt.name);
+        std::fputs("\\fR", out);
+        if (opt.value_name[0]) {
+            std::fputs(" \\fI", out);
+            put(opt.value_name);
+            std::fputs("\\fR", out);
+        }
+        std::fputs("\n", out);
+        put(opt.meaning);
+        std::fputs("\n", out);
     }
 }
 
@@ -358,6 +388,7 @@ int platform_start(const char *argv0)
             platform_message("Cannot start the Allegro library: %s\n", allegro_error);
             return kExitFailure;
         }
+        catch_ending_signals();
         return 0;
     }
 
@@ -367,6 +398,7 @@ int platform_start(const char *argv0)
                          allegro_error[0] ? ": " : "", allegro_error);
         return kExitFailure;
     }
+    catch_ending_signals();
     if (install_keyboard() != 0) {
         platform_message("Cannot start the keyboard driver: %s\n", allegro_error);
         return kExitFailure;
@@ -463,8 +495,10 @@ void present_frame(Screen s)
         capture(n);
     if (platform_options.frames > 0 && n >= platform_options.frames)
         std::exit(platform_finish(kExitOk));
-    if (close_requested && quit_handler) {
-        close_requested = 0;
+    if (close_is_requested() && quit_handler) {
+        if (int sig = ending_signal())
+            std::fprintf(stderr, "zixa: ended by signal %d: the game ends as at QUIT\n", sig);
+        close_requested.store(0);
         quit_handler();
     }
     prepare_input(n + 1, s);

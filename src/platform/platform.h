@@ -44,6 +44,8 @@ int parse_command_line(int argc, char **argv, char *err, size_t errlen);
 
 // Writes the usage line and one line per option of the command line (--help).
 void print_command_line_help(FILE *out);
+// The same rows as roff for the manual page's OPTIONS section (one .TP paragraph each).
+void print_command_line_manual(FILE *out);
 
 // Exit codes of the program.
 constexpr int kExitOk = 0;

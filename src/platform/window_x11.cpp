@@ -60,9 +60,14 @@ void apply_icon()
 {
     if (!icon_loaded)
         load_icon();
-    if (icon_data.empty() || !_xwin.display)
+    if (icon_data.empty())
         return;
+    // The library's X thread changes _xwin: read it only under its lock.
     XLOCK();
+    if (!_xwin.display) {
+        XUNLOCK();
+        return;
+    }
     const Window w = _xwin.wm_window != None ? _xwin.wm_window : _xwin.window;
     if (w != None) {
         const Atom net_wm_icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);

@@ -20,6 +20,10 @@ namespace {
 constexpr const char *kDataFolder = "data/";
 constexpr const char *kSettingsFile = "zixa.cfg";
 
+// The installed data folder seen from the program's folder: the build's own layout first,
+// then make install's (bin/ and share/zixa/) and a Debian game's (games/ and share/games/zixa/).
+const char *const kDataFromBin[] = {ZIXA_DATA_FROM_BIN "/", "../share/zixa/", "../share/games/zixa/"};
+
 // Whether the files of the installed folder were announced on standard error.
 bool installed_announced;
 
@@ -51,6 +55,31 @@ const char *first_existing(char *buffer, const char *first, const char *name)
 
 }  // namespace
 
+int find_installed_data_dir(const char *program_folder, char *out)
+{
+    out[0] = '\0';
+#ifdef ZIXA_FIXED_DATA_DIR
+    // A distribution's build fixes the folder.
+    (void)program_folder;
+    return join(out, ZIXA_FIXED_DATA_DIR, "/") ? 0 : -1;
+#else
+    for (const char *from_bin : kDataFromBin) {
+        char joined[kPathBufferSize];
+        if (!join(joined, program_folder, from_bin))
+            return -1;
+        // Named without "bin/../" when the folder is there.
+        char resolved[kPathBufferSize];
+        if (absolute_path(joined, resolved, sizeof resolved) && std::strlen(resolved) + 2 <= kPathBufferSize) {
+            std::snprintf(out, kPathBufferSize, "%s/", resolved);
+            return 0;
+        }
+        if (!out[0])
+            std::memcpy(out, joined, std::strlen(joined) + 1);
+    }
+    return 0;
+#endif
+}
+
 int find_program_folders(const char *argv0)
 {
     char own[kPathBufferSize];
@@ -68,16 +97,7 @@ int find_program_folders(const char *argv0)
     char dir[kPathBufferSize];
     std::memcpy(dir, from, std::strlen(from) + 1);
     *file_name_part(dir) = '\0';
-    char joined[kPathBufferSize];
-    if (!join(joined, dir, ZIXA_DATA_FROM_BIN "/"))
-        return -1;
-    // Named without "bin/../" when the folder is there.
-    char resolved[kPathBufferSize];
-    if (absolute_path(joined, resolved, sizeof resolved) && std::strlen(resolved) + 2 <= kPathBufferSize)
-        std::snprintf(installed_data_dir, kPathBufferSize, "%s/", resolved);
-    else
-        std::memcpy(installed_data_dir, joined, std::strlen(joined) + 1);
-    return 0;
+    return find_installed_data_dir(dir, installed_data_dir);
 }
 
 const char *working_data_path(char *buffer, const char *name)

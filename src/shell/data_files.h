@@ -1,7 +1,8 @@
 // Where the game's files are found. First the places a game run from its build folder
 // uses: the archives and masks in data/ under the working directory, the settings beside
 // the executable. Then the installed data folder, share/zixa/ beside the executable's bin/
-// folder, found from the program's own file so that a moved installation still works.
+// folder (share/games/zixa/ beside games/ for a Debian game), found from the program's own
+// file so that a moved installation still works.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,12 @@ extern char installed_data_dir[kPathBufferSize];
 // first argument holds no folder (started through PATH), and installed_data_dir from the
 // program's own file. Returns 0, or -1 when a path does not fit.
 int find_program_folders(const char *argv0);
+
+// The installed data folder for a program in program_folder (with its trailing separator):
+// the first of the known layouts beside it that exists (links resolved), else the first
+// layout's path; the build option ZIXA_FIXED_DATA_DIR replaces the search by that folder.
+// Returns 0, or -1 when a path does not fit.
+int find_installed_data_dir(const char *program_folder, char *out);
 
 // data/name under the working directory, in buffer (kPathBufferSize characters): where the
 // build writes its archives and masks.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -28,6 +29,9 @@ constexpr uint32_t kReplaceCeiling = 10000000u;
 // The longest path the saver handles, and the suffix of the file it writes first.
 constexpr size_t kMaxPath = 1024;
 constexpr const char *kNewSuffix = ".new";
+// A packed table is a few hundred bytes; anything this large is not one.
+constexpr long long kMaxTableFile = 64 * 1024;
+constexpr unsigned kTableFileMode = 0644;
 
 uint32_t score_of(const HighScoreEntry &e) { return static_cast<uint32_t>(e.score); }
 
@@ -63,22 +67,6 @@ void terminate_names(HighScoreTable *table)
             row.name[kNameSize - 1] = '\0';
 }
 
-// Pushes a file, or a folder's entries, to the disk. Returns 0, or the errno of the failure.
-int flush_to_disk(const char *path)
-{
-#if defined(__unix__) || defined(__APPLE__)
-    int fd = open(path, O_RDONLY);
-    if (fd < 0)
-        return errno;
-    int err = fsync(fd) == 0 ? 0 : errno;
-    close(fd);
-    return err;
-#else
-    (void)path;
-    return 0;
-#endif
-}
-
 // The folder part of path ("." when it has none).
 void folder_of(const char *path, char *out, size_t size)
 {
@@ -96,7 +84,7 @@ void folder_of(const char *path, char *out, size_t size)
 int reads_back_as(const char *path, const unsigned char *bytes, long *got)
 {
     *got = 0;
-    PACKFILE *f = pack_fopen(path, "rp");
+    PACKFILE *f = pack_open_regular_file(path, kMaxTableFile, "rp");
     if (!f)
         return 0;
     unsigned char back[kTableSize];
@@ -113,7 +101,7 @@ int reads_back_as(const char *path, const unsigned char *bytes, long *got)
 int write_error_of(const char *path, const unsigned char *bytes, long n)
 {
 #if defined(__unix__) || defined(__APPLE__)
-    int fd = open(path, O_WRONLY | O_TRUNC);
+    int fd = open(path, O_WRONLY | O_TRUNC | O_NOFOLLOW);
     if (fd < 0)
         return errno;
     int err = 0;
@@ -139,9 +127,13 @@ HighScoreSave failed(const char *fmt, const char *file, const char *why)
 
 int load_high_scores(HighScoreTable *table, const char *path)
 {
-    PACKFILE *f = pack_fopen(path, "rp");
-    if (!f)
+    PACKFILE *f = pack_open_regular_file(path, kMaxTableFile, "rp");
+    if (!f) {
+        // No file is the usual first start; anything else standing there is worth a word.
+        if (errno != ENOENT)
+            std::fprintf(stderr, "zixa: the high-score table %s is not read: %s\n", path, file_error_text(errno));
         return 0;
+    }
     // A short file replaces only the start: the rest keeps what the table held.
     unsigned char bytes[kTableSize];
     encode_table(table, bytes);
@@ -168,19 +160,17 @@ HighScoreSave save_high_scores(const HighScoreTable *table, const char *path)
 
     // The packfile layer's close returns 0 even when its last buffered write failed, so the
     // read-back is what decides.
+    // A stale new file, or a link planted at its name, is removed and never written through.
     errno = 0;
-    PACKFILE *f = pack_fopen(new_path, "wp");
+    PACKFILE *f = pack_create_new_file(new_path, kTableFileMode, "wp");
     if (!f) {
         int err = errno;
-        // Drop whatever the failed open may have made (never a directory in the way).
-        if (exists(new_path))
-            std::remove(new_path);
         return failed("cannot create %s: %s", new_path, err ? std::strerror(err) : "unknown error");
     }
     pack_fwrite(bytes, kTableSize, f);
     pack_fclose(f);
     long got = 0;
-    if (!reads_back_as(new_path, bytes, &got)) {
+    if (!high_score_file_holds(new_path, table, &got)) {
         int err = write_error_of(new_path, bytes, kTableSize);
         std::remove(new_path);
         if (err)
@@ -193,8 +183,7 @@ HighScoreSave save_high_scores(const HighScoreTable *table, const char *path)
         std::remove(new_path);
         return failed("cannot flush %s to the disk: %s", new_path, std::strerror(err));
     }
-    if (std::rename(new_path, path) != 0) {
-        int err = errno;
+    if (int err = replace_file(new_path, path)) {
         std::remove(new_path);
         return failed("cannot rename the new table over %s: %s", path, std::strerror(err));
     }
@@ -205,6 +194,13 @@ HighScoreSave save_high_scores(const HighScoreTable *table, const char *path)
     HighScoreSave r{};
     r.ok = 1;
     return r;
+}
+
+int high_score_file_holds(const char *path, const HighScoreTable *table, long *got)
+{
+    unsigned char bytes[kTableSize];
+    encode_table(table, bytes);
+    return reads_back_as(path, bytes, got);
 }
 
 void fill_default_scores(HighScoreTable *table, const char *name, int32_t top, int32_t bottom)

@@ -27,6 +27,9 @@ struct HighScoreSave {
 // Writes PATH.new, reads it back and compares it with the table, renames it over PATH only
 // when it matches, then flushes the folder, so the rename itself reaches the disk.
 HighScoreSave save_high_scores(const HighScoreTable *table, const char *path);
+// The save's read-back: 1 when the packed file at path holds exactly the table's bytes,
+// no more and no fewer. got is how many of them it held before the first difference.
+int high_score_file_holds(const char *path, const HighScoreTable *table, long *got);
 void fill_default_scores(HighScoreTable *table, const char *name, int32_t top, int32_t bottom);
 int score_qualifies(const HighScoreTable *table, HighScoreEntry entry);
 void replace_lowest_score(HighScoreTable *table, HighScoreEntry entry);

@@ -21,6 +21,7 @@
 #include "masks.h"
 #include "menu.h"
 #include "platform.h"
+#include "random.h"
 #include "score_file.h"
 #include "sound.h"
 
@@ -239,7 +240,7 @@ int zixa_main(int argc, char **argv)
     // Files written before the volume setting existed play at full volume.
     set_sound_volume(settings.volume >= 0 ? settings.volume : kMaxVolume);
 
-    std::srand(10);
+    seed_random(game_random, kGameSeed);
 
     clear_masks();
     load_masks(kMaskFiles);

@@ -1,6 +1,7 @@
 // The running game: reset, the street stage loop, level progression, the finale and the
 // end of a game with its high-score check.
 #include "game_state.h"
+#include "random.h"
 
 #include <allegro.h>
 
@@ -88,7 +89,7 @@ void step_finale()
         play_sound(SndFinale, 255, 128, 1000, 0);
     hero.pose = HeroPose::Special;
     game.finale_frame += 1;
-    hero.x += std::rand() % 6 - 3;
+    hero.x += next_random(game_random) % 6 - 3;
     if (game.finale_frame > kShakeFrames)
         hero.y -= kRiseStep;
     if (hero.y < kRiseTop) {

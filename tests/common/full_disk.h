@@ -1,6 +1,5 @@
 // A full disk for the save tests: a 64 KiB tmpfs mounted over a folder and filled up (where
-// the test may mount, as root), or else a new file that is a link to /dev/full, whose every
-// write fails with ENOSPC as a full disk's would.
+// the test may mount, as root).
 #pragma once
 
 #include <sys/mount.h>
@@ -31,6 +30,3 @@ inline void fill_disk(const std::string &dir)
     }
     std::fclose(f);
 }
-
-// Makes the file at path one whose writes all fail with ENOSPC.
-inline bool link_to_full_device(const std::string &path) { return symlink("/dev/full", path.c_str()) == 0; }

@@ -6,14 +6,15 @@
 # screen, ~/.local/share stands in when XDG_DATA_HOME is unset, and a save that fails
 # everywhere says so, ends with exit code 1 and leaves the old table whole.
 #
-#   install_test.sh CMAKE BUILD_DIR ICON_SIZE...
+#   install_test.sh CMAKE BUILD_DIR APP_ID ICON_SIZE...
 #
 # As root the player is nobody (setpriv); otherwise the installation is made read-only
 # for the user running the test. Exit 77 (skipped) only when the player can write it anyway.
 set -u
 cmake=$1
 build=$2
-shift 2
+app_id=$3
+shift 3
 icon_sizes=("$@")
 
 t=$(mktemp -d)
@@ -32,8 +33,14 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 for f in zixa.dat snd.dat zixa.dat.manifest snd.dat.manifest zixa.cfg mask0 mask9; do
   [ -s "$prefix/share/zixa/$f" ] || fail "no share/zixa/$f"
 done
-desktop=$prefix/share/applications/zixa.desktop
+desktop=$prefix/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$t/metainfo.log" 2>&1 ||
+  fail "appstreamcli rejects $metainfo: $(cat "$t/metainfo.log")"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $app_id.desktop"
+[ -s "$prefix/share/man/man6/zixa.6" ] || fail "no share/man/man6/zixa.6"
 for key in Name Comment Exec Icon; do
   grep -q "^$key=." "$desktop" || fail "the desktop entry has no $key"
 done

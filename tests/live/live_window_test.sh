@@ -4,8 +4,9 @@
 # 4 x 4 block; P freezes the frame count and P again resumes it; Alt+Enter gives a window
 # and writes windowed = 1 to the settings. In a window the menu is on screen, the mixed
 # sound routed to a file is not silent, and Down four times then Enter (QUIT) ends it with
-# exit code 0 and a written high-score file. Closing the window acts as QUIT; a sound
-# system that cannot start is reported and ends the game with exit code 1.
+# exit code 0 and a written high-score file. Closing the window acts as QUIT, and so do
+# SIGTERM, SIGINT and SIGHUP; a sound system that cannot start is reported and ends the
+# game with exit code 1.
 set -u
 game=$1
 close_window=$2
@@ -305,6 +306,24 @@ wait_game "closing the window did not end the game"
 [ "$rc" -eq 0 ] || fail "exit code $rc after closing the window"
 [ -s "$t/bin/data/zixa.hi" ] || fail "closing the window did not save the high-score table"
 echo "closing the window: exit 0, table saved"
+
+# SIGTERM, SIGINT and SIGHUP in the middle of a game end it as closing the window does.
+for sig in TERM INT HUP; do
+  rm -f "$t/bin/data/zixa.hi"
+  start_game "$t/home" --windowed
+  find_window
+  sleep 3
+  xdotool mousemove --window "$win" 100 100 2>/dev/null
+  xdotool windowfocus "$win" 2>/dev/null
+  press Return        # START
+  sleep 1
+  kill -"$sig" "$game_pid"
+  wait_game "SIG$sig did not end the game"
+  [ "$rc" -eq 0 ] || fail "exit code $rc after SIG$sig"
+  [ -s "$t/bin/data/zixa.hi" ] || fail "SIG$sig did not save the high-score table"
+  grep -q "ended by signal" "$t/game.err" || fail "SIG$sig: the game did not say why it ended"
+  echo "SIG$sig: exit 0, table saved"
+done
 
 # A sound system that cannot start (the ALSA driver asked for by name, its device missing):
 # the message box names it, exit code 1, and the high-score file is not touched.

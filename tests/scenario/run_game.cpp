@@ -103,6 +103,29 @@ void parse_trace(GameRun *run)
     }
 }
 
+// The number of the last frame record in the trace file so far (0 before the first): read
+// from the file's last few lines only, as the file grows while the game runs.
+long last_traced_frame(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return 0;
+    const std::streamoff size = in.tellg();
+    const std::streamoff tail = size < 4096 ? size : 4096;
+    in.seekg(size - tail);
+    std::string text(static_cast<size_t>(tail), '\0');
+    in.read(text.data(), tail);
+    long last = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        long n = 0;
+        char kind[8] = {};
+        if (lines.good() && std::sscanf(line.c_str(), "%ld %7s", &n, kind) == 2 && !std::strcmp(kind, "frame"))
+            last = n;
+    }
+    return last;
+}
+
 }  // namespace
 
 std::vector<const TraceRecord *> GameRun::frames() const
@@ -200,11 +223,16 @@ GameRun run_game(const RunOptions &o)
         _exit(127);
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(o.timeout_seconds);
+    bool signal_sent = o.send_signal == 0;
     int status = 0;
     for (;;) {
         pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid)
             break;
+        if (!signal_sent && last_traced_frame(trace_path) >= o.signal_at_frame) {
+            kill(pid, o.send_signal);
+            signal_sent = true;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);

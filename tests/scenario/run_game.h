@@ -46,6 +46,8 @@ struct RunOptions {
     bool headless = true;               // false: the live program, started with no DISPLAY
     bool bare = false;                  // true: only the given arguments (no --headless, --trace)
     std::string xdg_data_home;          // default: WORKDIR/xdg-data
+    int send_signal = 0;                // sent to the game once its trace has reached this frame
+    long signal_at_frame = 0;
 };
 
 // Runs the game with --headless --trace FILE and the given script; waits at most the

@@ -109,13 +109,15 @@ TEST(ShellProgram, ASaveThatFailsBesideTheExecutableFallsThroughToThePlayersFold
 }
 
 // QUIT with the folder beside the program and the player's data folder both on a full disk
-// (a filled tmpfs, or where this process may not mount, new files that are links to
-// /dev/full): exit 1, each file and the reason on standard error, the old table whole.
+// (a filled tmpfs; where this process may not mount, the unit tests' file-size limit case
+// covers the save): exit 1, each file and the reason on standard error, the old table whole.
 TEST(ShellProgram, QuitOnAFullDiskKeepsTheOldTable)
 {
     Install in;
     const fs::path data = in.bin / "data";
     bool mounted = mount_small_tmpfs(data.string());
+    if (!mounted)
+        GTEST_SKIP() << "this process may not mount a tmpfs";
     struct Unmount {
         bool on;
         std::string dir;
@@ -128,12 +130,7 @@ TEST(ShellProgram, QuitOnAFullDiskKeepsTheOldTable)
     ASSERT_EQ(first.exit_code, 0) << first.stderr_text;
     const std::string old_table = head(data / "zixa.hi", 4096);
     ASSERT_FALSE(old_table.empty());
-    if (mounted) {
-        fill_disk(data.string());
-    } else {
-        ASSERT_TRUE(link_to_full_device((data / "zixa.hi.new").string()));
-        ASSERT_TRUE(link_to_full_device((data / "player" / "zixa" / "zixa.hi.new").string()));
-    }
+    fill_disk(data.string());
 
     GameRun run = in.run(kQuitScript, {"--frames", "400"});
     EXPECT_EQ(run.exit_code, 1) << run.stderr_text;

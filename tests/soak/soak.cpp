@@ -134,8 +134,17 @@ struct Worker {
     std::vector<Event> script;
 };
 
+// ZIXA_SOAK_KEEP=DIR keeps every run's script and trace in DIR (seed-N.script, seed-N.trace, demo.trace),
+// each run starting from no high-score file, so that two builds' folders can be compared.
+const char *keep_dir() { return std::getenv("ZIXA_SOAK_KEEP"); }
+
 pid_t start_run(const std::string &game, const std::string &build, const Worker &w, bool demo)
 {
+    if (keep_dir()) {
+        std::string cmd = "rm -rf '" + w.dir + "/bin/data/zixa.hi' '" + w.dir + "/xdg' && mkdir -p '" + w.dir + "/xdg'";
+        if (std::system(cmd.c_str()) != 0)
+            std::fprintf(stderr, "soak: cannot clear %s\n", w.dir.c_str());
+    }
     std::vector<std::string> args = {w.dir + "/bin/zixa", "--headless", "--trace", w.dir + "/trace.txt"};
     if (demo) {
         args.insert(args.end(), {"--autoplay", "--record", w.dir + "/demo.rec"});
@@ -310,6 +319,12 @@ int main(int argc, char **argv)
     int failures = 0;
     auto finish = [&](Worker &w, int status, bool demo) {
         stats.runs++;
+        if (keep_dir()) {
+            const std::string name = demo ? "demo" : "seed-" + std::to_string(w.seed);
+            std::ofstream(std::string(keep_dir()) + "/" + name + ".trace") << read_all(w.dir + "/trace.txt");
+            if (!demo)
+                std::ofstream(std::string(keep_dir()) + "/" + name + ".script") << script_text(w.script);
+        }
         std::string what;
         Failure f;
         if (!WIFEXITED(status))

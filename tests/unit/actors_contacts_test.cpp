@@ -4,14 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "actor_helpers.h"
 #include "actors.h"
 #include "assets.h"
-#include "actor_helpers.h"
 #include "fixture.h"
 #include "game_state.h"
 #include "hero.h"
 #include "hud.h"
 #include "masks.h"
+#include "random.h"
 
 namespace {
 
@@ -340,8 +341,8 @@ TEST_F(ContactTest, HeartsChargeTheGauge)
     // A seed whose first draw gives 12.
     unsigned seed = 1;
     for (;; seed++) {
-        std::srand(seed);
-        if (std::rand() % 5 == 2)
+        seed_random(game_random, seed);
+        if (next_random(game_random) % 5 == 2)
             break;
     }
     struct Case {
@@ -367,7 +368,7 @@ TEST_F(ContactTest, HeartsChargeTheGauge)
         hero.x = kHeroX;
         hero.y = kHeroY;
         hero.energy = c.energy;
-        std::srand(seed);
+        seed_random(game_random, seed);
         Actor &h = activate(6, kHeroX + 118, kHeroY + 70, 1);  // inside a punch box: picked up all the same
         activate(7, 300, 10);  // elsewhere
         clear_to_color(assets.back_buffer, makecol16(0, 0, 255));

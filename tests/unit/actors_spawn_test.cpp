@@ -5,6 +5,8 @@
 #include "assets.h"
 #include "fixture.h"
 #include "game_state.h"
+#include "level_cases.h"
+#include "random.h"
 
 namespace {
 
@@ -47,9 +49,10 @@ protected:
 
 TEST_F(SpawnTest, EachLevelChoosesFromItsKinds)
 {
-    for (int level = 0; level < kLevelCount; level++) {
-        game.level_index = level;
-        int seen[5] = {};
+    for (const LevelCase &c : kLevelCases) {
+        SCOPED_TRACE(c.level);
+        game.level_index = c.level;
+        int seen[kActorKinds] = {};
         int walkers = 0, hearts = 0;
         for (int n = 0; n < 6000; n++) {
             clear_actor_table();
@@ -57,7 +60,7 @@ TEST_F(SpawnTest, EachLevelChoosesFromItsKinds)
             ASSERT_EQ(i, 0);
             const Actor &a = actors.slots[0];
             ASSERT_EQ(a.state, ActorState::Queued);
-            ASSERT_LT(static_cast<int>(a.kind), level_table[level].kind_count) << "level " << level;
+            ASSERT_LT(static_cast<int>(a.kind), c.kind_count);
             seen[static_cast<int>(a.kind)]++;
             EXPECT_EQ(a.anim_timer, 10);
             if (a.kind == ActorKind::Walker) {
@@ -69,38 +72,48 @@ TEST_F(SpawnTest, EachLevelChoosesFromItsKinds)
                 EXPECT_EQ(a.sprite, gfx(GfxAlienWalkA));
             }
         }
-        for (int k = 0; k < level_table[level].kind_count; k++)
-            EXPECT_GT(seen[k], 0) << "level " << level << " kind " << k;
-        // 20 % of the Walkers on level index 0, two points fewer per level.
+        for (int k = 0; k < c.kind_count; k++)
+            EXPECT_GT(seen[k], 0) << "kind " << k;
         double chance = 100.0 * hearts / walkers;
-        EXPECT_NEAR(chance, 20 - 2 * level, 2.0) << "level " << level;
+        EXPECT_NEAR(chance, c.heart_percent, 2.0);
     }
 }
+
+// The four ways onto the stage a Walker or Hopper draws from.
+struct PointCase {
+    int x, y, dx, dy;
+};
+constexpr PointCase kRoamingPoints[4] = {
+    {-32, -16, 1, 1},   // top-left corner, right and downwards
+    {-16, 116, 1, 0},   // left edge, mid height
+    {320, 116, -1, 0},  // right edge, mid height
+    {320, 224, -1, 0},  // right edge, near the ground
+};
 
 TEST_F(SpawnTest, RandomDrawsComeInTheirFixedOrder)
 {
     // Level index 1: Walkers, Hoppers and Pairs, with the Hopper's period and height drawn last.
     game.level_index = 1;
     for (int n = 0; n < 300; n++) {
-        std::srand(1000 + n);
-        int kind = std::rand() % 60 / 20;
+        seed_random(game_random, 1000 + n);
+        int kind = next_random(game_random) % 60 / 20;
         int heart = 0, point = 1, period = 0, height = 0;
         if (kind != 2) {
-            heart = std::rand() % 100 < 18 && kind == 0;
-            point = std::rand() % 4;
+            heart = next_random(game_random) % 100 < 18 && kind == 0;
+            point = next_random(game_random) % 4;
         }
         if (kind == 1) {
-            period = std::rand() % 15 + 10;
-            height = std::rand() % 10 + 10;
+            period = next_random(game_random) % 15 + 10;
+            height = next_random(game_random) % 10 + 10;
         }
-        int next = std::rand();
+        int next = next_random(game_random);
 
-        std::srand(1000 + n);
+        seed_random(game_random, 1000 + n);
         clear_actor_table();
         ASSERT_EQ(allocate_actor(), 0);
         const Actor &a = actors.slots[0];
         ASSERT_EQ(static_cast<int>(a.kind), kind);
-        EXPECT_EQ(std::rand(), next) << "draw " << n << ": as many numbers drawn as the order says";
+        EXPECT_EQ(next_random(game_random), next) << "draw " << n << ": as many numbers drawn as the order says";
         if (kind == 2) {
             EXPECT_EQ(a.x, -16);
             EXPECT_EQ(a.y, 116);
@@ -116,10 +129,10 @@ TEST_F(SpawnTest, RandomDrawsComeInTheirFixedOrder)
             continue;
         }
         EXPECT_EQ(a.is_heart, heart);
-        EXPECT_EQ(a.x, spawn_points[point].x);
-        EXPECT_EQ(a.y, spawn_points[point].y);
-        EXPECT_EQ(a.dx, spawn_points[point].dx);
-        EXPECT_EQ(a.dy, spawn_points[point].dy);
+        EXPECT_EQ(a.x, kRoamingPoints[point].x) << "point " << point;
+        EXPECT_EQ(a.y, kRoamingPoints[point].y) << "point " << point;
+        EXPECT_EQ(a.dx, kRoamingPoints[point].dx) << "point " << point;
+        EXPECT_EQ(a.dy, kRoamingPoints[point].dy) << "point " << point;
         if (kind == 1) {
             EXPECT_EQ(a.hop_period, period);
             EXPECT_EQ(a.hop_height, height);
@@ -202,10 +215,11 @@ TEST_F(SpawnTest, NoFreeSlotGivesMinusOne)
 
 TEST_F(SpawnTest, TheFirstReleaseComesAfterTheInterval)
 {
-    for (int level = 0; level < kLevelCount; level++) {
+    for (const LevelCase &c : kLevelCases) {
+        SCOPED_TRACE(c.level);
         clear_actor_table();
-        game.level_index = level;
-        actors.spawn_countdown = level_table[level].spawn_interval;
+        game.level_index = c.level;
+        actors.spawn_countdown = c.spawn_interval;
         int released_on = 0;
         for (int call = 1; call <= 400 && !released_on; call++) {
             update_spawns();
@@ -213,8 +227,8 @@ TEST_F(SpawnTest, TheFirstReleaseComesAfterTheInterval)
             if (actors.live_count > 0)
                 released_on = call;
         }
-        EXPECT_EQ(released_on, level_table[level].spawn_interval + 1) << "level " << level;
-        EXPECT_EQ(actors.spawn_countdown, level_table[level].spawn_interval);
+        EXPECT_EQ(released_on, c.spawn_interval + 1);
+        EXPECT_EQ(actors.spawn_countdown, c.spawn_interval) << "reloaded with the level's interval";
         EXPECT_EQ(actors.live_count, counted_slots());
     }
 }

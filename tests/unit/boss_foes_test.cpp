@@ -8,6 +8,7 @@
 
 #include "boss_test_helpers.h"
 #include "keys.h"
+#include "random.h"
 
 namespace {
 
@@ -186,9 +187,9 @@ TEST_F(BossTest, AnExplosionShowsTenPicturesAndEndsAtTheThirtiethUpdate)
 
 TEST_F(BossTest, SpawnTakesTheFirstFreeSlotBelowTheLimitWithThreeDraws)
 {
-    std::srand(77);
-    const int lane = std::rand() % 3, speed = 1 + std::rand() % 2, spin = 1 + std::rand() % 3;
-    std::srand(77);
+    seed_random(game_random, 77);
+    const int lane = next_random(game_random) % 3, speed = 1 + next_random(game_random) % 2, spin = 1 + next_random(game_random) % 3;
+    seed_random(game_random, 77);
     boss.spawn_interval = 33;
     place_foe(0, FoeState::Falling, 0, 0);
     place_foe(1, FoeState::Exploding, 0, 0);
@@ -206,13 +207,13 @@ TEST_F(BossTest, SpawnTakesTheFirstFreeSlotBelowTheLimitWithThreeDraws)
     // All slots below the limit taken: the spawn is lost and draws nothing.
     place_foe(3, FoeState::Falling, 0, 0);
     boss.spawn_countdown = 0;
-    std::srand(5);
-    const int next = std::rand();
-    std::srand(5);
+    seed_random(game_random, 5);
+    const int next = next_random(game_random);
+    seed_random(game_random, 5);
     spawn_foe();
     EXPECT_EQ(boss.foes[4].state, FoeState::Empty);
     EXPECT_EQ(boss.spawn_countdown, 33);
-    EXPECT_EQ(std::rand(), next);
+    EXPECT_EQ(next_random(game_random), next);
 }
 
 struct ShotHitCase {

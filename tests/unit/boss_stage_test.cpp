@@ -9,6 +9,7 @@
 #include "boss_test_helpers.h"
 #include "keys.h"
 #include "platform.h"
+#include "random.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ TEST_F(GameTest, BossSetupPutsTheHeroMidLaneWithFullEnergyAndKeepsScoreAndLives)
         f.state = FoeState::Falling;
 
     // The stars take four draws each in the order x, y, speed, sprite.
-    std::srand(10);
+    seed_random(game_random, 10);
     std::vector<int> draws(4 * kStars);
     for (int &d : draws)
-        d = std::rand();
-    std::srand(10);
+        d = next_random(game_random);
+    seed_random(game_random, 10);
 
     setup_boss_stage();
 

@@ -20,6 +20,7 @@
 #include "menu.h"
 #include "platform.h"
 #include "program.h"
+#include "random.h"
 #include "script.h"
 
 namespace {
@@ -84,7 +85,7 @@ void reset_program_state()
     init_program_state();
     clear_masks();
     load_masks(kMaskFiles);
-    std::srand(10);
+    seed_random(game_random, kGameSeed);
     char err[256];
     parse_script(&test_script, "", "test", err, sizeof err);
     release_all_keys();

@@ -1,8 +1,10 @@
 // The high-score table: ordering, qualification and the file.
 #include <allegro.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -317,6 +319,42 @@ TEST_F(HighScoreFile, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(std::memcmp(&back, &old_table, sizeof back), 0);
 }
 
+TEST_F(HighScoreFile, ALinkPlantedAtTheNewFileIsNeverWrittenThrough)
+{
+    std::string victim = path("victim");
+    std::FILE *f = std::fopen(victim.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("precious", f);
+    std::fclose(f);
+    std::string p = path("zixa.hi");
+    ASSERT_EQ(symlink(victim.c_str(), (p + ".new").c_str()), 0);
+
+    HighScoreTable t = varied_table();
+    ASSERT_TRUE(save_high_scores(&t, p.c_str()).ok);
+    struct stat st;
+    ASSERT_EQ(lstat(p.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the table is a file of its own, not a link";
+    ASSERT_EQ(stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 8) << "the link's target keeps its bytes";
+    HighScoreTable back{};
+    ASSERT_EQ(load_high_scores(&back, p.c_str()), 1);
+    EXPECT_EQ(std::memcmp(&back, &t, sizeof t), 0);
+}
+
+TEST_F(HighScoreFile, WhatIsNotARegularFileIsNotReadAndDoesNotHang)
+{
+    const std::string fifo = path("fifo.hi");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string folder = path("folder.hi");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    for (const std::string &p : {fifo, folder}) {
+        HighScoreTable t = varied_table();
+        HighScoreTable before = t;
+        EXPECT_EQ(load_high_scores(&t, p.c_str()), 0) << p;
+        EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0) << p;
+    }
+}
+
 TEST_F(HighScoreFile, FailedRenameRemovesTheNewFile)
 {
     // The target is a folder with something in it: the rename fails.
@@ -331,13 +369,53 @@ TEST_F(HighScoreFile, FailedRenameRemovesTheNewFile)
     EXPECT_TRUE(file_there(p + "/inside"));
 }
 
+// The save's read-back takes the file only when it holds the table's bytes exactly.
+struct ReadBackCase {
+    const char *what;
+    int change_at;   // byte changed (-1: none)
+    long length;     // bytes written
+    int holds;
+    long agreeing;   // bytes that agree before the first difference
+};
+const ReadBackCase read_back_cases[] = {
+    {"the same bytes", -1, 680, 1, 680},
+    {"one byte changed", 300, 680, 0, 300},
+    {"the last byte changed", 679, 680, 0, 679},
+    {"one byte short", -1, 679, 0, 679},
+    {"one byte long", -1, 681, 0, 680},
+};
+
+TEST_F(HighScoreFile, TheReadBackTakesOnlyTheSameBytes)
+{
+    HighScoreTable t = varied_table();
+    std::string saved = path("saved.hi");
+    ASSERT_TRUE(save_high_scores(&t, saved.c_str()).ok);
+    unsigned char raw[681] = {};
+    ASSERT_EQ(read_packed(saved, raw, 680), 680);
+    for (const ReadBackCase &c : read_back_cases) {
+        SCOPED_TRACE(c.what);
+        unsigned char bytes[681];
+        std::memcpy(bytes, raw, sizeof bytes);
+        if (c.change_at >= 0)
+            bytes[c.change_at] ^= 0x01;
+        std::string p = path("back.hi");
+        write_packed(p, bytes, c.length);
+        long got = -1;
+        EXPECT_EQ(high_score_file_holds(p.c_str(), &t, &got), c.holds);
+        EXPECT_EQ(got, c.agreeing);
+    }
+}
+
 // A disk that fills up while the new table is written: the save says so, the old file is
-// whole, no new file is left.
+// whole, no new file is left. Where this process may not mount a tmpfs, a file-size limit of
+// 0 makes the new file's writes fail (EFBIG) just as silently inside the packfile layer.
 struct FullDiskCase {
     const char *what;
-    bool tmpfs;  // a filled 64 KiB tmpfs; else the new file is a link to /dev/full
+    bool tmpfs;          // a filled 64 KiB tmpfs; else RLIMIT_FSIZE 0 while saving
+    const char *reason;  // the system's words the save must give
 };
-const FullDiskCase full_disk_cases[] = {{"filled_tmpfs", true}, {"new_file_on_dev_full", false}};
+const FullDiskCase full_disk_cases[] = {{"filled_tmpfs", true, "No space left on device"},
+                                        {"file_size_limit", false, "File too large"}};
 
 class HighScoreFullDisk : public HighScoreFile, public ::testing::WithParamInterface<FullDiskCase> {
 protected:
@@ -355,22 +433,32 @@ TEST_P(HighScoreFullDisk, FailedSaveKeepsTheOldTableAndSaysWhy)
     if (GetParam().tmpfs) {
         mounted = mount_small_tmpfs(dir);
         if (!mounted)
-            GTEST_SKIP() << "this process may not mount a tmpfs; the /dev/full case covers the fault";
+            GTEST_SKIP() << "this process may not mount a tmpfs; the file-size limit case covers the fault";
     }
     HighScoreTable old_table{};
     fill_default_scores(&old_table, "OLD", 500, 0);
     std::string p = path("zixa.hi");
     ASSERT_TRUE(save_high_scores(&old_table, p.c_str()).ok);
-    if (GetParam().tmpfs)
-        fill_disk(dir);
-    else
-        ASSERT_TRUE(link_to_full_device(p + ".new"));
 
     HighScoreTable t = varied_table();
-    HighScoreSave r = save_high_scores(&t, p.c_str());
+    HighScoreSave r;
+    if (GetParam().tmpfs) {
+        fill_disk(dir);
+        r = save_high_scores(&t, p.c_str());
+    } else {
+        struct rlimit was;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+        struct rlimit none = was;
+        none.rlim_cur = 0;
+        void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+        r = save_high_scores(&t, p.c_str());
+        setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, old_handler);
+    }
     EXPECT_EQ(r.ok, 0);
     EXPECT_NE(std::strstr(r.reason, "zixa.hi.new"), nullptr) << r.reason;
-    EXPECT_NE(std::strstr(r.reason, "No space left on device"), nullptr) << r.reason;
+    EXPECT_NE(std::strstr(r.reason, GetParam().reason), nullptr) << r.reason;
     EXPECT_FALSE(file_there(p + ".new"));
     HighScoreTable back{};
     ASSERT_EQ(load_high_scores(&back, p.c_str()), 1);

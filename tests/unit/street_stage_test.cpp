@@ -1,5 +1,6 @@
 // The street stage: reset, level progression, the finale and the end of a game.
 #include "fixture.h"
+#include "random.h"
 
 #include <allegro.h>
 
@@ -14,6 +15,7 @@
 #include "hero.h"
 #include "highscores.h"
 #include "hud.h"
+#include "level_cases.h"
 #include "menu.h"
 #include "platform.h"
 
@@ -38,10 +40,10 @@ protected:
 
 TEST_F(Street, ResetStartsAFreshGameAtTheChosenLevel)
 {
-    for (int level = 0; level < kLevelCount; level++) {
-        SCOPED_TRACE(level);
+    for (const LevelCase &c : kLevelCases) {
+        SCOPED_TRACE(c.level);
         GameTest::SetUp();
-        game.level_index = level;
+        game.level_index = c.level;
         game.score = 777;
         game.lives = 1;
         game.level_frame = 99;
@@ -62,7 +64,7 @@ TEST_F(Street, ResetStartsAFreshGameAtTheChosenLevel)
 
         reset_game();
 
-        EXPECT_EQ(game.level_index, level);
+        EXPECT_EQ(game.level_index, c.level);
         EXPECT_EQ(game.score, 0);
         EXPECT_EQ(game.lives, 3);
         EXPECT_EQ(game.level_frame, 0);
@@ -78,7 +80,7 @@ TEST_F(Street, ResetStartsAFreshGameAtTheChosenLevel)
         EXPECT_EQ(hud.score_digits[3], 0);
         EXPECT_EQ(hud.gauge_blink_threshold, 60);
         EXPECT_EQ(menu.blink_counter, 0);
-        EXPECT_EQ(actors.spawn_countdown, level_table[level].spawn_interval);
+        EXPECT_EQ(actors.spawn_countdown, c.spawn_interval);
         EXPECT_EQ(actors.live_count, 0);
         for (const Actor &a : actors.slots)
             EXPECT_EQ(a.state, ActorState::Free);
@@ -89,20 +91,26 @@ TEST_F(Street, ResetStartsAFreshGameAtTheChosenLevel)
 
 TEST_F(Street, EachLevelEndsOnTheFrameAfterItsLength)
 {
-    const int lengths[4] = {4000, 5000, 5000, 3500};
-    for (int level = 0; level < 4; level++) {
-        SCOPED_TRACE(level);
+    for (const LevelCase &c : kLevelCases) {
+        SCOPED_TRACE(c.level);
         SetUp();
-        game.level_index = level;
-        for (int f = 1; f <= lengths[level]; f++)
+        game.level_index = c.level;
+        for (int f = 1; f <= c.length; f++)
             advance_level();
-        EXPECT_EQ(game.level_index, level);
-        EXPECT_EQ(game.level_frame, lengths[level]);
+        EXPECT_EQ(game.level_index, c.level);
+        EXPECT_EQ(game.level_frame, c.length);
+        EXPECT_EQ(game.finale, 0);
         EXPECT_TRUE(samples().empty());
 
         advance_level();
-        EXPECT_EQ(game.level_index, level + 1);
         EXPECT_EQ(game.level_frame, 0);
+        if (c.level == 4) {
+            // The last level ends in the finale (the next test says how).
+            EXPECT_EQ(game.level_index, 4);
+            EXPECT_EQ(game.finale, 1);
+            continue;
+        }
+        EXPECT_EQ(game.level_index, c.level + 1);
         EXPECT_EQ(samples(), std::vector<int>{SndLevelFanfare});
         EXPECT_EQ(game.phase, StreetPhase::LevelBanner);
         EXPECT_STREQ(banner.text, "LEVEL ");
@@ -166,11 +174,11 @@ TEST_F(Street, TheFifthLevelEndsInTheSpecialAndTheFinale)
 
 TEST_F(Street, FinaleShakesForAHundredFramesThenRises)
 {
-    std::srand(10);
+    seed_random(game_random, 10);
     std::vector<int> shakes;
     for (int i = 0; i < 148; i++)
-        shakes.push_back(std::rand() % 6 - 3);
-    std::srand(10);
+        shakes.push_back(next_random(game_random) % 6 - 3);
+    seed_random(game_random, 10);
 
     game.level_index = 4;
     game.finale = 1;

@@ -1,0 +1,45 @@
+// Opening the files the game reads and writes so that what stands at a name cannot lead it
+// astray: only regular files are read (checked on the opened file, never on the name before
+// it), each with a size limit; a new file is created where no name is followed; a finished
+// file replaces the old one by one rename. The operating system's side of all of it is here.
+#pragma once
+
+#include <cstdio>
+
+struct PACKFILE;
+
+// Error numbers of the checks below, beside the system's own (errno). file_error_text gives
+// the words for both.
+constexpr int kErrorNotRegularFile = 0x7a01;   // a folder, FIFO, device or socket
+constexpr int kErrorFileTooLarge = 0x7a02;     // more bytes than the reader's limit
+const char *file_error_text(int error);
+
+// Opens path for reading when it is a regular file of at most max_bytes bytes. Opening never
+// waits (a FIFO with no writer does not hang it). Returns a descriptor, its size in *size
+// when size is given, or -1 with errno set (kErrorNotRegularFile, kErrorFileTooLarge or the
+// system's reason).
+int open_regular_file(const char *path, long long max_bytes, long long *size = nullptr);
+// The same as a stdio stream ("rb"); nullptr with errno set.
+std::FILE *fopen_regular_file(const char *path, long long max_bytes, long long *size = nullptr);
+// The same as an Allegro packfile opened with mode ("r", "rp", ...), the password and the
+// compression handled by Allegro; nullptr with errno set.
+PACKFILE *pack_open_regular_file(const char *path, long long max_bytes, const char *mode);
+
+// Creates path as a new file for writing (mode bits for a new file, e.g. 0644), first removing
+// a stale file or link of that name; never follows a link planted there, never writes into an
+// existing file. Returns a descriptor, or -1 with errno set (EEXIST when something came back
+// in between, EISDIR for a folder in the way).
+int create_new_file(const char *path, unsigned mode);
+// The same as a stdio stream ("wb") or an Allegro packfile opened for writing with mode
+// ("w", "wp"); nullptr with errno set.
+std::FILE *fcreate_new_file(const char *path, unsigned mode);
+PACKFILE *pack_create_new_file(const char *path, unsigned mode, const char *pack_mode);
+
+// Puts from in the place of to in one step (to need not exist). Returns 0 or errno.
+int replace_file(const char *from, const char *to);
+// Pushes a file's bytes, or a folder's entries, to the disk. Returns 0 or errno.
+int flush_to_disk(const char *path);
+
+// Whether the two names reach the same file (the same file through links or other
+// spellings); 0 when either does not exist.
+int same_file(const char *a, const char *b);

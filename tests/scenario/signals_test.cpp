@@ -1,0 +1,54 @@
+// A signal that asks the game to end ends it as closing the window does: the table saved,
+// the exit record written, exit code 0.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "param_names.h"
+#include "run_game.h"
+
+namespace {
+
+struct SignalCase {
+    const char *what;
+    int signal;
+    const char *script;   // the game is left running on the screen this reaches
+    long at_frame;        // the signal is sent once this frame is traced
+};
+
+const SignalCase signal_cases[] = {
+    {"SIGTERM in the menu", SIGTERM, "", 300},
+    {"SIGINT in the menu", SIGINT, "", 300},
+    {"SIGHUP in the menu", SIGHUP, "", 300},
+    {"SIGTERM in the street", SIGTERM, "240 tap ENTER\n", 900},
+};
+
+class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndingSignal, EndsTheGameAsAtQuit)
+{
+    const SignalCase &c = GetParam();
+    RunOptions o;
+    o.script = c.script;
+    o.send_signal = c.signal;
+    o.signal_at_frame = c.at_frame;
+    o.timeout_seconds = 60;
+    GameRun run = run_game(o);
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.back().kind, "exit");
+    EXPECT_EQ(run.trace.back().sample, 0) << "the exit record's code";
+    EXPECT_TRUE(file_has_content(run.score_file())) << "the table was not saved";
+    EXPECT_NE(run.stderr_text.find("ended by signal " + std::to_string(c.signal)), std::string::npos)
+        << run.stderr_text;
+    if (c.script[0]) {
+        ASSERT_NE(run.first_screen("street"), nullptr) << "the signal came before the street";
+        const std::string last = run.frames().back()->screen;
+        EXPECT_TRUE(last == "street" || last == "getready") << "the game had ended on the " << last << " screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndingSignal, ::testing::ValuesIn(signal_cases),
+                         [](const auto &info) { return readable_test_name(info.param.what, info.index); });
+
+}  // namespace
