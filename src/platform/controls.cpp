@@ -13,13 +13,23 @@
 #include "platform.h"
 #include "platform_internal.h"
 
-const PadKey kPadKeys[] = {
-    {KEY_LEFT, -1, 0, 1},  {KEY_RIGHT, -1, 0, 2}, {KEY_UP, -1, 1, 1},  {KEY_DOWN, -1, 1, 2},
-    {KEY_CTRL, 0, 0, 0},   {KEY_SPACE, 1, 0, 0},  {KEY_ENTER, 2, 0, 0}, {KEY_ESC, 3, 0, 0},
+const PadDirection kPadDirections[] = {
+    {KEY_LEFT, 0, 1}, {KEY_RIGHT, 0, 2}, {KEY_UP, 1, 1}, {KEY_DOWN, 1, 2},
 };
-const int kPadKeyCount = static_cast<int>(sizeof kPadKeys / sizeof kPadKeys[0]);
+const int kPadButtonDefaults[] = {KEY_CTRL, KEY_SPACE, KEY_ENTER, KEY_ESC};
 
 namespace {
+
+// The game key each button presses (0: none), from the defaults and the settings.
+using PadButtons = InputKeys<kMaxPadButtons>;
+PadButtons default_pad_buttons()
+{
+    PadButtons b{};
+    for (size_t i = 0; i < sizeof kPadButtonDefaults / sizeof kPadButtonDefaults[0]; i++)
+        b.key[i] = kPadButtonDefaults[i];
+    return b;
+}
+PadButtons pad_buttons = default_pad_buttons();
 
 int volume = kMaxVolume;
 bool muted;
@@ -38,6 +48,13 @@ bool paused_by_key;
 std::atomic<int> paused_by_focus;   // set by the library's X thread
 BITMAP *pause_picture;   // the frozen frame with "PAUSED" over it
 BITMAP *pause_label;     // the word, drawn once, stretched over the picture
+
+// M shows "MUTED" over the picture for a while, as the pause shows its word.
+constexpr int kMuteSignFrames = 150;
+constexpr int kPauseZoom = 3, kMuteZoom = 2;
+int mute_sign_left;
+BITMAP *mute_picture;
+BITMAP *mute_label;
 
 // Voices held by the pause.
 constexpr int kMaxHeldVoices = 256;
@@ -100,27 +117,40 @@ void set_mute(bool on)
     muted = on;
 }
 
-// The frozen frame, darkened, with the word across its middle.
-void draw_pause_picture(BITMAP *picture)
+// A copy of the picture, darkened behind the label, with the label zoom times its size
+// across its middle.
+void draw_sign(BITMAP *out, BITMAP *picture, BITMAP *label, int zoom)
 {
-    blit(picture, pause_picture, 0, 0, 0, 0, kGameScreenW, kGameScreenH);
-    const int band_h = pause_label->h * 4;
+    blit(picture, out, 0, 0, 0, 0, kGameScreenW, kGameScreenH);
+    const int band_h = label->h * (zoom + 1);
     const int band_y = (kGameScreenH - band_h) / 2;
     for (int y = band_y; y < band_y + band_h; y++) {
-        uint16_t *row = reinterpret_cast<uint16_t *>(pause_picture->line[y]);
+        uint16_t *row = reinterpret_cast<uint16_t *>(out->line[y]);
         for (int x = 0; x < kGameScreenW; x++)
             row[x] = static_cast<uint16_t>((row[x] >> 1) & 0x7BEF);   // half brightness, 5-6-5
     }
     const int saved_mode = _drawing_mode;
     solid_mode();
-    const int w = pause_label->w * 3, h = pause_label->h * 3;
-    stretch_sprite(pause_picture, pause_label, (kGameScreenW - w) / 2, (kGameScreenH - h) / 2, w, h);
+    const int w = label->w * zoom, h = label->h * zoom;
+    stretch_sprite(out, label, (kGameScreenW - w) / 2, (kGameScreenH - h) / 2, w, h);
     drawing_mode(saved_mode, _drawing_pattern, _drawing_x_anchor, _drawing_y_anchor);
+}
+
+// A word in the label's yellow with a dark shadow, on the mask colour; null without memory.
+BITMAP *make_label(const char *word)
+{
+    BITMAP *label = create_bitmap_ex(16, text_length(font, word) + 2, text_height(font) + 2);
+    if (!label)
+        return nullptr;
+    clear_to_color(label, bitmap_mask_color(label));
+    textout_ex(label, font, word, 2, 2, makecol16(0, 0, 0), -1);
+    textout_ex(label, font, word, 0, 0, makecol16(255, 236, 120), -1);
+    return label;
 }
 
 bool pressed(int k, bool *was_down)
 {
-    const bool down = key[k] != 0;
+    const bool down = keyboard_holds(k);
     const bool edge = down && !*was_down;
     *was_down = down;
     return edge;
@@ -147,13 +177,15 @@ bool act_on_keys()
         toggle_full_screen();
         new_mode = true;
         enter_taken = kEnterSettlePolls;
-    } else if (key[KEY_ENTER] && enter_taken > 0) {
+    } else if (keyboard_holds(KEY_ENTER) && enter_taken > 0) {
         enter_taken = kEnterSettlePolls;
     } else if (enter_taken > 0) {
         enter_taken--;
     }
-    if (pressed(KEY_M, &m_was_down))
+    if (pressed(KEY_M, &m_was_down)) {
         set_mute(!muted);
+        mute_sign_left = muted ? kMuteSignFrames : 0;
+    }
     if (pressed(KEY_P, &p_was_down) && may_pause())
         paused_by_key = !paused_by_key;
     return new_mode;
@@ -163,35 +195,38 @@ bool act_on_keys()
 
 bool pad_holds_key(const JOYSTICK_INFO &j, int k)
 {
-    for (int i = 0; i < kPadKeyCount; i++) {
-        const PadKey &p = kPadKeys[i];
+    for (const PadDirection &p : kPadDirections) {
         if (p.key != k)
             continue;
-        if (p.button >= 0)
-            return p.button < j.num_buttons && j.button[p.button].b;
         for (int s = 0; s < j.num_sticks; s++) {
             const JOYSTICK_AXIS_INFO &a = j.stick[s].axis[p.axis];
             if (p.axis < j.stick[s].num_axis && (p.side == 1 ? a.d1 : a.d2))
                 return true;
         }
-        return false;
     }
+    for (int b = 0; b < j.num_buttons && b < kMaxPadButtons; b++)
+        if (pad_buttons.key[b] == k && j.button[b].b)
+            return true;
     return false;
 }
+
+void reset_pad_buttons() { pad_buttons = default_pad_buttons(); }
+
+bool give_pad_button(int game_key, int button) { return pad_buttons.give(button - 1, game_key); }
+
+int pad_button_key(int button) { return pad_buttons.at(button - 1); }
 
 int start_controls()
 {
     have_pad = install_joystick(JOY_TYPE_AUTODETECT) == 0 && num_joysticks > 0;
     pause_picture = create_bitmap_ex(16, kGameScreenW, kGameScreenH);
-    const char *word = "PAUSED";
-    pause_label = create_bitmap_ex(16, text_length(font, word) + 2, text_height(font) + 2);
-    if (!pause_picture || !pause_label) {
+    pause_label = make_label("PAUSED");
+    mute_picture = create_bitmap_ex(16, kGameScreenW, kGameScreenH);
+    mute_label = make_label("MUTED");
+    if (!pause_picture || !pause_label || !mute_picture || !mute_label) {
         platform_message("No memory for the pause picture\n");
         return -1;
     }
-    clear_to_color(pause_label, bitmap_mask_color(pause_label));
-    textout_ex(pause_label, font, word, 2, 2, makecol16(0, 0, 0), -1);
-    textout_ex(pause_label, font, word, 0, 0, makecol16(255, 236, 120), -1);
     return 0;
 }
 
@@ -234,7 +269,7 @@ void poll_platform_keys(BITMAP *picture)
     if (!paused_by_key && !paused_by_focus)
         return;
     hold_sounds();
-    draw_pause_picture(picture);
+    draw_sign(pause_picture, picture, pause_label, kPauseZoom);
     display_picture(pause_picture);
     while ((paused_by_key || paused_by_focus) && !close_is_requested()) {
         rest(10);
@@ -244,6 +279,15 @@ void poll_platform_keys(BITMAP *picture)
     paused_by_key = false;
     release_sounds();
     display_picture(picture);
+}
+
+BITMAP *picture_with_signs(BITMAP *picture)
+{
+    if (mute_sign_left <= 0)
+        return picture;
+    mute_sign_left--;
+    draw_sign(mute_picture, picture, mute_label, kMuteZoom);
+    return mute_picture;
 }
 
 void adjust_frame_keys()
@@ -257,7 +301,10 @@ void adjust_frame_keys()
     if (!have_pad)
         return;
     poll_joystick();
-    for (int i = 0; i < kPadKeyCount; i++)
-        if (pad_holds_key(joy[0], kPadKeys[i].key))
-            set_frame_key(kPadKeys[i].key, true);
+    for (const PadDirection &p : kPadDirections)
+        if (pad_holds_key(joy[0], p.key))
+            set_frame_key(p.key, true);
+    for (int b = 0; b < joy[0].num_buttons && b < kMaxPadButtons; b++)
+        if (joy[0].button[b].b)
+            set_frame_key(pad_buttons.key[b], true);
 }

@@ -274,6 +274,16 @@ int set_display_mode(int windowed, int scale_cap)
     return 0;
 }
 
+void leave_display_mode()
+{
+    if (!screen)
+        return;
+    display_wait();
+    // The X11 full-screen mode holds the keyboard and the pointer: a message box shown over
+    // it could never be answered.
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+}
+
 int display_is_windowed() { return display.windowed; }
 int display_scale_cap() { return display.scale_cap; }
 

@@ -26,6 +26,10 @@ int fitting_scale(int w, int h, int cap);
 // naming the mode taken. Returns 0, or -1 with allegro_error set when no mode could be had.
 int set_display_mode(int windowed, int scale_cap);
 
+// Leaves the graphics mode (when one is set), so that a message box can take the keyboard.
+// Nothing may be presented afterwards.
+void leave_display_mode();
+
 // Whether the mode in use is a window (1) or full screen (0), and the scale cap it was
 // set with.
 int display_is_windowed();

@@ -17,8 +17,8 @@ constexpr int KEY_CTRL_OTHER = KEY_RCONTROL;  // old index 101
 // Is key k (a KEY_... constant) down in the frame being built?
 bool key_down(int k);
 
-// Sets key k's state at once, in Allegro's key array and in the frame's key states.
-// For tests and input sources; game code never calls it.
+// Sets game key k's state at once (for the frame's key states; a set key stays down until
+// it is set up again). For tests and input sources; game code never calls it.
 void set_key(int k, bool down);
 
 // Changes only the frame's state of key k, after latch_frame_keys: the platform layer
@@ -28,10 +28,44 @@ void set_frame_key(int k, bool down);
 // Releases every key (the key array and the frame's key states).
 void release_all_keys();
 
-// Takes the frame's key states (done by present_frame): from Allegro's key array, which
-// the keyboard driver fills, or, once the keyboard is switched off, only from the keys
-// set with set_key.
+// Takes the frame's key states (done by present_frame): the keys set with set_key and,
+// unless the keyboard is switched off, the game keys that the keyboard's keys down in
+// Allegro's key array press.
 void latch_frame_keys();
+
+// Which game key each of N inputs (keyboard keys, gamepad buttons) presses, and which of
+// them the settings gave one: such an input cannot be given a second.
+template <int N>
+struct InputKeys {
+    int key[N];
+    bool given[N];
+
+    // Input i presses game_key from now on; false when i is out of range or already taken.
+    bool give(int i, int game_key)
+    {
+        if (i < 0 || i >= N || (given[i] && key[i] != game_key))
+            return false;
+        key[i] = game_key;
+        given[i] = true;
+        return true;
+    }
+    int at(int i) const { return i >= 0 && i < N ? key[i] : 0; }
+};
+
+// The player's keys: every keyboard key presses one game key, its own unless it has been
+// given another. give_key makes keyboard key `player_key` press game key `game_key` (and
+// no longer its own); false when that keyboard key already presses another game key.
+// Scripts, recordings and the game only ever see game keys.
+void reset_key_targets();
+bool give_key(int game_key, int player_key);
+// The game key that keyboard key player_key presses (0 for a code that is no key).
+int key_target(int player_key);
+// Whether a keyboard key that presses game key k is down in Allegro's key array (for the
+// platform's own keys, which are read before the frame's keys are taken).
+bool keyboard_holds(int game_key);
+// The key of one of Allegro's key names, the KEY_ constants' names with or without the
+// prefix, in any case ("Q", "LEFT", "LCONTROL", "0_PAD", "KEY_F1"); 0 for any other text.
+int allegro_key_code(const char *name);
 
 // Whether latch_frame_keys reads the keyboard (the default). A scripted run switches it
 // off, so that its input comes from the script alone.

@@ -193,7 +193,9 @@ const CommandOption command_options[] = {
          o.scale = static_cast<int>(n);
          return true;
      },
-     "N", "the window is 320 x 240 times N, 1 to 4 (overrides the settings file)"},
+     "N",
+     "the window is 320 x 240 times N, 1 to 4, and full screen scales the picture no further "
+     "(overrides the settings file)"},
     {"--frames", true,
      [](PlatformOptions &o, const char *v, char *err, size_t errlen) {
          bool ok = true;
@@ -330,8 +332,11 @@ void platform_message(const char *fmt, ...)
     // box as well (headless runs have no system driver that could show one).
     std::fputs(text, stderr);
     std::fflush(stderr);
-    if (!platform_options.headless && system_driver)
+    // Every message ends the program: the screen is given back first.
+    if (!platform_options.headless && system_driver) {
+        leave_display_mode();
         allegro_message("%s", text);
+    }
 }
 
 int start_allegro_headless()
@@ -473,7 +478,7 @@ void present_frame(Screen s)
     if (platform_options.headless) {
         blit(present_source, headless_screen, 0, 0, 0, 0, 320, 240);
     } else {
-        display_picture(present_source);
+        display_picture(picture_with_signs(present_source));
         rest(10);
         poll_platform_keys(present_source);
     }

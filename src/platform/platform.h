@@ -53,7 +53,8 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 // Shows a failure to the player: always on standard error, and live also in a message box
-// (allegro_message).
+// (allegro_message). The program ends after every one: live, the graphics mode is left
+// first, so that the box gets the keyboard also after full screen.
 void platform_message(const char *fmt, ...);
 
 // Starts the library and its drivers for the chosen mode: live: system driver, keyboard,

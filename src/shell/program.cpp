@@ -18,6 +18,7 @@
 #include "hero.h"
 #include "highscores.h"
 #include "hud.h"
+#include "key_settings.h"
 #include "masks.h"
 #include "menu.h"
 #include "platform.h"
@@ -138,6 +139,10 @@ int read_settings(Settings *s)
         s->flashes = FlashStyle::Soft;
     } else {
         platform_message("The flashes setting in %s is \"%s\"; it must be full or soft\n", path, flashes);
+        return -1;
+    }
+    if (read_key_settings(path, err, sizeof err) != 0) {
+        platform_message("%s\n", err);
         return -1;
     }
     if (!platform_options.headless) {

@@ -24,14 +24,8 @@ cat > "$t/home/.asoundrc" <<ASOUND
 pcm.!default { type file; slave.pcm "null"; file "$t/sound.raw"; format "raw" }
 ASOUND
 
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$t/xvfb.log" 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 90 140 "$t/xvfb.log"
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
@@ -40,8 +34,6 @@ cleanup() {
   rm -rf "$t"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 fail() { echo "FAIL: $*"; [ -f "$t/fs-trace.txt" ] && tail -n 2 "$t/fs-trace.txt" | sed "s/^/  trace: /"; [ -f "$t/game.err" ] && sed 's/^/  game: /' "$t/game.err" | tail -20; exit 1; }
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }

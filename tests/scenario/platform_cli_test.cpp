@@ -157,6 +157,11 @@ TEST(CommandLine, HelpListsTheReadmesOptionsAndVersionPrintsTheVersion)
         EXPECT_EQ(run.stdout_text.rfind("usage: zixa", 0), 0u) << flag << ": " << run.stdout_text;
         EXPECT_EQ(options_in(run.stdout_text, "  -", "  "), documented) << flag << ": " << run.stdout_text;
     }
+    // --scale caps the full screen's scale too, and its line says so.
+    const std::string help = run_bare({"--help"}).stdout_text;
+    const size_t scale = help.find("  --scale N ");
+    ASSERT_NE(scale, std::string::npos) << help;
+    EXPECT_NE(help.substr(scale, help.find('\n', scale) - scale).find("full screen"), std::string::npos) << help;
     GameRun version = run_bare({"--version"});
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.stdout_text, std::string("zixa ") + ZIXA_VERSION + "\n");

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# What a player meets live on a 1920 x 1080 X desktop (Xvfb), full screen: a start-up
+# failure's message box answers Return (the game leaves full screen before it shows the
+# box) and the game ends with exit code 1; M shows "MUTED" over the picture for a moment;
+# a [keys] line `A = Q` in the settings makes Q kick as A does.
+set -u
+game=$1
+build=$(pwd)
+for tool in Xvfb xdotool import convert xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "live test needs $tool (make test installs it)"; exit 1; }
+done
+
+t=$(mktemp -d -t zixa-live-player-XXXXXX)
+mkdir -p "$t/bin/data" "$t/home" "$t/empty"
+ln -s "$game" "$t/bin/zixa"
+cat > "$t/home/.asoundrc" <<ASOUND
+pcm.!default { type file; slave.pcm "null"; file "$t/sound.raw"; format "raw" }
+ASOUND
+
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 141 190 "$t/xvfb.log"
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$t"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; [ -f "$t/game.err" ] && grep -v '^ALSA' "$t/game.err" | sed 's/^/  game: /' | tail -10; exit 1; }
+# A key held for a few frames: a shorter press is not seen.
+press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
+
+# Starts the game with its working folder $1 and the options that follow.
+start_game() {
+  local cwd=$1; shift
+  (cd "$cwd" && HOME="$t/home" XDG_DATA_HOME="$t/home/.local/share" XDG_CONFIG_HOME="$t/home/.config" \
+     exec "$t/bin/zixa" "$@" >"$t/game.out" 2>"$t/game.err") &
+  game_pid=$!
+}
+
+# Waits up to $2 tenths of a second for the game to end: its exit code in $rc.
+wait_game() {
+  for _ in $(seq 1 "$2"); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1"
+  wait "$game_pid"; rc=$?; game_pid=""
+}
+
+# --- A start-up failure in full screen: no archives in the working folder.
+cp "$build/zixa.cfg" "$t/bin/zixa.cfg"
+grep -q '^windowed = 0$' "$t/bin/zixa.cfg" || fail "the shipped settings are not full screen"
+start_game "$t/empty" --fullscreen
+box=""
+for _ in $(seq 1 100); do
+  box=$(xdotool search --class xmessage 2>/dev/null | head -n 1)
+  [ -n "$box" ] && break
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its message box appeared"
+  sleep 0.1
+done
+[ -n "$box" ] || fail "no message box after the start-up failure"
+grep -q "display: full screen 1920x1080" "$t/game.err" || fail "the failing start was not in full screen"
+grep -q "zixa.dat" "$t/game.err" || fail "the message does not name the missing archive"
+sleep 0.5
+xdotool windowfocus "$box" 2>/dev/null
+press Return
+wait_game "Return did not close the message box over full screen (the game still runs)" 50
+[ "$rc" -eq 1 ] || fail "exit code $rc after the start-up failure, not 1"
+echo "start-up failure in full screen: the box took Return, exit 1"
+
+# --- Full screen with A given to Q: M, then Q in the street.
+printf '\n[keys]\nA = Q\n' >> "$t/bin/zixa.cfg"
+start_game "$build" --trace "$t/trace.txt"
+for _ in $(seq 1 50); do grep -q "display: full screen 1920x1080" "$t/game.err" && break; sleep 0.1; done
+screen_now() { awk '$2 == "frame" { s = $3 } END { print s }' "$t/trace.txt"; }
+# The share of the label's yellow where the word stands, in the middle of the screen (the
+# label is 84 x 20 game pixels, the picture at 4x); the
+# grab is kept as ZIXA_LIVE_SHOT's name with -$1 when that is set.
+label_share() {
+  import -window root "$t/shot.png" 2>/dev/null || fail "cannot grab the screen"
+  [ -n "${ZIXA_LIVE_SHOT:-}" ] && cp "$t/shot.png" "${ZIXA_LIVE_SHOT%.png}-$1.png"
+  convert "$t/shot.png" -crop 336x80+792+500 +repage -fuzz 6% -fill black +opaque 'rgb(255,239,123)' \
+          -fill white -opaque 'rgb(255,239,123)' -format '%[fx:mean]' info:
+}
+sleep 4
+press Return          # START: the get-ready screen ...
+sleep 1
+press space           # ... dismissed: the street
+sleep 1
+[ "$(screen_now)" = street ] || fail "no street after START (the $(screen_now) screen)"
+before=$(label_share before-mute)
+press m
+sleep 0.2
+muted=$(label_share muted)
+sleep 2.5
+later=$(label_share after-mute)
+press m
+echo "MUTED label share: $before before M, $muted after it, $later 2.5 s later"
+awk -v b="$before" -v m="$muted" 'BEGIN { exit !(m > 0.15 && m > 3 * b) }' || fail "no MUTED over the picture after M"
+awk -v m="$muted" -v l="$later" 'BEGIN { exit !(l < m / 3) }' || fail "MUTED is still shown 2.5 s after M"
+
+# Q kicks: the hero's left kick (pose 3) in the frames after Q, where none was before.
+from=$(awk '$2 == "frame" { n = $1 } END { print n + 0 }' "$t/trace.txt")
+kicks_since() { awk -v f="$1" '$2 == "frame" && $1 > f && $3 == "street" && $9 == "pose=3"' "$t/trace.txt" | wc -l; }
+[ "$(kicks_since 0)" -eq 0 ] || fail "the hero kicked before Q"
+press q
+sleep 0.5
+kicks=$(kicks_since "$from")
+echo "Q with A = Q: $kicks frames of the left kick"
+[ "$kicks" -gt 0 ] || fail "Q did not kick with A = Q in [keys]"
+echo "PASS"
