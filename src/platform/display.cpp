@@ -131,9 +131,9 @@ struct ModeTry {
     bool fullscreen;
     const char *name;
 };
-constexpr ModeTry kModeTries[] = {
+const ModeTry kModeTries[] = {
     {ModeKind::DesktopFullScreen, true, "full screen at the desktop size"},
-    {ModeKind::SmallFullScreen, true, "320x240 full screen"},
+    {ModeKind::SmallFullScreen, true, kSmallFullScreenName},
     {ModeKind::ScaledWindow, false, "window"},
     {ModeKind::SmallWindow, false, "320x240 window"},
 };
@@ -223,6 +223,9 @@ int set_display_mode(int windowed, int scale_cap)
             w = kGameScreenW * n, h = kGameScreenH * n;
             break;
         case ModeKind::SmallFullScreen:
+            n = kSmallFullScreenScale;
+            w = kGameScreenW * n, h = kGameScreenH * n;
+            break;
         case ModeKind::SmallWindow:
             n = 1;
             w = kGameScreenW, h = kGameScreenH;

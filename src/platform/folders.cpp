@@ -107,6 +107,9 @@ const char *absolute_path(const char *path, char *buffer, size_t size)
     char full[MAX_PATH * 4];
     if (!_fullpath(full, path, sizeof full))
         return nullptr;
+    // Without a trailing separator, as realpath gives it (but for a drive's root).
+    for (size_t n = std::strlen(full); n > 3 && is_path_separator(full[n - 1]); n--)
+        full[n - 1] = '\0';
 #else
     char full[PATH_MAX];
     if (!realpath(path, full))

@@ -15,3 +15,8 @@ bool screen_is_direct();
 
 // Sends the area x, y, w, h of the screen's memory to the window (direct screens only).
 void send_screen_area(int x, int y, int w, int h);
+
+// The full-screen mode tried when the desktop's own size cannot be had: 320 x 240 times
+// this (X11 can switch to 320 x 240; Windows displays start at 640 x 480), and its name.
+extern const int kSmallFullScreenScale;
+extern const char *const kSmallFullScreenName;

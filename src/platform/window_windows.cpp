@@ -3,6 +3,9 @@
 #ifdef _WIN32
 #include "window_system.h"
 
+const int kSmallFullScreenScale = 2;
+const char *const kSmallFullScreenName = "640x480 full screen";
+
 void give_window_icon() {}
 
 bool screen_is_direct() { return false; }

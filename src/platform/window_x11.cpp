@@ -81,6 +81,9 @@ void apply_icon()
 
 }  // namespace
 
+const int kSmallFullScreenScale = 1;
+const char *const kSmallFullScreenName = "320x240 full screen";
+
 void give_window_icon() { apply_icon(); }
 
 bool screen_is_direct()

@@ -2,9 +2,10 @@
 # The Windows game from its zip, under Wine (64-bit, its own prefix in the Windows build):
 # --version; the headless demo (--autoplay) and the replay of its recording give traces and
 # a recording byte-identical to the Linux game's in the same folder; a missing archive ends
-# it with exit code 1 and the message; live under Xvfb, the window titled ZIXA shows exactly
-# the menu frames the game draws headless, Down four times and Enter (QUIT) reach it and end
-# it with exit code 0 and a saved high-score table.
+# it with exit code 1 and the message; without a data folder beside it the table goes to
+# %APPDATA%\zixa\; live under Xvfb, the window titled ZIXA shows exactly the menu frames the
+# game draws headless, Down four times and Enter (QUIT) reach it and end it with exit code 0
+# and the high-score table saved over the old one.
 # Usage: wine_test.sh LINUX-BUILD WINDOWS-BUILD   (ZIXA_WINE_SHOT=FILE.png keeps the grab)
 set -u
 linux=$(cd "$1" && pwd)
@@ -96,7 +97,27 @@ wexe replay --headless --script demo.rec --trace replay.trace
 lexe replay-linux --headless --script demo-linux.rec --trace replay-linux.trace
 cmp "$w/replay.trace" "$l/replay-linux.trace" || fail "the replay's trace under Wine differs from Linux's"
 cmp "$w/replay.trace" "$w/demo.trace" || fail "the replay's trace under Wine differs from the demo's"
+cmp "$w/data/zixa.hi" "$l/data/zixa.hi" || fail "the replay's high-score table under Wine differs from Linux's"
 pass "replay: the same trace"
+
+# --- A program folder that cannot take the table (no data\ beside zixa.exe): the table
+# goes to %APPDATA%\zixa\, made on the way.
+mkdir -p "$t/bare"
+cp "$w/zixa.exe" "$w/zixa.cfg" "$t/bare/"
+(cd "$w" && DISPLAY="" timeout 120 wine "$t/bare/zixa.exe" --headless --script demo.rec >"$t/appdata.out" \
+   2>"$t/appdata.err"); rc=$?
+[ "$rc" = 0 ] || fail "the replay with its table in %APPDATA%: exit code $rc"
+[ -f "$appdata_zixa/zixa.hi" ] || fail "the replay's QUIT saved no table in %APPDATA%\\zixa\\"
+cmp "$appdata_zixa/zixa.hi" "$l/data/zixa.hi" || fail "the table in %APPDATA% differs from Linux's"
+[ -e "$t/bare/data" ] && fail "a data folder was made beside zixa.exe"
+pass "scores in %APPDATA%\\zixa\\zixa.hi when the program's folder has no data\\"
+
+# --- Started from another folder, the game takes the data folder beside zixa.exe.
+(cd "$t" && DISPLAY="" timeout 120 wine "$w/zixa.exe" --headless --frames 5 >"$t/elsewhere.out" 2>"$t/elsewhere.err"); rc=$?
+[ "$rc" = 0 ] || fail "zixa.exe started from another folder: exit code $rc"
+grep -q "using the installed data folder .*$name.data" "$t/elsewhere.err" ||
+  fail "zixa.exe started from another folder did not say it took the data folder beside it"
+pass "started from another folder: the data beside zixa.exe"
 
 # --- A missing archive: exit code 1 and a message naming it.
 mv "$w/data/snd.dat" "$t/snd.dat"
@@ -122,7 +143,8 @@ cat > "$t/home/.asoundrc" <<ASOUND
 pcm.!default { type file; slave.pcm "null"; file "$t/sound.raw"; format "raw" }
 ASOUND
 
-rm -f "$w/data/zixa.hi"
+# The replay's table stays: QUIT replaces it.
+cp "$w/data/zixa.hi" "$t/table-before"
 (cd "$w" && exec timeout 120 wine zixa.exe --windowed --scale 2 --trace live.trace >"$t/live.out" 2>"$t/live.err") &
 game=$!
 win_id=""
@@ -175,6 +197,7 @@ wait "$game"
 rc=$?
 [ "$rc" = 0 ] || fail "QUIT ended zixa.exe with exit code $rc"
 [ "$(tail -n 1 "$w/live.trace" | cut -d' ' -f2-)" = "exit 0" ] || fail "the live trace does not end with exit 0"
-[ -s "$w/data/zixa.hi" ] || fail "QUIT saved no high-score table beside zixa.exe"
-pass "live: Down x4 and Enter reached the menu (cursor=5), QUIT: exit code 0, data/zixa.hi saved"
+cmp -s "$w/data/zixa.hi" "$t/table-before" || fail "QUIT did not save the same high-score table over data/zixa.hi"
+[ -e "$w/data/zixa.hi.new" ] && fail "QUIT left data/zixa.hi.new behind"
+pass "live: Down x4 and Enter reached the menu (cursor=5), QUIT: exit code 0, data/zixa.hi replaced"
 echo "PASS: the Windows game under Wine"

@@ -2,7 +2,8 @@
 # make windows: the game cross-built for 64-bit Windows and packed as a zip.
 #   1. Allegro's and libpng's sources from Debian (fetch_sources.sh), checked;
 #   2. both built once as static Windows libraries into WINDOWS/deps (build_deps.sh);
-#   3. zixa.exe built in WINDOWS/game, with the icon made from the forge's icons;
+#   3. zixa.exe built in WINDOWS/game, with the icon made from the forge's icons; its
+#      installed data folder is data\ beside it, where the zip puts the data;
 #   4. WINDOWS/zixa-VERSION-win64.zip: zixa.exe, zixa.cfg, README.txt and data/, the
 #      archives, manifests and masks of the Linux build LINUX (forged there natively).
 # Usage: build.sh LINUX WINDOWS JOBS
@@ -28,7 +29,8 @@ done
 convert $icons "ICO:$win/zixa.ico.new" && mv "$win/zixa.ico.new" "$win/zixa.ico"
 
 cmake -S "$source_dir" -B "$win/game" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-      -DZIXA_WINDOWS_DEPS="$win/deps/prefix" -DZIXA_WINDOWS_ICON="$win/zixa.ico" -DCMAKE_BUILD_TYPE=Release
+      -DZIXA_WINDOWS_DEPS="$win/deps/prefix" -DZIXA_WINDOWS_ICON="$win/zixa.ico" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_BINDIR=. -DZIXA_INSTALL_DATA_DIR=data
 cmake --build "$win/game" -j "$jobs"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/game/CMakeCache.txt")
