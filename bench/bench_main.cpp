@@ -41,7 +41,15 @@ void bench_setup()
     start_translucent_drawing();
     clear_masks();
     load_masks(kMaskFiles);
-    init_program_state();
+}
+
+World &bench_world()
+{
+    static World world;
+    world = World{};
+    init_program_state(world);
+    seed_random(world.random, kGameSeed);
+    return world;
 }
 
 void bench_floor_frame()

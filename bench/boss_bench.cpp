@@ -15,17 +15,18 @@ namespace {
 void BM_BossFinalWaveFrame(benchmark::State &state)
 {
     bench_setup();
-    prepare_final_wave();
-    const BossState saved_boss = boss;
-    const HeroState saved_hero = hero;
-    const GameState saved_game = game;
+    World &w = bench_world();
+    prepare_final_wave(w);
+    const BossState saved_boss = w.boss;
+    const HeroState saved_hero = w.hero;
+    const GameState saved_game = w.game;
     const long allocations_before = heap_allocations();
     for (auto _ : state) {
         // The same field every frame (a copy of a few kilobytes, small beside the frame).
-        boss = saved_boss;
-        hero = saved_hero;
-        game = saved_game;
-        run_boss_frame();
+        w.boss = saved_boss;
+        w.hero = saved_hero;
+        w.game = saved_game;
+        run_boss_frame(w);
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(heap_allocations() - allocations_before) / static_cast<double>(state.iterations());

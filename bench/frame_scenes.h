@@ -39,28 +39,28 @@ inline ActorTable full_street_table()
 
 // The boss image over the last picture, the final wave's foes falling and exploding, 4
 // shots in flight.
-inline void prepare_final_wave()
+inline void prepare_final_wave(World &w)
 {
-    game.lives = kStartLives;
-    game.score = 0;
-    setup_boss_stage();
+    w.game.lives = kStartLives;
+    w.game.score = 0;
+    setup_boss_stage(w);
     // The stage's own timeline up to the final wave sets its phase, foe slots and pace; its
     // banner has long gone by the frame measured.
-    const BannerMessage no_banner = banner;
-    const StreetPhase street_phase = game.phase;
-    for (boss.frame = 1; boss.frame <= kFinalWaveFrame; boss.frame++)
-        apply_boss_timeline();
-    banner = no_banner;
-    game.phase = street_phase;
-    boss.frame = kFinalWaveFrame + 100;
-    boss.spawn_countdown = 1000;
-    boss.boss_scroll = 300;
-    for (Star &s : boss.stars)
+    const BannerMessage no_banner = w.banner;
+    const StreetPhase street_phase = w.game.phase;
+    for (w.boss.frame = 1; w.boss.frame <= kFinalWaveFrame; w.boss.frame++)
+        apply_boss_timeline(w);
+    w.banner = no_banner;
+    w.game.phase = street_phase;
+    w.boss.frame = kFinalWaveFrame + 100;
+    w.boss.spawn_countdown = 1000;
+    w.boss.boss_scroll = 300;
+    for (Star &s : w.boss.stars)
         s.y = 240 + s.y;  // the star field has emptied long before
     // Foes in the outer lanes only, so that none touches the hero in the middle lane and
     // no shot meets one: every frame costs the same.
-    for (int i = 0; i < boss.slot_limit; i++) {
-        Foe &f = boss.foes[i];
+    for (int i = 0; i < w.boss.slot_limit; i++) {
+        Foe &f = w.boss.foes[i];
         f.state = i % 2 ? FoeState::Exploding : FoeState::Falling;
         f.x = lane_x[i % 4 < 2 ? 0 : 2];
         f.y = -40 + 30 * (i / 2);
@@ -71,6 +71,6 @@ inline void prepare_final_wave()
         f.blast_frame = i % 10;
     }
     for (int s = 0; s < kShotSlots; s++)
-        boss.shots[s] = HeroShot{1, lane_x[1] + kShotDx, 40 + 40 * s};
-    boss.fire_request = 0;
+        w.boss.shots[s] = HeroShot{1, lane_x[1] + kShotDx, 40 + 40 * s};
+    w.boss.fire_request = 0;
 }

@@ -16,23 +16,24 @@ namespace {
 void BM_StreetFrameFullTable(benchmark::State &state)
 {
     bench_setup();
-    game.level_index = 4;
-    reset_game();
+    World &w = bench_world();
+    w.game.level_index = 4;
+    reset_game(w);
     const ActorTable full = full_street_table();
-    const HeroState standing = hero;
-    game.phase = StreetPhase::Normal;
-    game.finale = 0;
-    game.finale_frame = 0;
+    const HeroState standing = w.hero;
+    w.game.phase = StreetPhase::Normal;
+    w.game.finale = 0;
+    w.game.finale_frame = 0;
     const long allocations_before = heap_allocations();
     for (auto _ : state) {
-        actors = full;
-        hero = standing;
-        hero.energy = 65;
-        game.level_frame = 0;
-        run_street_frame();
+        w.actors = full;
+        w.hero = standing;
+        w.hero.energy = 65;
+        w.game.level_frame = 0;
+        run_street_frame(w);
     }
     const long allocations = heap_allocations() - allocations_before;
-    state.counters["live"] = actors.live_count;
+    state.counters["live"] = w.actors.live_count;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StreetFrameFullTable);
@@ -45,18 +46,20 @@ namespace {
 void BM_StreetHud(benchmark::State &state)
 {
     bench_setup();
-    reset_game();
+    World &w = bench_world();
+    reset_game(w);
     for (auto _ : state)
-        draw_hud();
+        draw_hud(w);
 }
 BENCHMARK(BM_StreetHud);
 
 void BM_StreetHeroSprite(benchmark::State &state)
 {
     bench_setup();
-    reset_game();
+    World &w = bench_world();
+    reset_game(w);
     for (auto _ : state)
-        draw_masked(assets.back_buffer, assets.hero_frames[static_cast<int>(HeroPose::Stand)], hero.x, hero.y);
+        draw_masked(assets.back_buffer, assets.hero_frames[static_cast<int>(HeroPose::Stand)], w.hero.x, w.hero.y);
 }
 BENCHMARK(BM_StreetHeroSprite);
 

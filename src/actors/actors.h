@@ -4,34 +4,9 @@
 #include <cstdint>
 
 #include "hero.h"
+#include "world.h"
 
 struct BITMAP;
-
-// The kinds, in the order the levels open them (a level's kind_count counts from Walker).
-enum class ActorKind : int32_t { Walker = 0, Hopper = 1, Pair = 2, SlimeLeft = 3, SlimeRight = 4, Cancelled = 5 };
-constexpr int kActorKinds = 6;
-enum class ActorState : int32_t { Free = 0, Queued = 1, Active = 2, Dying = 3 };
-
-struct Actor {
-    ActorKind kind;
-    ActorState state;
-    int32_t is_heart;
-    int32_t x, y;
-    int32_t dx, dy;
-    int32_t death_frame;
-    int32_t anim_timer;
-    int32_t hop_phase;
-    int32_t hop_height;
-    int32_t hop_period;
-    BITMAP *sprite;
-};
-
-struct Slime {
-    int32_t present;
-    int32_t x, y;
-    int32_t timer;
-    BITMAP *sprite;
-};
 
 // How a kind comes into the spawn queue.
 enum class SpawnRule : int32_t {
@@ -65,20 +40,6 @@ struct KindInfo {
 extern const KindInfo kind_info[kActorKinds];
 const KindInfo &info_of(ActorKind k);
 
-constexpr int kActorSlots = 21;
-constexpr int kPartnerSlot = 20;
-constexpr int kQueueSize = 5;
-
-struct ActorTable {
-    Actor slots[kActorSlots];
-    int32_t live_count;
-    int32_t spawn_queue[kQueueSize];
-    int32_t queued_count;
-    int32_t spawn_countdown;
-    Slime left_slime, right_slime;
-};
-extern ActorTable actors;
-
 // The two slimes: each kind of slime alien, its slime, spawn point and picture, which way it
 // walks in, and where its creature waits off screen.
 struct SlimeSide {
@@ -99,16 +60,16 @@ struct SpawnPoint {
 };
 extern const SpawnPoint spawn_points[6];
 
-int allocate_actor();
-void update_spawns();
+int allocate_actor(World &w);
+void update_spawns(World &w);
 // Empties the spawn queue (count 0, all five entries 0).
-void empty_spawn_queue();
+void empty_spawn_queue(World &w);
 // Every slot Free, queue emptied, both slimes gone, live count 0.
-void clear_actor_table();
+void clear_actor_table(World &w);
 // The slot becomes Free, and a slime's alien lets its slime go; live_count is the caller's.
-void free_actor(Actor &a);
+void free_actor(World &w, Actor &a);
 
-void step_actors();
+void step_actors(World &w);
 
 // Each attacking pose's hit boxes, corners relative to the hero's x and y (without the
 // jump); each box reaches kHitBoxSize pixels right of and below its corner. By HeroPose.
@@ -132,7 +93,7 @@ constexpr int32_t kHurtCost = 25;          // energy an alien's touch takes
 // A slime's alien waits while its slime's timer is at or below this, then moves on.
 constexpr int32_t kSlimeLetGo = 150;
 
-void resolve_contacts();
-void resolve_hit(int i);
-void kill_actor(int i);
-void hurt_hero(int i);
+void resolve_contacts(World &w);
+void resolve_hit(World &w, int i);
+void kill_actor(World &w, int i);
+void hurt_hero(World &w, int i);

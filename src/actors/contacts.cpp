@@ -10,7 +10,6 @@
 #include "hero.h"
 #include "hud.h"
 #include "masks.h"
-#include "random.h"
 #include "sound.h"
 
 PoseHits pose_hits[kHeroPoses] = {
@@ -33,92 +32,92 @@ constexpr int32_t kChargedAbove = 62;      // the special is announced above thi
 constexpr int kChargedWashColour = 0xFF00; // strong yellow in 5-6-5
 
 // Frees an Active or Dying slot, with its slime let go.
-void remove_actor(int i)
+void remove_actor(World &w, int i)
 {
-    free_actor(actors.slots[i]);
-    actors.live_count--;
+    free_actor(w, w.actors.slots[i]);
+    w.actors.live_count--;
 }
 
 
-void pick_up_heart(int i)
+void pick_up_heart(World &w, int i)
 {
-    actors.live_count--;
-    if (hero.energy <= kHeartChargeLimit) {
-        hero.energy += 10 + next_random(game_random) % 5;
+    w.actors.live_count--;
+    if (w.hero.energy <= kHeartChargeLimit) {
+        w.hero.energy += 10 + next_random(w.random) % 5;
         play_sound(SndHeart, 255, 128, 1000, 0);
-        if (hero.energy > kChargedAbove) {
-            set_banner(StreetPhase::Message, "Special Charged!");
+        if (w.hero.energy > kChargedAbove) {
+            set_banner(w, StreetPhase::Message, "Special Charged!");
             // The frame is already drawn: it is shown washed in yellow.
             drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
             fill_rect(assets.back_buffer, 0, 0, 320, 240, kChargedWashColour);
         }
     }
-    actors.slots[i].state = ActorState::Free;
+    w.actors.slots[i].state = ActorState::Free;
 }
 
 
 }  // namespace
 
-void resolve_contacts()
+void resolve_contacts(World &w)
 {
     for (int i = 0; i < kActorSlots; i++) {
-        const Actor &a = actors.slots[i];
+        const Actor &a = w.actors.slots[i];
         if (a.state != ActorState::Active)
             continue;
         if (out_of_play(a.x, a.y)) {
-            remove_actor(i);
+            remove_actor(w, i);
             continue;
         }
         int mask = a.is_heart ? kHeartMask : kAlienMask;
-        if (masks_overlap(hero_mask(hero.pose), hero.x, hero.y + hero.jump_offset, mask, a.x, a.y))
-            resolve_hit(i);
+        if (masks_overlap(hero_mask(w.hero.pose), w.hero.x, w.hero.y + w.hero.jump_offset, mask, a.x, a.y))
+            resolve_hit(w, i);
     }
 }
 
-void resolve_hit(int i)
+void resolve_hit(World &w, int i)
 {
-    const Actor &a = actors.slots[i];
+    const Actor &a = w.actors.slots[i];
     if (a.is_heart) {
-        pick_up_heart(i);
+        pick_up_heart(w, i);
         return;
     }
-    const PoseHits &hits = pose_hits[static_cast<int>(hero.pose)];
+    const PoseHits &hits = pose_hits[static_cast<int>(w.hero.pose)];
     for (int b = 0; b < hits.count; b++) {
         const HitBox &box = hits.boxes[b];
-        if (box_overlaps_mask(kHitBoxSize, kHitBoxSize, hero.x + box.dx, hero.y + box.dy, kAlienMask, a.x, a.y)) {
-            game.score += 100;
-            kill_actor(i);
+        if (box_overlaps_mask(kHitBoxSize, kHitBoxSize, w.hero.x + box.dx, w.hero.y + box.dy, kAlienMask, a.x, a.y)) {
+            w.game.score += 100;
+            kill_actor(w, i);
             return;
         }
     }
-    hurt_hero(i);
+    hurt_hero(w, i);
 }
 
-void kill_actor(int i)
+void kill_actor(World &w, int i)
 {
-    Actor &a = actors.slots[i];
+    Actor &a = w.actors.slots[i];
     a.state = ActorState::Dying;
     a.anim_timer = 0;
     a.death_frame = 0;
     play_sound(SndKill, 255, 128, 1000, 0);
 }
 
-void hurt_hero(int i)
+void hurt_hero(World &w, int i)
 {
-    hero.energy -= kHurtCost;
-    if (hero.energy > 0) {
-        remove_actor(i);
+    w.hero.energy -= kHurtCost;
+    if (w.hero.energy > 0) {
+        remove_actor(w, i);
         play_sound(SndHurt, 255, 128, 1000, 0);
         return;
     }
-    hero.energy = 0;
-    clear_actor_table();
-    place_hero_standing();
-    game.lives--;
-    if (game.lives == 0) {
-        show_game_over();
-        game.outcome = GameOutcome::Lost;
+    w.hero.energy = 0;
+    clear_actor_table(w);
+    place_hero_standing(w);
+    w.game.lives--;
+    if (w.game.lives == 0) {
+        show_game_over(w);
+        w.game.outcome = GameOutcome::Lost;
     } else {
-        show_get_ready();
+        show_get_ready(w);
     }
 }

@@ -26,9 +26,9 @@ const SlimeMove slime_script[] = {
 };
 constexpr int32_t kSlimeCallFrame = 130;
 
-void run_slime_script(const SlimeSide &side)
+void run_slime_script(World &w, const SlimeSide &side)
 {
-    Slime &s = actors.*side.slime;
+    Slime &s = w.actors.*side.slime;
     s.timer++;
     for (const SlimeMove &m : slime_script) {
         if (s.timer >= m.first && s.timer <= m.last && (s.present || !m.while_present))
@@ -48,7 +48,7 @@ void step_hopper(Actor &a)
     a.x += a.dx;
 }
 
-void move_actor(Actor &a)
+void move_actor(World &w, Actor &a)
 {
     switch (info_of(a.kind).motion) {
     case Motion::Straight:
@@ -60,8 +60,8 @@ void move_actor(Actor &a)
         break;
     case Motion::Slime: {
         const SlimeSide &side = *slime_side_of(a.kind);
-        run_slime_script(side);
-        if ((actors.*side.slime).timer > kSlimeLetGo)
+        run_slime_script(w, side);
+        if ((w.actors.*side.slime).timer > kSlimeLetGo)
             a.x += a.dx;
         break;
     }
@@ -83,7 +83,7 @@ void animate_actor(Actor &a)
 }
 
 // Four death frames of 7 frames each; then the slot is free again.
-void step_dying(Actor &a)
+void step_dying(World &w, Actor &a)
 {
     draw_masked(assets.back_buffer, gfx(GfxDeathFirst + a.death_frame), a.x, a.y + a.dy);
     if (++a.anim_timer <= 6)
@@ -91,20 +91,20 @@ void step_dying(Actor &a)
     a.anim_timer = 0;
     if (++a.death_frame <= 3)
         return;
-    free_actor(a);
-    actors.live_count--;
+    free_actor(w, a);
+    w.actors.live_count--;
 }
 
 // While the special power runs the creatures back out, and are gone once off screen.
-void retreat_slimes()
+void retreat_slimes(World &w)
 {
-    Slime &l = actors.left_slime;
+    Slime &l = w.actors.left_slime;
     if (l.present) {
         l.x -= 5;
         if (l.x < -83)
             l.present = 0;
     }
-    Slime &r = actors.right_slime;
+    Slime &r = w.actors.right_slime;
     if (r.present) {
         r.x += 5;
         if (r.x > 320)
@@ -120,19 +120,19 @@ void draw_slime(const Slime &s)
 
 }  // namespace
 
-void step_actors()
+void step_actors(World &w)
 {
-    for (Actor &a : actors.slots) {
+    for (Actor &a : w.actors.slots) {
         if (a.state == ActorState::Active) {
-            move_actor(a);
+            move_actor(w, a);
             animate_actor(a);
             draw_masked(assets.back_buffer, a.sprite, a.x, a.y + a.dy);
         } else if (a.state == ActorState::Dying) {
-            step_dying(a);
+            step_dying(w, a);
         }
     }
-    if (hero.pose == HeroPose::Special)
-        retreat_slimes();
-    draw_slime(actors.left_slime);
-    draw_slime(actors.right_slime);
+    if (w.hero.pose == HeroPose::Special)
+        retreat_slimes(w);
+    draw_slime(w.actors.left_slime);
+    draw_slime(w.actors.right_slime);
 }

@@ -6,10 +6,8 @@
 #include "actors.h"
 #include "assets.h"
 #include "game_state.h"
-#include "random.h"
 #include "sound.h"
 
-ActorTable actors;
 
 // Start position and speed of each way onto the stage.
 const SpawnPoint spawn_points[6] = {
@@ -28,9 +26,9 @@ constexpr int kRoamingPoints = 4;   // the first four spawn points
 constexpr int kPairFirstPoint = 1;
 constexpr int kPairPartnerPoint = 2;
 
-const LevelRow &current_level()
+const LevelRow &current_level(const World &w)
 {
-    int level = game.level_index;
+    int level = w.game.level_index;
     if (level < 0)
         level = 0;
     if (level >= kLevelCount)
@@ -55,9 +53,9 @@ void queue_alien(Actor &a)
 }
 
 // A slime's alien waits at its spawn point; its creature stands just off screen.
-void queue_slime_alien(Actor &a, const SlimeSide &side)
+void queue_slime_alien(World &w, Actor &a, const SlimeSide &side)
 {
-    Slime &s = actors.*side.slime;
+    Slime &s = w.actors.*side.slime;
     BITMAP *creature = gfx(side.creature);
     queue_alien(a);
     place_at(a, side.spawn_point, 1);
@@ -70,62 +68,62 @@ void queue_slime_alien(Actor &a, const SlimeSide &side)
 // Drops a queued entry that the release of a slime alien of kind `released` pushes out: it
 // stays Queued as Cancelled until it reaches the head; the other slime and a Pair's partner
 // are let go at once.
-void cancel_entry(int slot, ActorKind released)
+void cancel_entry(World &w, int slot, ActorKind released)
 {
-    Actor &a = actors.slots[slot];
+    Actor &a = w.actors.slots[slot];
     const SlimeSide *side = slime_side_of(a.kind);
     if (side && a.kind != released)
-        (actors.*side->slime).present = 0;
+        (w.actors.*side->slime).present = 0;
     else if (info_of(a.kind).spawn == SpawnRule::Pair)
-        actors.slots[kPartnerSlot].state = ActorState::Free;
+        w.actors.slots[kPartnerSlot].state = ActorState::Free;
     a.kind = ActorKind::Cancelled;
 }
 
-void release(int h)
+void release(World &w, int h)
 {
-    Actor &a = actors.slots[h];
+    Actor &a = w.actors.slots[h];
     a.state = ActorState::Active;
-    actors.live_count++;
+    w.actors.live_count++;
     if (info_of(a.kind).spawn == SpawnRule::Pair) {
-        actors.slots[kPartnerSlot].state = ActorState::Active;
-        actors.live_count++;
+        w.actors.slots[kPartnerSlot].state = ActorState::Active;
+        w.actors.live_count++;
     }
     const KindInfo &info = info_of(a.kind);
     if (!a.is_heart && info.release_sample >= 0)
         play_sound(info.release_sample, 255, info.pan, 1000, 0);
 
-    bool drops = info.drops_from_level >= 0 && game.level_index >= info.drops_from_level;
+    bool drops = info.drops_from_level >= 0 && w.game.level_index >= info.drops_from_level;
     if (!drops)
         return;
-    for (int pos = 1; pos <= 2 && pos < actors.queued_count; pos++)
-        cancel_entry(actors.spawn_queue[pos], a.kind);
+    for (int pos = 1; pos <= 2 && pos < w.actors.queued_count; pos++)
+        cancel_entry(w, w.actors.spawn_queue[pos], a.kind);
 }
 
 }  // namespace
 
-int allocate_actor()
+int allocate_actor(World &w)
 {
     int i = 0;
-    while (i < kAllocatableSlots && actors.slots[i].state != ActorState::Free)
+    while (i < kAllocatableSlots && w.actors.slots[i].state != ActorState::Free)
         i++;
     if (i == kAllocatableSlots)
         return -1;
-    Actor &a = actors.slots[i];
+    Actor &a = w.actors.slots[i];
     a.anim_timer = 10;
-    const int kinds = current_level().kind_count * 20;
+    const int kinds = current_level(w).kind_count * 20;
     for (;;) {
-        a.kind = static_cast<ActorKind>(next_random(game_random) % kinds / 20);
+        a.kind = static_cast<ActorKind>(next_random(w.random) % kinds / 20);
         const KindInfo &info = info_of(a.kind);
         switch (info.spawn) {
         case SpawnRule::Slime: {
             const SlimeSide &side = *slime_side_of(a.kind);
-            if ((actors.*side.slime).present)
+            if ((w.actors.*side.slime).present)
                 continue;
-            queue_slime_alien(a, side);
+            queue_slime_alien(w, a, side);
             return i;
         }
         case SpawnRule::Pair: {
-            Actor &partner = actors.slots[kPartnerSlot];
+            Actor &partner = w.actors.slots[kPartnerSlot];
             if (partner.state != ActorState::Free)
                 continue;
             queue_alien(partner);
@@ -141,18 +139,18 @@ int allocate_actor()
         case SpawnRule::Roaming: {
             a.state = ActorState::Queued;
             // The heart roll is drawn for every roaming kind, and counts for the Walker only.
-            int h = next_random(game_random) % 100;
-            if (h < 20 - 2 * game.level_index && info.may_be_heart) {
+            int h = next_random(w.random) % 100;
+            if (h < 20 - 2 * w.game.level_index && info.may_be_heart) {
                 a.is_heart = 1;
                 a.sprite = gfx(GfxHeartA);
             } else {
                 a.is_heart = 0;
                 a.sprite = gfx(GfxAlienWalkA);
             }
-            place_at(a, next_random(game_random) % kRoamingPoints, 1);
+            place_at(a, next_random(w.random) % kRoamingPoints, 1);
             if (info.motion == Motion::Hop) {
-                a.hop_period = next_random(game_random) % 15 + 10;
-                a.hop_height = next_random(game_random) % 10 + 10;
+                a.hop_period = next_random(w.random) % 15 + 10;
+                a.hop_height = next_random(w.random) % 10 + 10;
                 a.hop_phase = 0;
             }
             return i;
@@ -161,50 +159,50 @@ int allocate_actor()
     }
 }
 
-void update_spawns()
+void update_spawns(World &w)
 {
-    if (!game.finale && actors.queued_count <= kQueueSize - 1) {
-        int slot = allocate_actor();
+    if (!w.game.finale && w.actors.queued_count <= kQueueSize - 1) {
+        int slot = allocate_actor(w);
         if (slot >= 0)
-            actors.spawn_queue[actors.queued_count++] = slot;
+            w.actors.spawn_queue[w.actors.queued_count++] = slot;
     }
-    if (actors.queued_count == 0)
+    if (w.actors.queued_count == 0)
         return;
-    if (--actors.spawn_countdown >= 0)
+    if (--w.actors.spawn_countdown >= 0)
         return;
-    actors.spawn_countdown = current_level().spawn_interval;
+    w.actors.spawn_countdown = current_level(w).spawn_interval;
 
-    int h = actors.spawn_queue[0];
-    if (actors.slots[h].kind == ActorKind::Cancelled)
-        actors.slots[h].state = ActorState::Free;
+    int h = w.actors.spawn_queue[0];
+    if (w.actors.slots[h].kind == ActorKind::Cancelled)
+        w.actors.slots[h].state = ActorState::Free;
     else
-        release(h);
+        release(w, h);
 
     for (int pos = 1; pos < kQueueSize; pos++)
-        actors.spawn_queue[pos - 1] = actors.spawn_queue[pos];
-    actors.queued_count--;
+        w.actors.spawn_queue[pos - 1] = w.actors.spawn_queue[pos];
+    w.actors.queued_count--;
 }
 
-void empty_spawn_queue()
+void empty_spawn_queue(World &w)
 {
-    actors.queued_count = 0;
-    for (int32_t &entry : actors.spawn_queue)
+    w.actors.queued_count = 0;
+    for (int32_t &entry : w.actors.spawn_queue)
         entry = 0;
 }
 
-void clear_actor_table()
+void clear_actor_table(World &w)
 {
-    for (Actor &a : actors.slots)
+    for (Actor &a : w.actors.slots)
         a.state = ActorState::Free;
-    empty_spawn_queue();
-    actors.left_slime.present = 0;
-    actors.right_slime.present = 0;
-    actors.live_count = 0;
+    empty_spawn_queue(w);
+    w.actors.left_slime.present = 0;
+    w.actors.right_slime.present = 0;
+    w.actors.live_count = 0;
 }
 
-void free_actor(Actor &a)
+void free_actor(World &w, Actor &a)
 {
     if (const SlimeSide *side = slime_side_of(a.kind))
-        (actors.*side->slime).present = 0;
+        (w.actors.*side->slime).present = 0;
     a.state = ActorState::Free;
 }

@@ -5,32 +5,9 @@
 
 #include "catalogue.h"
 #include "keys.h"
+#include "world.h"
 
 struct BITMAP;
-
-enum class BossPhase : int32_t { Waves = 0, Approach = 1, Descent = 2, Standoff = 3, FinalWave = 4 };
-enum class FoeState : int32_t { Empty = 0, Falling = 1, Exploding = 2 };
-
-struct Star {
-    int32_t x, y, speed;
-    BITMAP *sprite;
-};
-
-struct Foe {
-    FoeState state;
-    int32_t x, y;
-    int32_t speed;
-    int32_t angle;
-    int32_t spin;
-    int32_t blast_timer;
-    int32_t blast_frame;
-    BITMAP *sprite;
-};
-
-struct HeroShot {
-    int32_t active;
-    int32_t x, y;
-};
 
 // The stage's rules, shared with the demo player.
 constexpr int kLanes = 3;
@@ -54,44 +31,22 @@ constexpr int32_t kFinalWaveFrame = 6100;        // the stage's endless last wav
 constexpr KeyGroup kLaneLeftKeys{{KEY_LEFT, KEY_A}};
 constexpr KeyGroup kLaneRightKeys{{KEY_RIGHT, KEY_S}};
 
-constexpr int kFoeSlots = 20;
-constexpr int kShotSlots = 4;
-constexpr int kStars = 200;
-
-struct BossState {
-    int32_t frame;
-    BossPhase stage_phase;
-    int32_t slot_limit;
-    int32_t spawn_interval;
-    int32_t spawn_countdown;
-    int32_t lane;
-    int32_t hero_draw_x, hero_draw_y;
-    int32_t refill_countdown;
-    int32_t fire_request;
-    HeroShot shots[kShotSlots];
-    Foe foes[kFoeSlots];
-    Star stars[kStars];
-    int32_t music;
-    int32_t boss_scroll;
-};
-extern BossState boss;
-
 extern const int32_t lane_x[kLanes];
 
-void run_boss_stage();
+void run_boss_stage(World &w);
 // The stage's set-up, and one frame of it (run_boss_stage loops over these).
-void setup_boss_stage();
-void run_boss_frame();
-void apply_boss_timeline();
-void read_boss_keys();
-void move_boss_hero();
-void seed_stars();
-void step_stars();
+void setup_boss_stage(World &w);
+void run_boss_frame(World &w);
+void apply_boss_timeline(World &w);
+void read_boss_keys(World &w);
+void move_boss_hero(World &w);
+void seed_stars(World &w);
+void step_stars(World &w);
 
-void reset_foes();
-void step_foes();
-void spawn_foe();
-void step_shots();
-void fire_shot();
-void resolve_boss_hits();
-void resolve_shot(int s);
+void reset_foes(World &w);
+void step_foes(World &w);
+void spawn_foe(World &w);
+void step_shots(World &w);
+void fire_shot(World &w);
+void resolve_boss_hits(World &w);
+void resolve_shot(World &w, int s);

@@ -10,7 +10,6 @@
 #include "hero.h"
 #include "hud.h"
 #include "masks.h"
-#include "random.h"
 #include "sound.h"
 
 namespace {
@@ -36,9 +35,9 @@ void draw_foe(BITMAP *sprite, const Foe &f)
 
 }  // namespace
 
-void reset_foes()
+void reset_foes(World &w)
 {
-    for (Foe &f : boss.foes) {
+    for (Foe &f : w.boss.foes) {
         f.state = FoeState::Empty;
         f.y = kFoeStartY;
         f.speed = 0;
@@ -47,32 +46,32 @@ void reset_foes()
     }
 }
 
-void spawn_foe()
+void spawn_foe(World &w)
 {
-    boss.spawn_countdown = boss.spawn_interval;
-    for (int i = 0; i < boss.slot_limit; i++) {
-        Foe &f = boss.foes[i];
+    w.boss.spawn_countdown = w.boss.spawn_interval;
+    for (int i = 0; i < w.boss.slot_limit; i++) {
+        Foe &f = w.boss.foes[i];
         if (f.state != FoeState::Empty)
             continue;
         f.state = FoeState::Falling;
         f.y = kFoeStartY;
-        f.x = lane_x[next_random(game_random) % kLanes];
-        f.speed = 1 + next_random(game_random) % 2;
-        f.spin = 1 + next_random(game_random) % 3;
+        f.x = lane_x[next_random(w.random) % kLanes];
+        f.speed = 1 + next_random(w.random) % 2;
+        f.spin = 1 + next_random(w.random) % 3;
         return;
     }
 }
 
-void step_foes()
+void step_foes(World &w)
 {
-    if (boss.stage_phase != BossPhase::Standoff) {
-        boss.spawn_countdown -= 1;
-        if (boss.spawn_countdown < 0)
-            spawn_foe();
+    if (w.boss.stage_phase != BossPhase::Standoff) {
+        w.boss.spawn_countdown -= 1;
+        if (w.boss.spawn_countdown < 0)
+            spawn_foe(w);
     }
     // Slots at or above the limit stay as they are until the limit rises again.
-    for (int i = 0; i < boss.slot_limit; i++) {
-        Foe &f = boss.foes[i];
+    for (int i = 0; i < w.boss.slot_limit; i++) {
+        Foe &f = w.boss.foes[i];
         if (f.state == FoeState::Falling) {
             fall_and_spin(f);
             draw_foe(f.sprite, f);
@@ -93,40 +92,40 @@ void step_foes()
     }
 }
 
-void fire_shot()
+void fire_shot(World &w)
 {
-    for (HeroShot &s : boss.shots) {
+    for (HeroShot &s : w.boss.shots) {
         if (s.active)
             continue;
         s.active = 1;
-        s.x = lane_x[boss.lane] + kShotDx;  // from the lane the hero is heading for
-        s.y = hero.y;
-        hero.energy -= kShotCost;
-        if (hero.energy < 0)
-            hero.energy = 0;
+        s.x = lane_x[w.boss.lane] + kShotDx;  // from the lane the hero is heading for
+        s.y = w.hero.y;
+        w.hero.energy -= kShotCost;
+        if (w.hero.energy < 0)
+            w.hero.energy = 0;
         return;
     }
 }
 
-void step_shots()
+void step_shots(World &w)
 {
-    if (hero.energy <= kFullEnergy - 1) {
-        boss.refill_countdown -= 1;
-        if (boss.refill_countdown < 0) {
-            boss.refill_countdown = kRefillFrames;
-            hero.energy += 1;
+    if (w.hero.energy <= kFullEnergy - 1) {
+        w.boss.refill_countdown -= 1;
+        if (w.boss.refill_countdown < 0) {
+            w.boss.refill_countdown = kRefillFrames;
+            w.hero.energy += 1;
         }
     }
-    if (boss.fire_request == 1) {
-        boss.fire_request = 0;
-        if (hero.energy > kShotCost) {
-            fire_shot();
-            play_sound(SndShot, 255, 64 + 64 * boss.lane, 1000, 0);
+    if (w.boss.fire_request == 1) {
+        w.boss.fire_request = 0;
+        if (w.hero.energy > kShotCost) {
+            fire_shot(w);
+            play_sound(SndShot, 255, 64 + 64 * w.boss.lane, 1000, 0);
         }
     }
     // Drawn in the translucent mode that the HUD sets every frame.
     const int colour = makecol(200, 200, 0);
-    for (HeroShot &s : boss.shots) {
+    for (HeroShot &s : w.boss.shots) {
         if (!s.active)
             continue;
         s.y -= kShotSpeed;
@@ -136,11 +135,11 @@ void step_shots()
     }
 }
 
-void resolve_shot(int s)
+void resolve_shot(World &w, int s)
 {
-    HeroShot &shot = boss.shots[s];
-    for (int i = 0; i < boss.slot_limit; i++) {
-        Foe &f = boss.foes[i];
+    HeroShot &shot = w.boss.shots[s];
+    for (int i = 0; i < w.boss.slot_limit; i++) {
+        Foe &f = w.boss.foes[i];
         if (f.state != FoeState::Falling ||
             !boxes_overlap(kShotW, kShotH, shot.x, shot.y, kFoeW, kFoeH, f.x, f.y))
             continue;
@@ -149,36 +148,36 @@ void resolve_shot(int s)
         f.blast_timer = 0;
         f.blast_frame = 0;
         shot.active = 0;
-        game.score += 100;
+        w.game.score += 100;
         return;
     }
 }
 
-void resolve_boss_hits()
+void resolve_boss_hits(World &w)
 {
     // Shots first: a foe shot this frame can no longer touch the hero.
     for (int s = 0; s < kShotSlots; s++)
-        if (boss.shots[s].active)
-            resolve_shot(s);
+        if (w.boss.shots[s].active)
+            resolve_shot(w, s);
 
-    for (int i = 0; i < boss.slot_limit; i++) {
-        Foe &f = boss.foes[i];
+    for (int i = 0; i < w.boss.slot_limit; i++) {
+        Foe &f = w.boss.foes[i];
         if (f.state != FoeState::Falling ||
-            !boxes_overlap(kHeroW, kHeroH, boss.hero_draw_x, boss.hero_draw_y, kFoeW, kFoeH, f.x, f.y))
+            !boxes_overlap(kHeroW, kHeroH, w.boss.hero_draw_x, w.boss.hero_draw_y, kFoeW, kFoeH, f.x, f.y))
             continue;
         f.state = FoeState::Empty;
-        game.lives -= 1;
-        if (game.lives == 0) {
-            game.outcome = GameOutcome::Lost;
-            show_game_over();
+        w.game.lives -= 1;
+        if (w.game.lives == 0) {
+            w.game.outcome = GameOutcome::Lost;
+            show_game_over(w);
             return;
         }
         // A life lost: the field is emptied and the stage goes on where it was.
-        stop_sound(boss.music);
-        show_get_ready();
-        reset_foes();
-        hero.x = lane_x[boss.lane];
-        hero.y = kHeroStartY;
-        play_sound(boss.music, 255, 128, 1000, 1);
+        stop_sound(w.boss.music);
+        show_get_ready(w);
+        reset_foes(w);
+        w.hero.x = lane_x[w.boss.lane];
+        w.hero.y = kHeroStartY;
+        play_sound(w.boss.music, 255, 128, 1000, 1);
     }
 }

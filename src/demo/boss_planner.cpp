@@ -155,24 +155,24 @@ int play_out(int dir, int steps, bool sparing, int *first_key, int *energy)
 
 }  // namespace
 
-void play_boss()
+void play_boss(const World &w)
 {
-    if (boss.frame >= kFinalWaveFrame + kGiveUpAfter) {
+    if (w.boss.frame >= kFinalWaveFrame + kGiveUpAfter) {
         hold_only(0);  // the stage cannot be won: let the final wave end the game
         return;
     }
-    sim.lane = boss.lane;
-    sim.x = hero.x;
-    sim.y = hero.y;
-    sim.latch = key_latch;
-    sim.energy = hero.energy;
-    sim.refill = boss.refill_countdown;
-    sim.fire_request = boss.fire_request;
-    sim.limit = boss.slot_limit;
+    sim.lane = w.boss.lane;
+    sim.x = w.hero.x;
+    sim.y = w.hero.y;
+    sim.latch = w.key_latch;
+    sim.energy = w.hero.energy;
+    sim.refill = w.boss.refill_countdown;
+    sim.fire_request = w.boss.fire_request;
+    sim.limit = w.boss.slot_limit;
     for (int i = 0; i < kShotSlots; i++)
-        sim.shots[i] = boss.shots[i];
+        sim.shots[i] = w.boss.shots[i];
     for (int i = 0; i < kFoeSlots; i++) {
-        const Foe &f = boss.foes[i];
+        const Foe &f = w.boss.foes[i];
         sim.foes[i] = SimFoe{f.state == FoeState::Falling, f.x, f.y, f.speed};
     }
     // Plans: stay, one lane or two lanes to either side, each firing freely or sparingly.

@@ -6,13 +6,14 @@
 
 #include <cstdint>
 
+#include "world.h"
+
 // Installs the demo player as the input source (the frame hook of the platform layer).
-void start_autoplay();
+void start_autoplay(const World &w);
 
 // The street player alone: sets the keys for the next street frame from the records.
-void autoplay_street_keys();
+void autoplay_street_keys(const World &w);
 
-struct Actor;
 // Where the street planner foresees an actor after `steps` moves (slime_timer: its
 // slime's timer now), by its kind's motion.
 void predict_actor(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y);

@@ -19,7 +19,7 @@ constexpr int kPlayerKeys[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_A, KEY
 
 // Waiting screens: a fresh Enter as soon as the latch allows it. During the wipe frames
 // the keys are not read, so the press falls on the first frame that polls them.
-void dismiss() { hold_only(key_latch == 0 ? KEY_ENTER : 0); }
+void dismiss(const World &w) { hold_only(w.key_latch == 0 ? KEY_ENTER : 0); }
 
 const char kDemoName[] = "AUTO.";   // four letters, then the end mark
 constexpr int kDemoLetters = 4;
@@ -32,20 +32,20 @@ int wheel_index(char c)
     return 0;
 }
 
-bool name_entry_open() { return name_entry.name_length < kNameLength; }
+bool name_entry_open(const World &w) { return w.name_entry.name_length < kNameLength; }
 
-void play_name_entry()
+void play_name_entry(const World &w)
 {
     // Keys are read only while the wheel stands and the punch pose has run out.
-    if (name_entry.scroll_dir != 0 || name_entry.pose_countdown != 0) {
+    if (w.name_entry.scroll_dir != 0 || w.name_entry.pose_countdown != 0) {
         hold_only(0);
         return;
     }
-    int n = name_entry.name_length;
+    int n = w.name_entry.name_length;
     char want = kDemoName[n < kDemoLetters ? n : kDemoLetters];
-    char shown = highlighted_letter();
+    char shown = highlighted_letter(w);
     if (shown == want) {
-        hold_only(key_latch == 0 ? KEY_ENTER : 0);
+        hold_only(w.key_latch == 0 ? KEY_ENTER : 0);
         return;
     }
     // Down brings the next letter of the alphabet; go the shorter way round.
@@ -53,11 +53,11 @@ void play_name_entry()
     hold_only(ahead <= kNameAlphabetSize / 2 ? KEY_DOWN : KEY_UP);
 }
 
-void play_menu_quit()
+void play_menu_quit(const World &w)
 {
-    if (key_latch != 0)
+    if (w.key_latch != 0)
         hold_only(0);
-    else if (menu.cursor < RequestQuit)
+    else if (w.menu.cursor < RequestQuit)
         hold_only(KEY_DOWN);
     else
         hold_only(KEY_ENTER);
@@ -66,46 +66,63 @@ void play_menu_quit()
 
 enum class Stage : int32_t { BeforeGame, InGame, AfterGame };
 Stage stage;
+const World *live;  // the game the demo player plays
+
+// GAME OVER and the score table wait this long (2 s) for a key before the player dismisses
+// them, as a person would stop to read them.
+constexpr long kLingerFrames = 200;
+Screen last_screen;
+long waited;   // frames the screen that ran last has waited for a key (its latch clear)
 
 void on_frame(long next_frame, Screen ran)
 {
+    const World &w = *live;
     (void)next_frame;
+    waited = ran == last_screen ? waited + (w.key_latch == 0) : 0;
+    last_screen = ran;
     // START is the first item: Enter is held until the game has started.
-    if (stage == Stage::BeforeGame && ran == Screen::GetReady && game.lives == kStartLives &&
-        hero.energy == kStartEnergy)
+    if (stage == Stage::BeforeGame && ran == Screen::GetReady && w.game.lives == kStartLives &&
+        w.hero.energy == kStartEnergy)
         stage = Stage::InGame;
-    if (stage == Stage::InGame && game.outcome != GameOutcome::Running)
+    if (stage == Stage::InGame && w.game.outcome != GameOutcome::Running)
         stage = Stage::AfterGame;
 
     switch (ran) {
     case Screen::Street:
         // From the finale on the street's keys are not read: the boss stage comes.
-        if (stage == Stage::InGame && game.level_index < kLevelCount)
-            play_street();
+        if (stage == Stage::InGame && w.game.level_index < kLevelCount)
+            play_street(w);
         else
-            dismiss();
+            dismiss(w);
         break;
     case Screen::Boss:
         if (stage == Stage::InGame)
-            play_boss();
+            play_boss(w);
         else
-            dismiss();  // the game is over inside the stage's last frame
+            dismiss(w);  // the game is over inside the stage's last frame
         break;
     case Screen::Name:
-        if (stage == Stage::AfterGame && name_entry_open())
-            play_name_entry();
+        if (stage == Stage::AfterGame && name_entry_open(w))
+            play_name_entry(w);
         else
-            dismiss();
+            dismiss(w);
         break;
     case Screen::Title:
     case Screen::Menu:
         if (stage == Stage::AfterGame)
-            play_menu_quit();
+            play_menu_quit(w);
         else
-            dismiss();
+            dismiss(w);
+        break;
+    case Screen::GameOver:
+    case Screen::Scores:
+        if (waited < kLingerFrames)
+            hold_only(0);
+        else
+            dismiss(w);
         break;
     default:
-        dismiss();  // get ready, game over, high scores, help, before the first frame
+        dismiss(w);  // get ready, help, before the first frame
         break;
     }
 }
@@ -118,9 +135,12 @@ void hold_only(int k)
         set_key(m, m == k);
 }
 
-void start_autoplay()
+void start_autoplay(const World &w)
 {
+    live = &w;
     stage = Stage::BeforeGame;
+    last_screen = Screen::None;
+    waited = 0;
     forget_contacts();
     set_frame_hook(on_frame);
 }

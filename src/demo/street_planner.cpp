@@ -130,11 +130,11 @@ void predict_actor(const Actor &a, int steps, int slime_timer, int32_t *x, int32
 namespace {
 
 // Follows actor slot s from frame `first` on, its first frame on stage being one move.
-void add_track(int s, int first, int seen, int slime_timer)
+void add_track(const World &w, int s, int first, int seen, int slime_timer)
 {
     if (sp.count >= kMaxTracks || first > kSpan)
         return;
-    const Actor &a = actors.slots[s];
+    const Actor &a = w.actors.slots[s];
     Track &t = sp.tracks[sp.count++];
     t.slot = s;
     t.heart = a.is_heart;
@@ -151,34 +151,34 @@ void add_track(int s, int first, int seen, int slime_timer)
     }
 }
 
-int slime_timer_of(const Actor &a)
+int slime_timer_of(const World &w, const Actor &a)
 {
     const SlimeSide *side = slime_side_of(a.kind);
-    return side ? (actors.*side->slime).timer : 0;
+    return side ? (w.actors.*side->slime).timer : 0;
 }
 
 // The actors that can meet the hero within the span: the Active ones, and the queue's
 // head and the entry behind it when spawning runs.
-void gather_tracks()
+void gather_tracks(const World &w)
 {
     sp.count = 0;
     for (int s = 0; s < kActorSlots; s++) {
-        const Actor &a = actors.slots[s];
+        const Actor &a = w.actors.slots[s];
         if (a.state == ActorState::Active)
-            add_track(s, 1, 1, slime_timer_of(a));
+            add_track(w, s, 1, 1, slime_timer_of(w, a));
     }
-    if (game.phase != StreetPhase::Normal || game.finale || actors.queued_count == 0)
+    if (w.game.phase != StreetPhase::Normal || w.game.finale || w.actors.queued_count == 0)
         return;
-    int release = actors.spawn_countdown + 1;
-    int interval = level_table[game.level_index].spawn_interval;
-    for (int q = 0; q < actors.queued_count && q < 2; q++, release += interval + 1) {
-        int s = actors.spawn_queue[q];
-        const Actor &a = actors.slots[s];
+    int release = w.actors.spawn_countdown + 1;
+    int interval = level_table[w.game.level_index].spawn_interval;
+    for (int q = 0; q < w.actors.queued_count && q < 2; q++, release += interval + 1) {
+        int s = w.actors.spawn_queue[q];
+        const Actor &a = w.actors.slots[s];
         if (!info_of(a.kind).foreseen_queued)
             break;
-        add_track(s, release, release + 1, 0);
+        add_track(w, s, release, release + 1, 0);
         if (info_of(a.kind).spawn == SpawnRule::Pair)
-            add_track(kPartnerSlot, release, release + 1, 0);
+            add_track(w, kPartnerSlot, release, release + 1, 0);
     }
 }
 
@@ -568,22 +568,22 @@ int best_plan(int start, int *best_move)
 
 }  // namespace
 
-void play_street()
+void play_street(const World &w)
 {
     if (!sp.ready)
         init_jump_offsets();
     // Keys are read only when no move runs, and a press counts only on a released latch.
-    if (game.finale_frame > 0 || hero.action_countdown > 0 || key_latch != 0) {
+    if (w.game.finale_frame > 0 || w.hero.action_countdown > 0 || w.key_latch != 0) {
         hold_only(0);
         return;
     }
-    sp.hx = hero.x;
-    sp.hy = hero.y;
-    sp.energy = hero.energy;
+    sp.hx = w.hero.x;
+    sp.hy = w.hero.y;
+    sp.energy = w.hero.energy;
     // The slime bonus is worth the gauge except on the last level, whose crowd calls for
     // all the health the hero has.
-    sp.slime_in_view = game.level_index < kLevelCount - 1 ? slimes_in_view() : 0;
-    gather_tracks();
+    sp.slime_in_view = w.game.level_index < kLevelCount - 1 ? slimes_in_view(w) : 0;
+    gather_tracks(w);
     if (sp.count == 0) {
         hold_only(0);
         return;
@@ -596,9 +596,9 @@ void play_street()
         hold_only(0);
         return;
     }
-    for (int w = 1; w <= kWaitMargin; w++) {
+    for (int wait = 1; wait <= kWaitMargin; wait++) {
         int later_move;
-        if (best_plan(1 + w, &later_move) < now) {
+        if (best_plan(1 + wait, &later_move) < now) {
             hold_only(key_of_move(moves[move_now].pose));
             return;
         }
@@ -607,7 +607,7 @@ void play_street()
 }
 
 
-void autoplay_street_keys() { play_street(); }
+void autoplay_street_keys(const World &w) { play_street(w); }
 
 void forget_contacts()
 {

@@ -5,9 +5,6 @@
 #include <cctype>
 #include <cstring>
 
-int32_t key_latch;
-int32_t dismiss_flag;
-
 namespace {
 char frame_keys[KEY_MAX];
 char set_keys[KEY_MAX];       // the states set with set_key
@@ -129,13 +126,6 @@ int allegro_key_code(const char *name)
     return 0;
 }
 
-bool press_once()
-{
-    const bool fresh = key_latch == 0;
-    key_latch = 1;
-    return fresh;
-}
-
 bool group_down(const KeyGroup &g)
 {
     for (int k : g.keys)
@@ -143,23 +133,3 @@ bool group_down(const KeyGroup &g)
             return true;
     return false;
 }
-
-int read_key_table(const KeyAction *rows, int count)
-{
-    for (int i = 0; i < count; i++) {
-        const KeyAction &row = rows[i];
-        if (!group_down(row.keys))
-            continue;
-        if (!row.latched || press_once())
-            row.act();
-        return i;
-    }
-    key_latch = 0;
-    return -1;
-}
-
-namespace {
-const KeyAction dismiss_table[] = {{kDismissKeys, 1, [] { dismiss_flag = 1; }}};
-}
-
-void poll_dismiss_keys() { read_key_table(dismiss_table); }

@@ -71,16 +71,6 @@ int allegro_key_code(const char *name);
 // off, so that its input comes from the script alone.
 void take_keys_from_keyboard(bool on);
 
-// The press-once flag shared by every key handler: set while a key that acted (or that was
-// held when a screen began) is still down, so a held key acts once.
-extern int32_t key_latch;
-
-// Set by a waiting screen's dismiss key; the screen's loop ends on it.
-extern int32_t dismiss_flag;
-
-// For a key that is down: true when it is a fresh press (the latch was clear). Sets the latch.
-bool press_once();
-
 // A group of keys that act alike; unused places are 0, which is never down.
 constexpr int kMaxGroupKeys = 5;
 struct KeyGroup {
@@ -94,24 +84,3 @@ constexpr KeyGroup kDismissKeys{{KEY_ESC, KEY_ENTER, KEY_SPACE, KEY_CTRL, KEY_CT
 
 // Is any key of the group down?
 bool group_down(const KeyGroup &g);
-
-// One row of a screen's key table. A latched row acts once per fresh press and holds the
-// latch; an unlatched row acts in every frame its keys are held and leaves the latch alone.
-struct KeyAction {
-    KeyGroup keys;
-    int latched;
-    void (*act)();
-};
-
-// Looks at the rows in order; the first row with a key down decides and the rest are not
-// looked at. With no key down the latch is cleared. Returns the deciding row, or -1.
-int read_key_table(const KeyAction *rows, int count);
-
-template <int N>
-int read_key_table(const KeyAction (&rows)[N])
-{
-    return read_key_table(rows, N);
-}
-
-// Sets dismiss_flag on a fresh press of a dismiss key.
-void poll_dismiss_keys();

@@ -4,11 +4,12 @@
 #include "assets.h"
 #include "drawing.h"
 #include "highscores.h"
+#include "menu.h"
+#include "key_table.h"
 #include "keys.h"
 #include "platform.h"
 #include "sound.h"
 
-int32_t help_page;
 
 namespace {
 
@@ -46,9 +47,9 @@ const char *const help_pages[kPages][kSlots] = {
         "credits",
         "ZIXA - made by the ZIXA team",
         " ",
-        "The hero's graphics are drawn",
-        "by the game's own asset forge",
-        "and may be shared with the game.",
+        "The w.hero's graphics are drawn",
+        "by the w.game's own asset forge",
+        "and may be shared with the w.game.",
         " ",
         "Made with the Allegro 4 library",
         " ",
@@ -59,41 +60,41 @@ const char *const help_pages[kPages][kSlots] = {
 int previous_page(int p) { return p == 0 ? kPages - 1 : p - 1; }
 int next_page(int p) { return p == kPages - 1 ? 0 : p + 1; }
 
-void turn_to(int page, int sound)
+void turn_to(World &w, int page, int sound)
 {
-    help_page = page;
+    w.help_page = page;
     play_sound(sound, 255, 128, 1000, 0);
     clear_to_color(assets.back_buffer, 0);
-    draw_help_page(help_page);
+    draw_help_page(w, w.help_page);
 }
 
 // Help's own leave keys: Ctrl does not leave it.
 constexpr KeyGroup kLeaveKeys{{KEY_ESC, KEY_ENTER, KEY_SPACE}};
 
 const KeyAction help_keys[] = {
-    {kLeaveKeys, 1, [] { dismiss_flag = 1; play_sound(SndConfirm, 255, 128, 1000, 0); }},
-    {{{KEY_LEFT}}, 1, [] { turn_to(previous_page(help_page), SndBlipDown); }},
-    {{{KEY_RIGHT}}, 1, [] { turn_to(next_page(help_page), SndBlipUp); }},
+    {kLeaveKeys, 1, [](World &w) { w.dismiss_flag = 1; play_sound(SndConfirm, 255, 128, 1000, 0); }},
+    {{{KEY_LEFT}}, 1, [](World &w) { turn_to(w, previous_page(w.help_page), SndBlipDown); }},
+    {{{KEY_RIGHT}}, 1, [](World &w) { turn_to(w, next_page(w.help_page), SndBlipUp); }},
 };
 
 }  // namespace
 
-void show_help()
+void show_help(World &w)
 {
-    help_page = 0;
+    w.help_page = 0;
     clear_to_color(assets.back_buffer, 0);
-    draw_help_page(0);
-    dismiss_flag = 0;
-    key_latch = 1;
-    while (!dismiss_flag) {
-        read_help_keys();
+    draw_help_page(w, 0);
+    w.dismiss_flag = 0;
+    w.key_latch = 1;
+    while (!w.dismiss_flag) {
+        read_help_keys(w);
         present_frame(Screen::Help);
     }
 }
 
-void read_help_keys() { read_key_table(help_keys); }
+void read_help_keys(World &w) { read_key_table(w, help_keys); }
 
-void draw_help_page(int p)
+void draw_help_page(const World &w, int p)
 {
     BITMAP *bb = assets.back_buffer;
     FONT *small = assets.small_font;
@@ -104,5 +105,5 @@ void draw_help_page(int p)
         text_printf_centre(bb, small, 160, 72 + 12 * i, -1, -1, "%s", page[i]);
     text_printf(bb, small, 0, 220, -1, -1, "<- %s", help_pages[previous_page(p)][0]);
     text_printf_right(bb, small, 320, 220, -1, -1, "%s ->", help_pages[next_page(p)][0]);
-    text_printf(bb, small, 150, 220, -1, -1, "p. %d", help_page + 1);
+    text_printf(bb, small, 150, 220, -1, -1, "p. %d", w.help_page + 1);
 }

@@ -15,7 +15,6 @@
 #include <unistd.h>
 #endif
 
-HighScoreTable high_scores;
 
 namespace {
 

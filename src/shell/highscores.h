@@ -14,7 +14,6 @@ struct HighScoreTable {
 };
 static_assert(sizeof(HighScoreTable) == 680);
 
-extern HighScoreTable high_scores;
 
 int load_high_scores(HighScoreTable *table, const char *path);
 
@@ -34,32 +33,3 @@ void fill_default_scores(HighScoreTable *table, const char *name, int32_t top, i
 int score_qualifies(const HighScoreTable *table, HighScoreEntry entry);
 void replace_lowest_score(HighScoreTable *table, HighScoreEntry entry);
 void sort_high_scores(HighScoreTable *table);
-
-// Name entry: a name of kNameLength characters from a wheel of the alphabet, '.' ending
-// the name and '<' deleting the last character.
-constexpr int32_t kNameLength = 5;
-constexpr char kNameAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.< ";
-constexpr int32_t kNameAlphabetSize = sizeof kNameAlphabet - 1;
-
-struct NameEntryState {
-    char wheel_text[88];
-    int32_t wheel_pos;
-    int32_t scroll_dir;
-    int32_t name_length;
-    int32_t pose_countdown;
-};
-extern NameEntryState name_entry;
-
-void enter_name(char *name, int32_t score);
-// The character under the highlight box.
-char highlighted_letter();
-void read_name_keys(char *name);
-
-// The high-score screen.
-void show_high_scores();
-
-// Help pages.
-extern int32_t help_page;
-void show_help();
-void read_help_keys();
-void draw_help_page(int page);

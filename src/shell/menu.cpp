@@ -8,11 +8,10 @@
 #include "drawing.h"
 #include "game_state.h"
 #include "highscores.h"
+#include "key_table.h"
 #include "keys.h"
 #include "sound.h"
 
-MenuState menu;
-MenuBackdrop backdrop;
 
 namespace {
 
@@ -52,11 +51,11 @@ struct BackdropBounds {
 constexpr BackdropBounds first_bounds{221, -35, -69, 44};
 constexpr BackdropBounds second_bounds{186, 0, -63, 44};
 
-void select_item()
+void select_item(World &w)
 {
-    menu.request = menu.cursor;
-    int sound = (menu.cursor >= 0 && menu.cursor <= 5) ? select_sound[menu.cursor] : -1;
-    if (game.highest_level == 0 && menu.cursor == RequestLevel)
+    w.menu.request = w.menu.cursor;
+    int sound = (w.menu.cursor >= 0 && w.menu.cursor <= 5) ? select_sound[w.menu.cursor] : -1;
+    if (w.game.highest_level == 0 && w.menu.cursor == RequestLevel)
         sound = SndRefusal;
     if (sound >= 0)
         play_sound(sound, 255, 128, 1000, 0);
@@ -64,8 +63,8 @@ void select_item()
 
 // The menu's keys, in the order they are looked at; each acts once per press.
 const KeyAction menu_keys[] = {
-    {{{KEY_DOWN}}, 1, [] { menu.cursor += 1; play_sound(SndBlipDown, 255, 128, 1000, 0); }},
-    {{{KEY_UP}}, 1, [] { menu.cursor -= 1; play_sound(SndBlipUp, 255, 128, 1000, 0); }},
+    {{{KEY_DOWN}}, 1, [](World &w) { w.menu.cursor += 1; play_sound(SndBlipDown, 255, 128, 1000, 0); }},
+    {{{KEY_UP}}, 1, [](World &w) { w.menu.cursor -= 1; play_sound(SndBlipUp, 255, 128, 1000, 0); }},
     {kSelectKeys, 1, select_item},
 };
 
@@ -92,24 +91,24 @@ void draw_whole_masked(BITMAP *src, int x, int y)
     draw_masked(assets.back_buffer, src, x, y);
 }
 
-void step_zoom()
+void step_zoom(World &w)
 {
     // 0.1 is a double: the subtraction is done in double and stored back as float.
-    menu.zoom = static_cast<float>(menu.zoom - 0.1);
-    int w = static_cast<int>(menu.zoom * kSliceW);
-    int h = static_cast<int>(menu.zoom * kSliceH);
+    w.menu.zoom = static_cast<float>(w.menu.zoom - 0.1);
+    int zw = static_cast<int>(w.menu.zoom * kSliceW);
+    int zh = static_cast<int>(w.menu.zoom * kSliceH);
     masked_stretch_blit(gfx(GfxTitle), assets.back_buffer, kSliceX, 0, kSliceW, kSliceH,
-                        160 - w / 2, 120 - h / 2, w, h);
-    if (menu.zoom < 1.0f)
-        menu.title_phase = TitlePhase::Landed;
+                        160 - zw / 2, 120 - zh / 2, zw, zh);
+    if (w.menu.zoom < 1.0f)
+        w.menu.title_phase = TitlePhase::Landed;
 }
 
-void draw_menu_items()
+void draw_menu_items(World &w)
 {
     BITMAP *bb = assets.back_buffer;
     for (const MenuLine &line : menu_lines)
         textout_centre_ex(bb, assets.large_font, line.text, 160, line.y, -1, -1);
-    text_printf(bb, assets.small_font, 214, menu_lines[1].y, -1, -1, "(%d)", game.level_index + 1);
+    text_printf(bb, assets.small_font, 214, menu_lines[1].y, -1, -1, "(%d)", w.game.level_index + 1);
 }
 
 // The help pages and the score table draw their own frames into the back buffer: the
@@ -120,80 +119,80 @@ void redraw_title_picture()
     draw_whole_masked(gfx(GfxTitle), kTitleX, kTitleY);
 }
 
-void step_menu()
+void step_menu(World &w)
 {
-    read_menu_keys();
-    if (menu.cursor < 1)
-        menu.cursor = 1;
-    if (menu.cursor > 5)
-        menu.cursor = 5;
+    read_menu_keys(w);
+    if (w.menu.cursor < 1)
+        w.menu.cursor = 1;
+    if (w.menu.cursor > 5)
+        w.menu.cursor = 5;
 
-    if (menu.request == RequestLevel) {
-        menu.request = RequestNone;
-        game.level_index += 1;
-        if (game.level_index > game.highest_level)
-            game.level_index = 0;
+    if (w.menu.request == RequestLevel) {
+        w.menu.request = RequestNone;
+        w.game.level_index += 1;
+        if (w.game.level_index > w.game.highest_level)
+            w.game.level_index = 0;
     }
-    if (menu.request == RequestHelp) {
-        menu.request = RequestNone;
-        show_help();
+    if (w.menu.request == RequestHelp) {
+        w.menu.request = RequestNone;
+        show_help(w);
         redraw_title_picture();
     }
-    if (menu.request == RequestScores) {
-        menu.request = RequestNone;
-        show_high_scores();
+    if (w.menu.request == RequestScores) {
+        w.menu.request = RequestNone;
+        show_high_scores(w);
         redraw_title_picture();
     }
 
-    draw_menu_backdrop();
+    draw_menu_backdrop(w);
 
-    menu.blink_counter += 1;
-    if (menu.blink_counter > kMarkerShownAbove) {
-        int top = 111 + kItemSpacing * (menu.cursor - 1);
+    w.menu.blink_counter += 1;
+    if (w.menu.blink_counter > kMarkerShownAbove) {
+        int top = 111 + kItemSpacing * (w.menu.cursor - 1);
         drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
         fill_rect(assets.back_buffer, 85, top, 101, top + 17, makecol(255, 255, 255));
-        if (menu.blink_counter > kBlinkWrapAbove)
-            menu.blink_counter = 0;
+        if (w.menu.blink_counter > kBlinkWrapAbove)
+            w.menu.blink_counter = 0;
     }
 
-    draw_menu_items();
+    draw_menu_items(w);
 }
 
 }  // namespace
 
-void step_title_menu()
+void step_title_menu(World &w)
 {
-    if (menu.title_phase == TitlePhase::Zoom)
-        step_zoom();
-    if (menu.title_phase == TitlePhase::Zoom)
+    if (w.menu.title_phase == TitlePhase::Zoom)
+        step_zoom(w);
+    if (w.menu.title_phase == TitlePhase::Zoom)
         return;
 
-    game.level_frame += 1;
-    if (game.level_frame == kLogoAt) {
-        menu.title_phase = TitlePhase::Logo;
+    w.game.level_frame += 1;
+    if (w.game.level_frame == kLogoAt) {
+        w.menu.title_phase = TitlePhase::Logo;
         stop_sound(SndTitleZoom);
         play_sound(SndSpecial, 255, 128, 1000, 0);
     }
-    if (game.level_frame == kMenuAt) {
-        menu.title_phase = TitlePhase::Menu;
+    if (w.game.level_frame == kMenuAt) {
+        w.menu.title_phase = TitlePhase::Menu;
         play_sound(SndMenuMusic, 255, 128, 1000, 1);
     }
 
     draw_whole_masked(gfx(GfxTitle), kTitleX, kTitleY);
-    if (menu.title_phase == TitlePhase::Menu)
-        step_menu();
-    if (menu.title_phase == TitlePhase::Logo || menu.title_phase == TitlePhase::Menu)
+    if (w.menu.title_phase == TitlePhase::Menu)
+        step_menu(w);
+    if (w.menu.title_phase == TitlePhase::Logo || w.menu.title_phase == TitlePhase::Menu)
         draw_whole_masked(gfx(GfxLogo), kLogoX, kLogoY);
 }
 
-void read_menu_keys() { read_key_table(menu_keys); }
+void read_menu_keys(World &w) { read_key_table(w, menu_keys); }
 
-void draw_menu_backdrop()
+void draw_menu_backdrop(World &w)
 {
-    move_picture(&backdrop.first);
-    move_picture(&backdrop.second);
-    bounce_picture(&backdrop.first, first_bounds);
-    bounce_picture(&backdrop.second, second_bounds);
-    draw_whole_masked(gfx(GfxBackdropA), backdrop.first.x, backdrop.first.y);
-    draw_whole_masked(gfx(GfxBackdropB), backdrop.second.x, backdrop.second.y);
+    move_picture(&w.backdrop.first);
+    move_picture(&w.backdrop.second);
+    bounce_picture(&w.backdrop.first, first_bounds);
+    bounce_picture(&w.backdrop.second, second_bounds);
+    draw_whole_masked(gfx(GfxBackdropA), w.backdrop.first.x, w.backdrop.first.y);
+    draw_whole_masked(gfx(GfxBackdropB), w.backdrop.second.x, w.backdrop.second.y);
 }

@@ -8,12 +8,12 @@
 #include "drawing.h"
 #include "hero.h"
 #include "highscores.h"
+#include "key_table.h"
 #include "keys.h"
 #include "menu.h"
 #include "platform.h"
 #include "sound.h"
 
-NameEntryState name_entry;
 
 namespace {
 
@@ -49,9 +49,9 @@ struct Hint {
 };
 const Hint hints[] = {{kEnd, "(end)"}, {kSpace, "(space)"}, {kDelete, "(delete)"}};
 
-void take_character(char *name, char c)
+void take_character(World &w, char *name, char c)
 {
-    int32_t &len = name_entry.name_length;
+    int32_t &len = w.name_entry.name_length;
     if (c == kDelete) {
         len = len - 1 > 0 ? len - 1 : 0;
         name[len] = '\0';
@@ -65,34 +65,34 @@ void take_character(char *name, char c)
     }
 }
 
-void draw_name_frame(const char *name, int32_t scroll_offset)
+void draw_name_frame(World &w, const char *name, int32_t scroll_offset)
 {
     BITMAP *bb = assets.back_buffer;
     clear_to_color(bb, 0);
-    draw_menu_backdrop();
-    BITMAP *h = assets.hero_frames[static_cast<int>(hero.pose)];
+    draw_menu_backdrop(w);
+    BITMAP *h = assets.hero_frames[static_cast<int>(w.hero.pose)];
     draw_masked(bb, h, 36, 5);
     text_printf_centre(bb, assets.small_font, 101, 200, -1, -1, "%s", name);
     for (int j = 0; j < kWheelRows; j++)
         text_printf_centre(bb, assets.large_font, 190, kRowPitch * j - 36 + scroll_offset, -1, -1, "%c",
-                             name_entry.wheel_text[name_entry.wheel_pos - 3 + j]);
+                             w.name_entry.wheel_text[w.name_entry.wheel_pos - 3 + j]);
 }
 
-void draw_name_overlay()
+void draw_name_overlay(World &w)
 {
     BITMAP *bb = assets.back_buffer;
-    menu.blink_counter += 1;
-    if (menu.blink_counter > 15) {
+    w.menu.blink_counter += 1;
+    if (w.menu.blink_counter > 15) {
         drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
         fill_rect(bb, 177, 75, 203, 102, makecol(155, 155, 155));
-        if (menu.blink_counter > 30)
-            menu.blink_counter = 0;
+        if (w.menu.blink_counter > 30)
+            w.menu.blink_counter = 0;
     }
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
     fill_rect(bb, 35, 0, 155, 43, makecol(100, 100, 100));
     textout_centre_ex(bb, assets.large_font, "BRAVO!", 95, 2, -1, -1);
     textout_centre_ex(bb, assets.small_font, "name please...", 95, 26, -1, -1);
-    char c = highlighted_letter();
+    char c = highlighted_letter(w);
     for (const Hint &hint : hints)
         if (hint.c == c)
             textout_ex(bb, assets.small_font, hint.text, 214, 78, -1, -1);
@@ -102,20 +102,20 @@ void draw_name_overlay()
 char *entered_name;
 
 // Esc fills the rest of the name with spaces and ends it.
-void end_with_spaces()
+void end_with_spaces(World &w)
 {
-    for (int32_t i = name_entry.name_length; i < kMaxName; i++)
+    for (int32_t i = w.name_entry.name_length; i < kMaxName; i++)
         entered_name[i] = kSpace;
     entered_name[kMaxName] = '\0';
-    name_entry.name_length = kMaxName;
+    w.name_entry.name_length = kMaxName;
 }
 
-void punch_letter()
+void punch_letter(World &w)
 {
     play_sound(SndDoubleHit, 255, 128, 1000, 0);
-    hero.pose = HeroPose::PunchRight;
-    name_entry.pose_countdown = kPunchFrames;
-    take_character(entered_name, highlighted_letter());
+    w.hero.pose = HeroPose::PunchRight;
+    w.name_entry.pose_countdown = kPunchFrames;
+    take_character(w, entered_name, highlighted_letter(w));
 }
 
 // Up and Down scroll the wheel apart from this table; then Esc or a select key decides.
@@ -126,60 +126,59 @@ const KeyAction name_keys[] = {
 
 }  // namespace
 
-char highlighted_letter() { return name_entry.wheel_text[name_entry.wheel_pos + 1]; }
 
-void enter_name(char *name, int32_t)
+void enter_name(World &w, char *name, int32_t)
 {
-    name_entry.scroll_dir = 0;
-    name_entry.pose_countdown = 0;
-    name_entry.wheel_pos = kStartPos;
-    name_entry.name_length = 0;
-    std::memcpy(name_entry.wheel_text, kWheelText, sizeof kWheelText);
-    hero.pose = HeroPose::Stand;
+    w.name_entry.scroll_dir = 0;
+    w.name_entry.pose_countdown = 0;
+    w.name_entry.wheel_pos = kStartPos;
+    w.name_entry.name_length = 0;
+    std::memcpy(w.name_entry.wheel_text, kWheelText, sizeof kWheelText);
+    w.hero.pose = HeroPose::Stand;
     name[0] = '\0';
     play_sound(SndNameMusic, 255, 128, 1000, 1);
-    key_latch = 1;
+    w.key_latch = 1;
 
     int32_t scroll_offset = 0;
     int32_t scroll_step = 0;
-    while (name_entry.name_length < kMaxName) {
-        draw_name_frame(name, scroll_offset);
+    while (w.name_entry.name_length < kMaxName) {
+        draw_name_frame(w, name, scroll_offset);
 
-        if (name_entry.scroll_dir == 0 && name_entry.pose_countdown == 0)
-            read_name_keys(name);
-        if (name_entry.pose_countdown > 0) {
-            name_entry.pose_countdown -= 1;
-            if (name_entry.pose_countdown == 0)
-                hero.pose = HeroPose::Stand;
+        if (w.name_entry.scroll_dir == 0 && w.name_entry.pose_countdown == 0)
+            read_name_keys(w, name);
+        if (w.name_entry.pose_countdown > 0) {
+            w.name_entry.pose_countdown -= 1;
+            if (w.name_entry.pose_countdown == 0)
+                w.hero.pose = HeroPose::Stand;
         }
-        if (name_entry.scroll_dir != 0) {
-            scroll_offset += 2 * name_entry.scroll_dir;
+        if (w.name_entry.scroll_dir != 0) {
+            scroll_offset += 2 * w.name_entry.scroll_dir;
             scroll_step += 2;
             if (scroll_step == kRowPitch) {
-                name_entry.wheel_pos -= name_entry.scroll_dir;
+                w.name_entry.wheel_pos -= w.name_entry.scroll_dir;
                 scroll_step = 0;
-                name_entry.scroll_dir = 0;
+                w.name_entry.scroll_dir = 0;
                 scroll_offset = 0;
             }
         }
-        if (name_entry.wheel_pos <= 9)
-            name_entry.wheel_pos += kAlphabet;
-        if (name_entry.wheel_pos > 40)
-            name_entry.wheel_pos -= kAlphabet;
+        if (w.name_entry.wheel_pos <= 9)
+            w.name_entry.wheel_pos += kAlphabet;
+        if (w.name_entry.wheel_pos > 40)
+            w.name_entry.wheel_pos -= kAlphabet;
 
-        draw_name_overlay();
+        draw_name_overlay(w);
         present_frame(Screen::Name);
     }
     name[kMaxName] = '\0';
     stop_sound(SndNameMusic);
 }
 
-void read_name_keys(char *name)
+void read_name_keys(World &w, char *name)
 {
     if (key_down(KEY_UP))
-        name_entry.scroll_dir = 1;
+        w.name_entry.scroll_dir = 1;
     if (key_down(KEY_DOWN))
-        name_entry.scroll_dir = -1;
+        w.name_entry.scroll_dir = -1;
     entered_name = name;
-    read_key_table(name_keys);
+    read_key_table(w, name_keys);
 }

@@ -22,7 +22,6 @@
 #include "masks.h"
 #include "menu.h"
 #include "platform.h"
-#include "random.h"
 #include "score_file.h"
 #include "sound.h"
 
@@ -32,23 +31,26 @@ namespace {
 
 // Where the table was read from and is saved to.
 ScorePlaces score_places;
+// The program's one game, for the trace and the window's close button.
+World *live;
 
 void fill_trace_fields(TraceFields *f)
 {
-    f->level = game.level_index;
-    f->lf = game.level_frame;
-    f->score = game.score;
-    f->lives = game.lives;
-    f->energy = hero.energy;
-    f->pose = static_cast<int>(hero.pose);
-    f->phase = static_cast<int>(game.phase);
-    f->live = actors.live_count;
-    f->outcome = static_cast<int>(game.outcome);
-    f->cursor = menu.cursor;
-    f->tphase = static_cast<int>(menu.title_phase);
-    f->bf = boss.frame;
-    f->bphase = static_cast<int>(boss.stage_phase);
-    f->lane = boss.lane;
+    const World &w = *live;
+    f->level = w.game.level_index;
+    f->lf = w.game.level_frame;
+    f->score = w.game.score;
+    f->lives = w.game.lives;
+    f->energy = w.hero.energy;
+    f->pose = static_cast<int>(w.hero.pose);
+    f->phase = static_cast<int>(w.game.phase);
+    f->live = w.actors.live_count;
+    f->outcome = static_cast<int>(w.game.outcome);
+    f->cursor = w.menu.cursor;
+    f->tphase = static_cast<int>(w.menu.title_phase);
+    f->bf = w.boss.frame;
+    f->bphase = static_cast<int>(w.boss.stage_phase);
+    f->lane = w.boss.lane;
 }
 
 // The second part of the loading (after the first frame, or when a sample is wanted
@@ -65,7 +67,7 @@ void load_after_first_frame()
 
 void quit_from_window()
 {
-    std::exit(platform_finish(save_scores_at_quit() ? kExitOk : kExitFailure));
+    std::exit(platform_finish(save_scores_at_quit(*live) ? kExitOk : kExitFailure));
 }
 
 // The settings of zixa.cfg beside the executable.
@@ -196,24 +198,27 @@ char *join_program_path(char *buffer, const char *name)
     return buffer;
 }
 
-void init_program_state()
+void init_program_state(World &w)
 {
-    game.level_index = 0;
-    game.highest_level = 0;
-    game.level_frame = 0;
-    menu.cursor = 1;
-    menu.request = RequestNone;
-    menu.zoom = 20.0f;
-    menu.title_phase = TitlePhase::Zoom;
-    menu.blink_counter = 0;
-    backdrop.first = BackdropPicture{10, 10, 1, 1};
-    backdrop.second = BackdropPicture{10, 10, -1, -1};
+    w.game.level_index = 0;
+    w.game.highest_level = 0;
+    w.game.level_frame = 0;
+    w.menu.cursor = 1;
+    w.menu.request = RequestNone;
+    w.menu.zoom = 20.0f;
+    w.menu.title_phase = TitlePhase::Zoom;
+    w.menu.blink_counter = 0;
+    w.backdrop.first = BackdropPicture{10, 10, 1, 1};
+    w.backdrop.second = BackdropPicture{10, 10, -1, -1};
 }
 
-int save_scores_at_quit() { return save_scores_to_places(&high_scores, &score_places); }
+int save_scores_at_quit(const World &w) { return save_scores_to_places(&w.high_scores, &score_places); }
 
 int zixa_main(int argc, char **argv)
 {
+    static World world;  // the game: kept out of the stack, it is large
+    World &w = world;
+    live = &w;
     char err[1024];
     if (parse_command_line(argc, argv, err, sizeof err) != 0) {
         std::fprintf(stderr, "zixa: %s\n(zixa --help lists the options)\n", err);
@@ -228,7 +233,7 @@ int zixa_main(int argc, char **argv)
         return kExitOk;
     }
 
-    menu.blink_counter = 0;
+    w.menu.blink_counter = 0;
     if (find_program_folders(argc > 0 ? argv[0] : nullptr) != 0) {
         std::fprintf(stderr, "zixa: the program's path is longer than %zu characters\n", kPathBufferSize - 1);
         return kExitFailure;
@@ -241,11 +246,11 @@ int zixa_main(int argc, char **argv)
     Settings settings{};
     if (read_settings(&settings) != 0)
         return platform_finish(kExitFailure);
-    flash_style = settings.flashes;
+    w.flash_style = settings.flashes;
     // Files written before the volume setting existed play at full volume.
     set_sound_volume(settings.volume >= 0 ? settings.volume : kMaxVolume);
 
-    seed_random(game_random, kGameSeed);
+    seed_random(w.random, kGameSeed);
 
     clear_masks();
     load_masks(kMaskFiles);
@@ -262,8 +267,8 @@ int zixa_main(int argc, char **argv)
         platform_message("The program directory is too long for the high-score path\n");
         return platform_finish(kExitFailure);
     }
-    if (!load_scores_from_places(&high_scores, &score_places))
-        fill_default_scores(&high_scores, "ZIXA", 0, 0);
+    if (!load_scores_from_places(&w.high_scores, &score_places))
+        fill_default_scores(&w.high_scores, "ZIXA", 0, 0);
 
     if (load_first_frame_assets(settings.archive_password, err, sizeof err) != 0) {
         platform_message("%s\n", err);
@@ -275,36 +280,36 @@ int zixa_main(int argc, char **argv)
     set_trace_source(fill_trace_fields);
     set_quit_handler(quit_from_window);
     if (platform_options.autoplay)
-        start_autoplay();
+        start_autoplay(w);
 
     text_mode(-1);
     start_translucent_drawing();
 
-    init_program_state();
+    init_program_state(w);
     platform_prepare_first_frame();
     play_sound(SndTitleZoom, 255, 128, 1000, 0);
 
-    while (menu.request < RequestQuit) {
+    while (w.menu.request < RequestQuit) {
         clear_to_color(assets.back_buffer, 0);
-        step_title_menu();
-        if (menu.request == RequestStart) {
+        step_title_menu(w);
+        if (w.menu.request == RequestStart) {
             stop_sound(SndMenuMusic);
-            menu.request = RequestNone;
-            reset_game();
-            show_get_ready();
-            run_street_stage();
-            if (game.highest_level < game.level_index)
-                game.highest_level = game.level_index;
-            game.level_frame = kTitleTimerAfterGame;
-            menu.title_phase = TitlePhase::Menu;
+            w.menu.request = RequestNone;
+            reset_game(w);
+            show_get_ready(w);
+            run_street_stage(w);
+            if (w.game.highest_level < w.game.level_index)
+                w.game.highest_level = w.game.level_index;
+            w.game.level_frame = kTitleTimerAfterGame;
+            w.menu.title_phase = TitlePhase::Menu;
             play_sound(SndMenuMusic, 255, 128, 1000, 1);
         }
-        present_frame(menu.title_phase == TitlePhase::Menu ? Screen::Menu : Screen::Title);
+        present_frame(w.menu.title_phase == TitlePhase::Menu ? Screen::Menu : Screen::Title);
         if (!assets.sounds)
             load_after_first_frame();
     }
 
-    const bool saved = save_scores_at_quit();
+    const bool saved = save_scores_at_quit(w);
     unload_assets();
     return platform_finish(saved ? kExitOk : kExitFailure);
 }

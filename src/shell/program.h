@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+struct World;
+
 constexpr size_t kPathBufferSize = 1024;
 
 // The program directory: the first argument up to and including its last separator.
@@ -20,11 +22,11 @@ char *file_name_part(char *path);
 char *join_program_path(char *buffer, const char *name);
 
 // Puts every program-wide record into its start-up state (before the first frame).
-void init_program_state();
+void init_program_state(World &w);
 
 // The whole program; main() calls it.
 int zixa_main(int argc, char **argv);
 
 // Saves the high-score table where it is kept (QUIT). Returns 1, or 0 after a message
 // naming each file tried and why it failed.
-int save_scores_at_quit();
+int save_scores_at_quit(const World &w);

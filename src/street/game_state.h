@@ -1,44 +1,15 @@
-// The running game: its record, the level table, and the street stage loop.
+// The running game: reset, the street stage, level progression, the finale and the end
+// of a game (the records are in world.h).
 #pragma once
 
-#include <cstdint>
+#include "world.h"
 
-// What a game starts with.
-constexpr int32_t kStartLives = 3;
-constexpr int32_t kStartEnergy = 65;
-
-enum class GameOutcome : int32_t { Running = 0, Lost = 1, Quit = 2 };
-enum class StreetPhase : int32_t { Normal = 0, SpecialFlash = 1, Message = 2, LevelBanner = 3 };
-
-struct GameState {
-    int32_t level_index;
-    int32_t highest_level;
-    int32_t level_frame;
-    int32_t score;
-    int32_t lives;
-    GameOutcome outcome;
-    StreetPhase phase;
-    int32_t finale;
-    int32_t finale_frame;
-    int32_t flash_countdown;
-    int32_t flashes_left;
-};
-extern GameState game;
-
-struct LevelRow {
-    int32_t length;          // frames
-    int32_t spawn_interval;  // frames between releases
-    int32_t kind_count;      // actor kinds that may be chosen, counted from Walker
-};
-constexpr int kLevelCount = 5;
-extern const LevelRow level_table[kLevelCount];
-
-void reset_game();
-void run_street_stage();
+void reset_game(World &w);
+void run_street_stage(World &w);
 // One frame of the street loop: progression or finale, drawing, contacts, present.
-void run_street_frame();
-void advance_level();
+void run_street_frame(World &w);
+void advance_level(World &w);
 // One step of the finale (the hero shakes, rises, then the boss stage runs).
-void step_finale();
+void step_finale(World &w);
 // The end of a game: the high-score check for a lost game.
-void end_game();
+void end_game(World &w);

@@ -7,10 +7,10 @@
 
 #include "assets.h"
 #include "game_state.h"
+#include "key_table.h"
 #include "keys.h"
 #include "sound.h"
 
-HeroState hero;
 
 namespace {
 
@@ -34,17 +34,17 @@ constexpr MoveKey move_keys[] = {
     {KEY_S,     HeroPose::KickRight,  SndKick,      144, HeroPose::KickRight, SndKick,      144},
 };
 
-void start_move(HeroPose pose, int sample, int pan)
+void start_move(World &w, HeroPose pose, int sample, int pan)
 {
-    hero.pose = pose;
+    w.hero.pose = pose;
     if (pose == HeroPose::Jump) {
-        hero.jump_offset = 0;
-        hero.jump_phase = 0;
-        hero.action_countdown = 1;  // held at 1 until the arc ends
-        hero.jump_speed = kJumpSpeed;
-        hero.jump_height = kJumpHeight;
+        w.hero.jump_offset = 0;
+        w.hero.jump_phase = 0;
+        w.hero.action_countdown = 1;  // held at 1 until the arc ends
+        w.hero.jump_speed = kJumpSpeed;
+        w.hero.jump_height = kJumpHeight;
     } else {
-        hero.action_countdown = kMoveFrames;
+        w.hero.action_countdown = kMoveFrames;
     }
     play_sound(sample, 255, pan, 1000, 0);
 }
@@ -64,37 +64,37 @@ int key_of_move(HeroPose p)
     return 0;
 }
 
-void read_hero_keys()
+void read_hero_keys(World &w)
 {
     const bool ctrl = key_down(KEY_CTRL);
-    if (hero.action_countdown > 0)
+    if (w.hero.action_countdown > 0)
         return;
 
     if (key_down(KEY_ESC)) {
-        if (press_once())
-            game.outcome = GameOutcome::Quit;
+        if (press_once(w))
+            w.game.outcome = GameOutcome::Quit;
         return;
     }
 
-    hero.pose = HeroPose::Stand;
+    w.hero.pose = HeroPose::Stand;
 
     for (const MoveKey &m : move_keys) {
         if (!key_down(m.key))
             continue;
-        if (press_once()) {
+        if (press_once(w)) {
             if (ctrl)
-                start_move(m.ctrl_pose, m.ctrl_sample, m.ctrl_pan);
+                start_move(w, m.ctrl_pose, m.ctrl_sample, m.ctrl_pan);
             else
-                start_move(m.pose, m.sample, m.pan);
+                start_move(w, m.pose, m.sample, m.pan);
         }
         return;
     }
 
     if (key_down(kSpecialKey)) {
-        if (press_once()) {
-            if (hero.energy > kSpecialCharge) {
-                fire_special();
-                apply_slime_bonus();
+        if (press_once(w)) {
+            if (w.hero.energy > kSpecialCharge) {
+                fire_special(w);
+                apply_slime_bonus(w);
             } else {
                 play_sound(SndRefusal, 255, 128, 1000, 0);
             }
@@ -102,23 +102,23 @@ void read_hero_keys()
         return;
     }
 
-    key_latch = 0;
+    w.key_latch = 0;
 }
 
-void step_hero_action()
+void step_hero_action(World &w)
 {
-    if (hero.action_countdown <= 0)
+    if (w.hero.action_countdown <= 0)
         return;
-    if (hero.pose != HeroPose::Jump) {
-        hero.action_countdown -= 1;
+    if (w.hero.pose != HeroPose::Jump) {
+        w.hero.action_countdown -= 1;
         return;
     }
-    hero.jump_phase += kJumpPhaseEnd / hero.jump_speed;
-    if (hero.jump_phase > kJumpPhaseEnd) {
-        hero.jump_phase = 0;
-        hero.action_countdown = 0;
+    w.hero.jump_phase += kJumpPhaseEnd / w.hero.jump_speed;
+    if (w.hero.jump_phase > kJumpPhaseEnd) {
+        w.hero.jump_phase = 0;
+        w.hero.action_countdown = 0;
     }
-    hero.jump_offset = jump_offset_at(hero.jump_phase, hero.jump_height);
+    w.hero.jump_offset = jump_offset_at(w.hero.jump_phase, w.hero.jump_height);
 }
 
 int32_t jump_offset_at(int32_t phase, int32_t height)
@@ -128,11 +128,11 @@ int32_t jump_offset_at(int32_t phase, int32_t height)
     return -static_cast<int32_t>(up);
 }
 
-void place_hero_standing()
+void place_hero_standing(World &w)
 {
     const BITMAP *stand = assets.hero_frames[static_cast<int>(HeroPose::Stand)];
-    hero.pose = HeroPose::Stand;
-    hero.jump_offset = 0;
-    hero.x = 160 - stand->w / 2;
-    hero.y = 240 - stand->h;
+    w.hero.pose = HeroPose::Stand;
+    w.hero.jump_offset = 0;
+    w.hero.x = 160 - stand->w / 2;
+    w.hero.y = 240 - stand->h;
 }

@@ -3,11 +3,7 @@
 
 #include <cstdint>
 
-enum class HeroPose : int32_t {
-    DoubleHit = 0, Jump = 1, KickRight = 2, KickLeft = 3, Stand = 4,
-    PunchRight = 5, PunchLeft = 6, Special = 7, BossStage = 8,
-};
-constexpr int kHeroPoses = 9;
+#include "world.h"
 
 // A move's pose is held this many frames (the jump and the special apart).
 constexpr int32_t kMoveFrames = 20;
@@ -25,28 +21,16 @@ int32_t jump_offset_at(int32_t phase, int32_t height);
 constexpr int32_t kSpecialCharge = 60;
 constexpr int32_t kSpecialFrames = 60;
 
-struct HeroState {
-    HeroPose pose;
-    int32_t x, y;
-    int32_t jump_offset;
-    int32_t action_countdown;
-    int32_t jump_speed;
-    int32_t jump_height;
-    int32_t jump_phase;
-    int32_t energy;
-};
-extern HeroState hero;
-
 // The key that starts the move into pose p without Ctrl (0: none).
 int key_of_move(HeroPose p);
 
-void read_hero_keys();
-void step_hero_action();
+void read_hero_keys(World &w);
+void step_hero_action(World &w);
 // Pose Stand, centred, feet on the bottom row, on the ground.
-void place_hero_standing();
+void place_hero_standing(World &w);
 
-void fire_special();
+void fire_special(World &w);
 // The slimes in view (0, 1 or 2), as the slime bonus counts them.
-int slimes_in_view();
+int slimes_in_view(const World &w);
 // The bonus for slimes in view, after a release by Space.
-void apply_slime_bonus();
+void apply_slime_bonus(World &w);

@@ -13,40 +13,40 @@ namespace {
 constexpr int32_t kFirstFlashDelay = 15;
 constexpr int32_t kFlashesAfterFirst = 3;
 
-bool left_slime_in_view()
+bool left_slime_in_view(const World &w)
 {
-    const Slime &s = actors.left_slime;
+    const Slime &s = w.actors.left_slime;
     const BITMAP *sprite = s.sprite ? s.sprite : gfx(GfxSlimeLeft);
     return s.present == 1 && s.x > -sprite->w;
 }
 
-bool right_slime_in_view()
+bool right_slime_in_view(const World &w)
 {
-    const Slime &s = actors.right_slime;
+    const Slime &s = w.actors.right_slime;
     return s.present == 1 && s.x <= 319;
 }
 
 }  // namespace
 
-int slimes_in_view() { return (left_slime_in_view() ? 1 : 0) + (right_slime_in_view() ? 1 : 0); }
+int slimes_in_view(const World &w) { return (left_slime_in_view(w) ? 1 : 0) + (right_slime_in_view(w) ? 1 : 0); }
 
-void fire_special()
+void fire_special(World &w)
 {
     play_sound(SndSpecial, 255, 128, 1000, 0);
-    hero.pose = HeroPose::Special;
+    w.hero.pose = HeroPose::Special;
     // The special pose stands on the street: a jump it cuts short (the automatic special at
     // the end of the last level) ends here.
-    hero.jump_offset = 0;
-    hero.jump_phase = 0;
-    hero.action_countdown = kSpecialFrames;
-    hero.energy = 0;
-    game.score += 100 * actors.live_count;
-    empty_spawn_queue();
-    game.phase = StreetPhase::SpecialFlash;
-    game.flash_countdown = kFirstFlashDelay;
-    game.flashes_left = kFlashesAfterFirst;
+    w.hero.jump_offset = 0;
+    w.hero.jump_phase = 0;
+    w.hero.action_countdown = kSpecialFrames;
+    w.hero.energy = 0;
+    w.game.score += 100 * w.actors.live_count;
+    empty_spawn_queue(w);
+    w.game.phase = StreetPhase::SpecialFlash;
+    w.game.flash_countdown = kFirstFlashDelay;
+    w.game.flashes_left = kFlashesAfterFirst;
 
-    for (Actor &a : actors.slots) {
+    for (Actor &a : w.actors.slots) {
         if (a.state == ActorState::Active) {
             if (a.is_heart == 0) {
                 a.state = ActorState::Dying;
@@ -56,19 +56,19 @@ void fire_special()
             continue;
         }
         if (a.state == ActorState::Dying)
-            actors.live_count -= 1;
+            w.actors.live_count -= 1;
         a.state = ActorState::Free;
     }
 }
 
-void apply_slime_bonus()
+void apply_slime_bonus(World &w)
 {
-    const int in_view = slimes_in_view();
+    const int in_view = slimes_in_view(w);
     if (in_view == 2) {
-        set_banner(StreetPhase::Message, "2X SLIME BONUS 3000!");
-        game.score += 3000;
+        set_banner(w, StreetPhase::Message, "2X SLIME BONUS 3000!");
+        w.game.score += 3000;
     } else if (in_view == 1) {
-        set_banner(StreetPhase::Message, "Slime bonus 1000!");
-        game.score += 1000;
+        set_banner(w, StreetPhase::Message, "Slime bonus 1000!");
+        w.game.score += 1000;
     }
 }

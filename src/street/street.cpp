@@ -1,7 +1,6 @@
 // The running game: reset, the street stage loop, level progression, the finale and the
 // end of a game with its high-score check.
 #include "game_state.h"
-#include "random.h"
 
 #include <allegro.h>
 
@@ -17,11 +16,6 @@
 #include "platform.h"
 #include "sound.h"
 
-GameState game;
-
-const LevelRow level_table[kLevelCount] = {
-    {4000, 80, 1}, {5000, 120, 3}, {5000, 100, 4}, {3500, 50, 3}, {4500, 50, 5},
-};
 
 namespace {
 
@@ -34,115 +28,115 @@ constexpr int32_t kRiseTop = -196;
 
 }  // namespace
 
-void reset_game()
+void reset_game(World &w)
 {
-    clear_actor_table();  // every slot Free, queue empty, no slime, live count 0
+    clear_actor_table(w);  // every slot Free, queue empty, no slime, live count 0
 
-    game.lives = kStartLives;
-    hero.energy = kStartEnergy;
-    place_hero_standing();
+    w.game.lives = kStartLives;
+    w.hero.energy = kStartEnergy;
+    place_hero_standing(w);
 
-    hud.gauge_blink_threshold = kStreetBlinkThreshold;
-    hud.shown_score = 0;
-    for (int32_t &d : hud.score_digits)
+    w.hud.gauge_blink_threshold = kStreetBlinkThreshold;
+    w.hud.shown_score = 0;
+    for (int32_t &d : w.hud.score_digits)
         d = 0;
-    game.score = 0;
+    w.game.score = 0;
 
-    game.level_frame = 0;
-    actors.spawn_countdown = level_table[game.level_index].spawn_interval;
+    w.game.level_frame = 0;
+    w.actors.spawn_countdown = level_table[w.game.level_index].spawn_interval;
 
-    game.outcome = GameOutcome::Running;
-    menu.blink_counter = 0;
+    w.game.outcome = GameOutcome::Running;
+    w.menu.blink_counter = 0;
 }
 
-void advance_level()
+void advance_level(World &w)
 {
-    game.level_frame += 1;
-    if (game.level_frame <= level_table[game.level_index].length)
+    w.game.level_frame += 1;
+    if (w.game.level_frame <= level_table[w.game.level_index].length)
         return;
 
-    game.level_frame = 0;
-    game.level_index += 1;
-    if (game.level_index != kBossLevel)
+    w.game.level_frame = 0;
+    w.game.level_index += 1;
+    if (w.game.level_index != kBossLevel)
         play_sound(SndLevelFanfare, 255, 128, 1000, 0);
 
     // Whatever waits in the queue belongs to the old level; what is on stage carries on.
-    empty_spawn_queue();
-    for (Actor &a : actors.slots)
+    empty_spawn_queue(w);
+    for (Actor &a : w.actors.slots)
         if (a.state == ActorState::Queued)
-            free_actor(a);
+            free_actor(w, a);
 
-    set_banner(StreetPhase::LevelBanner, "LEVEL ");
+    set_banner(w, StreetPhase::LevelBanner, "LEVEL ");
 
-    if (game.level_index == kBossLevel) {
+    if (w.game.level_index == kBossLevel) {
         // The fifth level is over: clear the street and rise to the boss stage.
-        fire_special();
-        game.finale = 1;
-        game.finale_frame = 0;
-        game.level_index = kBossLevel - 1;
+        fire_special(w);
+        w.game.finale = 1;
+        w.game.finale_frame = 0;
+        w.game.level_index = kBossLevel - 1;
     }
 }
 
-void step_finale()
+void step_finale(World &w)
 {
-    if (game.finale_frame == 0)
+    if (w.game.finale_frame == 0)
         play_sound(SndFinale, 255, 128, 1000, 0);
-    hero.pose = HeroPose::Special;
-    game.finale_frame += 1;
-    hero.x += next_random(game_random) % 6 - 3;
-    if (game.finale_frame > kShakeFrames)
-        hero.y -= kRiseStep;
-    if (hero.y < kRiseTop) {
-        game.level_index += 1;
-        run_boss_stage();
-        game.level_index -= 1;
+    w.hero.pose = HeroPose::Special;
+    w.game.finale_frame += 1;
+    w.hero.x += next_random(w.random) % 6 - 3;
+    if (w.game.finale_frame > kShakeFrames)
+        w.hero.y -= kRiseStep;
+    if (w.hero.y < kRiseTop) {
+        w.game.level_index += 1;
+        run_boss_stage(w);
+        w.game.level_index -= 1;
     }
 }
 
-void run_street_frame()
+void run_street_frame(World &w)
 {
-    if (game.finale == 0)
-        advance_level();
-    if (game.finale == 1 && game.phase == StreetPhase::Normal)
-        step_finale();
-    if (game.outcome != GameOutcome::Running)
+    if (w.game.finale == 0)
+        advance_level(w);
+    if (w.game.finale == 1 && w.game.phase == StreetPhase::Normal)
+        step_finale(w);
+    if (w.game.outcome != GameOutcome::Running)
         return;  // the boss stage has ended the game: no further street frame
 
     BITMAP *bb = assets.back_buffer;
-    blit(gfx(game.level_index), bb, 0, 0, 0, 0, 320, 240);
-    if (game.finale_frame == 0)
-        read_hero_keys();
-    step_hero_action();
-    if (game.phase == StreetPhase::Normal)
-        update_spawns();
-    step_actors();
-    draw_hud();
-    draw_masked(bb, assets.hero_frames[static_cast<int>(hero.pose)], hero.x, hero.y + hero.jump_offset);
-    draw_banner();
-    resolve_contacts();
+    blit(gfx(w.game.level_index), bb, 0, 0, 0, 0, 320, 240);
+    if (w.game.finale_frame == 0)
+        read_hero_keys(w);
+    step_hero_action(w);
+    if (w.game.phase == StreetPhase::Normal)
+        update_spawns(w);
+    step_actors(w);
+    draw_hud(w);
+    draw_masked(bb, assets.hero_frames[static_cast<int>(w.hero.pose)], w.hero.x, w.hero.y + w.hero.jump_offset);
+    draw_banner(w);
+    resolve_contacts(w);
     present_frame(Screen::Street);
 }
 
-void run_street_stage()
+void run_street_stage(World &w)
 {
-    game.phase = StreetPhase::Normal;
-    game.finale = 0;
-    game.finale_frame = 0;
-    while (game.outcome == GameOutcome::Running)
-        run_street_frame();
-    end_game();
+    w.game.phase = StreetPhase::Normal;
+    w.game.finale = 0;
+    w.game.finale_frame = 0;
+    while (w.game.outcome == GameOutcome::Running)
+        run_street_frame(w);
+    end_game(w);
 }
 
-void end_game()
+void end_game(World &w)
 {
-    if (game.outcome != GameOutcome::Lost)
+    if (w.game.outcome != GameOutcome::Lost)
         return;
     HighScoreEntry entry{};
-    entry.score = game.score;
-    if (score_qualifies(&high_scores, entry) != 1)
+    entry.score = w.game.score;
+    if (score_qualifies(&w.high_scores, entry) != 1)
         return;
-    enter_name(entry.name, entry.score);
-    replace_lowest_score(&high_scores, entry);
-    sort_high_scores(&high_scores);
-    show_high_scores();
+    enter_name(w, entry.name, entry.score);
+    replace_lowest_score(&w.high_scores, entry);
+    sort_high_scores(&w.high_scores);
+    show_high_scores(w);
 }

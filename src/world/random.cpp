@@ -1,6 +1,5 @@
 #include "random.h"
 
-Random game_random;
 
 void seed_random(Random &r, unsigned seed)
 {

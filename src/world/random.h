@@ -18,6 +18,3 @@ struct Random {
 void seed_random(Random &r, unsigned seed);
 // The next number, 0 to 2^31 - 1.
 int next_random(Random &r);
-
-// The generator the game draws from.
-extern Random game_random;

@@ -237,6 +237,19 @@ echo "mute: $((b - a)) bytes written muted in $muted levels; $((d - c)) after M 
 [ "$muted" -le 1 ] || fail "M did not mute the sound ($muted levels)"
 [ "$unmuted" -gt 100 ] || fail "M again did not bring the sound back ($unmuted levels)"
 
+# The pause holds the sounds: silence while paused, the music again after P.
+# (Prints the levels of the second after $1 bytes: the same measure as M's.)
+levels_of_next_second() { sleep 1; levels_between "$1" "$(stat -c %s "$t/sound.raw")"; }
+press p
+sleep 0.5
+held=$(levels_of_next_second "$(stat -c %s "$t/sound.raw")")
+press p
+sleep 0.5
+after_pause=$(levels_of_next_second "$(stat -c %s "$t/sound.raw")")
+echo "pause: $held levels while paused, $after_pause in the second after P again"
+[ "$held" -le 1 ] || fail "the sound went on in the pause ($held levels)"
+[ "$after_pause" -gt 100 ] || fail "the music did not come back after P, P ($after_pause levels)"
+
 # Another window takes the focus: the game pauses until the focus comes back.
 xmessage -geometry +1500+900 "another window" >/dev/null 2>&1 &
 other_pid=$!
@@ -254,6 +267,9 @@ back=$(last_frame "$t/win-trace.txt")
 kill "$other_pid" 2>/dev/null
 echo "focus: frame $away held while another window had the focus, $back after it came back"
 [ "$back" -gt $((away + 40)) ] || fail "the game did not resume when the focus came back (frame $back)"
+after_focus=$(levels_of_next_second "$(stat -c %s "$t/sound.raw")")
+echo "focus: $after_focus levels in the second after the focus came back"
+[ "$after_focus" -gt 100 ] || fail "the music did not come back with the focus ($after_focus levels)"
 
 quit_from_menu
 wait_game "QUIT did not end the game"

@@ -3,6 +3,7 @@
 
 #include "actors.h"
 #include "assets.h"
+#include "fixture.h"
 
 inline Actor &activate_actor(int i, ActorKind kind, int x, int y, int dx = 0, int dy = 0, int is_heart = 0)
 {

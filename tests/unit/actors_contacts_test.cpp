@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        clear_actor_table();
+        clear_actor_table(world);
         hero.pose = HeroPose::Stand;
         hero.x = kHeroX;
         hero.y = kHeroY;
@@ -106,7 +106,7 @@ TEST_F(ContactTest, EachAttackReachesOnlyItsBoxes)
     for (const BoxCase &c : cases) {
         reset_program_state();
         use_rectangle_masks();
-        clear_actor_table();
+        clear_actor_table(world);
         hero.pose = c.pose;
         hero.x = kHeroX;
         hero.y = kHeroY;
@@ -114,7 +114,7 @@ TEST_F(ContactTest, EachAttackReachesOnlyItsBoxes)
         game.lives = 3;
         Actor &a = activate(5, kHeroX + c.ax, kHeroY + c.ay);
         ASSERT_EQ(masks_overlap(static_cast<int>(c.pose), kHeroX, kHeroY, kAlienMask, a.x, a.y), 1) << c.what;
-        resolve_contacts();
+        resolve_contacts(world);
         if (c.killed) {
             EXPECT_EQ(a.state, ActorState::Dying) << c.what;
             EXPECT_EQ(a.anim_timer, 0);
@@ -139,7 +139,7 @@ TEST_F(ContactTest, BothDoubleHitBoxesOnOneAlienKillItOnce)
     solid_mask(masks.slots[kAlienMask], 128, 32);  // a wide alien under both boxes
     hero.pose = HeroPose::DoubleHit;
     Actor &a = activate(0, kHeroX, kHeroY + 62);
-    resolve_contacts();
+    resolve_contacts(world);
     EXPECT_EQ(a.state, ActorState::Dying);
     EXPECT_EQ(game.score, 100);
     EXPECT_EQ(count_sample(SndKill), 1);
@@ -164,11 +164,11 @@ TEST_F(ContactTest, EveryAttackCanKillWithTheForgedArt)
                     !masks_overlap(p, kHeroX, kHeroY, kAlienMask, ax, ay))
                     continue;
                 found = true;
-                clear_actor_table();
+                clear_actor_table(world);
                 game.score = 0;
                 hero.pose = at.pose;
                 Actor &a = activate(0, ax, ay);
-                resolve_contacts();
+                resolve_contacts(world);
                 EXPECT_EQ(a.state, ActorState::Dying) << "pose " << p;
                 EXPECT_EQ(game.score, 100);
             }
@@ -193,14 +193,14 @@ TEST_F(ContactTest, TheHeroIsTestedWithHisJumpAndTheHopperWithoutItsHop)
         {"hopper drawn over him, placed below him", 0, 200, -60, false},
     };
     for (const Case &c : cases) {
-        clear_actor_table();
+        clear_actor_table(world);
         hero.energy = 40;
         hero.jump_offset = c.jump_offset;
         hero.pose = HeroPose::Jump;
         Actor &a = activate(0, kHeroX + 40, kHeroY + c.ay);
         a.kind = ActorKind::Hopper;
         a.dy = c.ady;
-        resolve_contacts();
+        resolve_contacts(world);
         EXPECT_EQ(hero.energy, c.contact ? 15 : 40) << c.what;
     }
 }
@@ -211,7 +211,7 @@ TEST_F(ContactTest, TwoAliensInOneFrameCostFifty)
     hero.energy = 60;
     activate(3, kHeroX + 10, kHeroY + 100);
     activate(11, kHeroX + 60, kHeroY + 100);
-    resolve_contacts();
+    resolve_contacts(world);
     EXPECT_EQ(hero.energy, 10);
     EXPECT_EQ(actors.live_count, 0);
     EXPECT_EQ(count_sample(SndHurt), 2);
@@ -227,23 +227,23 @@ TEST_F(ContactTest, TheRemovalBounds)
                           {100, -50, false}, {100, -51, true}, {100, 290, false}, {100, 291, true}};
     hero.x = 5000;  // no contact anywhere
     for (const Case &c : cases) {
-        clear_actor_table();
+        clear_actor_table(world);
         actors.left_slime.present = 1;
         actors.right_slime.present = 1;
         Actor &a = activate(7, c.x, c.y, 0, ActorKind::SlimeRight);
-        resolve_contacts();
+        resolve_contacts(world);
         EXPECT_EQ(a.state, c.removed ? ActorState::Free : ActorState::Active) << c.x << "," << c.y;
         EXPECT_EQ(actors.live_count, c.removed ? 0 : 1);
         EXPECT_EQ(actors.right_slime.present, c.removed ? 0 : 1);
         EXPECT_EQ(actors.left_slime.present, 1);
     }
     // Only Active actors are removed or tested.
-    clear_actor_table();
+    clear_actor_table(world);
     Actor &dying = activate(0, 500, 100);
     dying.state = ActorState::Dying;
     Actor &queued = activate(1, 500, 100);
     queued.state = ActorState::Queued;
-    resolve_contacts();
+    resolve_contacts(world);
     EXPECT_EQ(dying.state, ActorState::Dying);
     EXPECT_EQ(queued.state, ActorState::Queued);
 }
@@ -254,7 +254,7 @@ TEST_F(ContactTest, ASlimeAlienThatHurtsLetsItsSlimeGo)
     actors.left_slime.present = 1;
     actors.right_slime.present = 1;
     activate(2, kHeroX + 10, kHeroY + 150, 0, ActorKind::SlimeLeft);
-    resolve_contacts();
+    resolve_contacts(world);
     EXPECT_EQ(actors.left_slime.present, 0);
     EXPECT_EQ(actors.right_slime.present, 1);
 }
@@ -271,7 +271,7 @@ TEST_F(ContactTest, ALifeIsLostWhenTheEnergyRunsOut)
     for (const EnergyCase &c : cases) {
         reset_program_state();
         use_rectangle_masks();
-        clear_actor_table();
+        clear_actor_table(world);
         hero.pose = HeroPose::Jump;
         hero.x = kHeroX;
         hero.y = kHeroY;
@@ -291,7 +291,7 @@ TEST_F(ContactTest, ALifeIsLostWhenTheEnergyRunsOut)
             activate(1, kHeroX + 20, kHeroY + 60);  // would cost more, but the stage is cleared first
         Actor &dying = activate(4, 20, 20);
         dying.state = ActorState::Dying;
-        resolve_contacts();
+        resolve_contacts(world);
         EXPECT_EQ(hero.energy, c.energy_after) << c.energy;
         EXPECT_EQ(game.lives, c.lives_after) << c.energy;
         EXPECT_EQ(game.outcome, GameOutcome::Running);
@@ -328,7 +328,7 @@ TEST_F(ContactTest, TheLastLifeEndsTheGame)
     game.lives = 1;
     game.score = 1234;
     activate(0, kHeroX + 10, kHeroY + 60);
-    resolve_contacts();
+    resolve_contacts(world);
     EXPECT_EQ(game.lives, 0);
     EXPECT_EQ(game.outcome, GameOutcome::Lost);
     EXPECT_EQ(actors.live_count, 0);
@@ -341,8 +341,8 @@ TEST_F(ContactTest, HeartsChargeTheGauge)
     // A seed whose first draw gives 12.
     unsigned seed = 1;
     for (;; seed++) {
-        seed_random(game_random, seed);
-        if (next_random(game_random) % 5 == 2)
+        seed_random(world.random, seed);
+        if (next_random(world.random) % 5 == 2)
             break;
     }
     struct Case {
@@ -363,16 +363,16 @@ TEST_F(ContactTest, HeartsChargeTheGauge)
     for (const Case &c : cases) {
         reset_program_state();
         use_rectangle_masks();
-        clear_actor_table();
+        clear_actor_table(world);
         hero.pose = c.pose;
         hero.x = kHeroX;
         hero.y = kHeroY;
         hero.energy = c.energy;
-        seed_random(game_random, seed);
+        seed_random(world.random, seed);
         Actor &h = activate(6, kHeroX + 118, kHeroY + 70, 1);  // inside a punch box: picked up all the same
         activate(7, 300, 10);  // elsewhere
         clear_to_color(assets.back_buffer, makecol16(0, 0, 255));
-        resolve_contacts();
+        resolve_contacts(world);
         EXPECT_EQ(h.state, ActorState::Free) << c.what;
         EXPECT_EQ(actors.live_count, 1) << c.what;
         EXPECT_GE(hero.energy, c.min_after) << c.what;
@@ -409,7 +409,7 @@ TEST_F(ContactTest, TheLiveCountFollowsTheTableThroughALongStreetRun)
     for (int level = 0; level < kLevelCount; level++) {
         reset_program_state();
         use_rectangle_masks();
-        clear_actor_table();
+        clear_actor_table(world);
         game.level_index = level;
         game.lives = 3;
         hero.x = kHeroX;
@@ -420,9 +420,9 @@ TEST_F(ContactTest, TheLiveCountFollowsTheTableThroughALongStreetRun)
             static const HeroPose poses[] = {HeroPose::Stand, HeroPose::PunchLeft, HeroPose::PunchRight,
                                              HeroPose::DoubleHit, HeroPose::KickLeft, HeroPose::KickRight};
             hero.pose = poses[(frame / 20) % 6];
-            update_spawns();
-            step_actors();
-            resolve_contacts();
+            update_spawns(world);
+            step_actors(world);
+            resolve_contacts(world);
             int counted = 0;
             for (const Actor &a : actors.slots)
                 counted += a.state == ActorState::Active || a.state == ActorState::Dying;

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        clear_actor_table();
+        clear_actor_table(world);
         hero.pose = HeroPose::Stand;
         hero.x = 5000;  // out of reach of every actor
         hero.y = 5000;
@@ -46,14 +46,14 @@ TEST_F(MovementTest, AWalkerFromTheTopLeftCrossesDiagonally)
 {
     Actor &a = activate(0, ActorKind::Walker, -32, -16, 1, 1);
     for (int n = 1; n <= 306; n++) {
-        step_actors();
-        resolve_contacts();  // the hero is far away: only the removal bounds act
+        step_actors(world);
+        resolve_contacts(world);  // the hero is far away: only the removal bounds act
         ASSERT_EQ(a.state, ActorState::Active) << "frame " << n;
         ASSERT_EQ(a.x, -32 + n);
         ASSERT_EQ(a.y, -16 + n);
     }
-    step_actors();
-    resolve_contacts();
+    step_actors(world);
+    resolve_contacts(world);
     EXPECT_EQ(a.y, 291);
     EXPECT_EQ(a.state, ActorState::Free);
     EXPECT_EQ(actors.live_count, 0);
@@ -67,14 +67,14 @@ TEST_F(MovementTest, HoppersFollowTheirArcWithoutMovingDown)
     };
     const Case cases[] = {{10, 12}, {15, 8}, {16, 8}, {24, 5}, {12, 10}};
     for (const Case &c : cases) {
-        clear_actor_table();
+        clear_actor_table(world);
         Actor &a = activate(0, ActorKind::Hopper, -32, -16, 1, 1);
         a.dy = 0;
         a.hop_period = c.period;
         a.hop_height = 19;
         int phase = 0, ground_frames = 0;
         for (int n = 1; n <= 60; n++) {
-            step_actors();
+            step_actors(world);
             phase += c.step;
             if (phase > 128)
                 phase = 0;
@@ -94,22 +94,22 @@ TEST_F(MovementTest, HoppersFollowTheirArcWithoutMovingDown)
         EXPECT_GT(ground_frames, 0) << "period " << c.period;
     }
     // The phase sequence of period 10 touches 0, of 15 and 16 reaches exactly 128.
-    clear_actor_table();
+    clear_actor_table(world);
     Actor &h = activate(0, ActorKind::Hopper, 0, 100, 1, 0);
     h.hop_period = 10;
     h.hop_height = 10;
     const int expected[] = {12, 24, 36, 48, 60, 72, 84, 96, 108, 120, 0, 12};
     for (int want : expected) {
-        step_actors();
+        step_actors(world);
         EXPECT_EQ(h.hop_phase, want);
     }
     // Mid arc the offset truncates toward zero: sin(36 * pi / 128) * 10 = 7.7 gives -7.
-    clear_actor_table();
+    clear_actor_table(world);
     Actor &t = activate(0, ActorKind::Hopper, 0, 100, 1, 0);
     t.hop_period = 10;
     t.hop_height = 10;
     t.hop_phase = 24;
-    step_actors();
+    step_actors(world);
     EXPECT_EQ(t.dy, -7);
 }
 
@@ -121,7 +121,7 @@ TEST_F(MovementTest, AHopperIsDrawnAtItsHop)
     a.hop_height = 19;
     a.hop_phase = 59;   // 64 next: the top of the arc
     a.anim_timer = 5;
-    step_actors();
+    step_actors(world);
     ASSERT_EQ(a.dy, -18);
     int px, py;
     ASSERT_TRUE(opaque_pixel(a.sprite, &px, &py));
@@ -151,7 +151,7 @@ TEST_F(MovementTest, SlimeScriptsFollowTheirTimetable)
     };
     for (const Side &side : sides) {
         reset_program_state();
-        clear_actor_table();
+        clear_actor_table(world);
         hero.pose = HeroPose::Stand;
         Slime &s = side.kind == ActorKind::SlimeLeft ? actors.left_slime : actors.right_slime;
         s.present = 1;
@@ -163,7 +163,7 @@ TEST_F(MovementTest, SlimeScriptsFollowTheirTimetable)
         int frame = 0;
         for (const ScriptPoint &p : points) {
             while (frame < p.timer) {
-                step_actors();
+                step_actors(world);
                 frame++;
             }
             EXPECT_EQ(s.timer, p.timer);
@@ -183,7 +183,7 @@ TEST_F(MovementTest, SlimeScriptsFollowTheirTimetable)
             a.anim_timer = 0;
             a.death_frame = 0;
             int x = s.x, timer = s.timer, alien_x = a.x;
-            step_actors();
+            step_actors(world);
             EXPECT_EQ(s.x, x) << static_cast<int>(still);
             EXPECT_EQ(s.timer, timer) << static_cast<int>(still);
             EXPECT_EQ(a.x, alien_x) << static_cast<int>(still);
@@ -195,7 +195,7 @@ TEST_F(MovementTest, TheDeathAnimationLasts28Frames)
 {
     const ActorKind kinds[] = {ActorKind::Walker, ActorKind::SlimeLeft, ActorKind::SlimeRight};
     for (ActorKind kind : kinds) {
-        clear_actor_table();
+        clear_actor_table(world);
         actors.left_slime.present = 1;
         actors.right_slime.present = 1;
         actors.left_slime.sprite = gfx(GfxSlimeLeft);
@@ -207,12 +207,12 @@ TEST_F(MovementTest, TheDeathAnimationLasts28Frames)
         a.anim_timer = 0;
         a.death_frame = 0;
         for (int n = 1; n <= 27; n++) {
-            step_actors();
+            step_actors(world);
             ASSERT_EQ(a.state, ActorState::Dying) << "frame " << n;
             ASSERT_EQ(a.death_frame, n / 7) << "frame " << n;
             ASSERT_EQ(a.x, 100) << "the dying do not move";
         }
-        step_actors();
+        step_actors(world);
         EXPECT_EQ(a.state, ActorState::Free);
         EXPECT_EQ(actors.live_count, 0);
         EXPECT_EQ(actors.left_slime.present, kind == ActorKind::SlimeLeft ? 0 : 1);
@@ -227,7 +227,7 @@ TEST_F(MovementTest, TheDyingAreDrawnWithTheirDeathFrame)
     a.state = ActorState::Dying;
     a.death_frame = 2;
     a.anim_timer = 3;
-    step_actors();
+    step_actors(world);
     BITMAP *frame = gfx(GfxDeathFirst + 2);
     int px, py;
     ASSERT_TRUE(opaque_pixel(frame, &px, &py));
@@ -239,7 +239,7 @@ TEST_F(MovementTest, WalkAndPulseAnimations)
     Actor &alien = activate(0, ActorKind::Walker, 100, 100, 0, 0);
     Actor &heart = activate(1, ActorKind::Walker, 150, 100, 0, 0, 1);
     for (int n = 1; n <= 1000; n++) {
-        step_actors();
+        step_actors(world);
         bool second = (n / 10) % 2 == 1;  // the first picture is shown for 9 frames, then 10 each
         ASSERT_EQ(alien.sprite, gfx(second ? GfxAlienWalkB : GfxAlienWalkA)) << "frame " << n;
         ASSERT_EQ(heart.sprite, gfx(second ? GfxHeartB : GfxHeartA)) << "frame " << n;
@@ -259,7 +259,7 @@ TEST_F(MovementTest, SlimesBackOutDuringTheSpecialPose)
         {20, 200, 1, 1},
     };
     for (const Case &c : cases) {
-        clear_actor_table();
+        clear_actor_table(world);
         hero.pose = HeroPose::Special;
         Slime &l = actors.left_slime;
         Slime &r = actors.right_slime;
@@ -267,7 +267,7 @@ TEST_F(MovementTest, SlimesBackOutDuringTheSpecialPose)
         r = Slime{1, c.right_x, 190, 0, gfx(GfxSlimeRight)};
         actors.slots[0].kind = ActorKind::SlimeLeft;  // their aliens still queued
         actors.slots[0].state = ActorState::Queued;
-        step_actors();
+        step_actors(world);
         EXPECT_EQ(l.x, c.left_x - 5);
         EXPECT_EQ(r.x, c.right_x + 5);
         EXPECT_EQ(l.present, c.left_present) << c.left_x;
@@ -276,7 +276,7 @@ TEST_F(MovementTest, SlimesBackOutDuringTheSpecialPose)
     // In any other pose they stay.
     hero.pose = HeroPose::PunchLeft;
     actors.left_slime = Slime{1, -60, 190, 0, gfx(GfxSlimeLeft)};
-    step_actors();
+    step_actors(world);
     EXPECT_EQ(actors.left_slime.x, -60);
 }
 
@@ -290,12 +290,12 @@ TEST_F(MovementTest, SlimesAreDrawnOverTheActors)
     // Aliens everywhere under that pixel.
     for (int i = 0; i < 16; i++)
         activate(i, ActorKind::Walker, 40 + px - 2 * i, 150 + py - 2 * i, 0, 0);
-    step_actors();
+    step_actors(world);
     EXPECT_EQ(getpixel(assets.back_buffer, 40 + px, 150 + py), getpixel(slime, px, py));
     // A slime that is not present is not drawn.
     clear_to_color(assets.back_buffer, 0);
-    clear_actor_table();
+    clear_actor_table(world);
     actors.left_slime = Slime{0, 40, 150, 0, slime};
-    step_actors();
+    step_actors(world);
     EXPECT_EQ(getpixel(assets.back_buffer, 40 + px, 150 + py), 0);
 }

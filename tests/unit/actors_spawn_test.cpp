@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        clear_actor_table();
+        clear_actor_table(world);
     }
     // Puts slot i straight into the queue as a Queued actor of this kind.
     void queue(int i, ActorKind kind, int is_heart = 0)
@@ -55,8 +55,8 @@ TEST_F(SpawnTest, EachLevelChoosesFromItsKinds)
         int seen[kActorKinds] = {};
         int walkers = 0, hearts = 0;
         for (int n = 0; n < 6000; n++) {
-            clear_actor_table();
-            int i = allocate_actor();
+            clear_actor_table(world);
+            int i = allocate_actor(world);
             ASSERT_EQ(i, 0);
             const Actor &a = actors.slots[0];
             ASSERT_EQ(a.state, ActorState::Queued);
@@ -95,25 +95,25 @@ TEST_F(SpawnTest, RandomDrawsComeInTheirFixedOrder)
     // Level index 1: Walkers, Hoppers and Pairs, with the Hopper's period and height drawn last.
     game.level_index = 1;
     for (int n = 0; n < 300; n++) {
-        seed_random(game_random, 1000 + n);
-        int kind = next_random(game_random) % 60 / 20;
+        seed_random(world.random, 1000 + n);
+        int kind = next_random(world.random) % 60 / 20;
         int heart = 0, point = 1, period = 0, height = 0;
         if (kind != 2) {
-            heart = next_random(game_random) % 100 < 18 && kind == 0;
-            point = next_random(game_random) % 4;
+            heart = next_random(world.random) % 100 < 18 && kind == 0;
+            point = next_random(world.random) % 4;
         }
         if (kind == 1) {
-            period = next_random(game_random) % 15 + 10;
-            height = next_random(game_random) % 10 + 10;
+            period = next_random(world.random) % 15 + 10;
+            height = next_random(world.random) % 10 + 10;
         }
-        int next = next_random(game_random);
+        int next = next_random(world.random);
 
-        seed_random(game_random, 1000 + n);
-        clear_actor_table();
-        ASSERT_EQ(allocate_actor(), 0);
+        seed_random(world.random, 1000 + n);
+        clear_actor_table(world);
+        ASSERT_EQ(allocate_actor(world), 0);
         const Actor &a = actors.slots[0];
         ASSERT_EQ(static_cast<int>(a.kind), kind);
-        EXPECT_EQ(next_random(game_random), next) << "draw " << n << ": as many numbers drawn as the order says";
+        EXPECT_EQ(next_random(world.random), next) << "draw " << n << ": as many numbers drawn as the order says";
         if (kind == 2) {
             EXPECT_EQ(a.x, -16);
             EXPECT_EQ(a.y, 116);
@@ -160,7 +160,7 @@ TEST_F(SpawnTest, BlockedKindsAreRolledAgain)
             actors.slots[kPartnerSlot].state = c.partner;
             actors.left_slime.present = c.blocked == ActorKind::SlimeLeft;
             actors.right_slime.present = c.blocked == ActorKind::SlimeRight;
-            ASSERT_EQ(allocate_actor(), 0);
+            ASSERT_EQ(allocate_actor(world), 0);
             ASSERT_NE(actors.slots[0].kind, c.blocked) << "level " << c.level << ", draw " << n;
         }
     }
@@ -171,8 +171,8 @@ TEST_F(SpawnTest, SlimesAreSetUpOffScreen)
     game.level_index = 4;
     bool left = false, right = false;
     for (int n = 0; n < 200 && !(left && right); n++) {
-        clear_actor_table();
-        ASSERT_EQ(allocate_actor(), 0);
+        clear_actor_table(world);
+        ASSERT_EQ(allocate_actor(world), 0);
         const Actor &a = actors.slots[0];
         if (a.kind == ActorKind::SlimeLeft) {
             left = true;
@@ -208,21 +208,21 @@ TEST_F(SpawnTest, NoFreeSlotGivesMinusOne)
     for (int i = 0; i < kActorSlots; i++)
         actors.slots[i].state = ActorState::Queued;
     actors.slots[kPartnerSlot].state = ActorState::Free;  // the partner slot is not handed out
-    EXPECT_EQ(allocate_actor(), -1);
+    EXPECT_EQ(allocate_actor(world), -1);
     actors.slots[13].state = ActorState::Free;
-    EXPECT_EQ(allocate_actor(), 13);
+    EXPECT_EQ(allocate_actor(world), 13);
 }
 
 TEST_F(SpawnTest, TheFirstReleaseComesAfterTheInterval)
 {
     for (const LevelCase &c : kLevelCases) {
         SCOPED_TRACE(c.level);
-        clear_actor_table();
+        clear_actor_table(world);
         game.level_index = c.level;
         actors.spawn_countdown = c.spawn_interval;
         int released_on = 0;
         for (int call = 1; call <= 400 && !released_on; call++) {
-            update_spawns();
+            update_spawns(world);
             EXPECT_LE(actors.queued_count, kQueueSize);
             if (actors.live_count > 0)
                 released_on = call;
@@ -238,7 +238,7 @@ TEST_F(SpawnTest, TheQueueFillsOneEntryPerFrameUpToFive)
     game.level_index = 0;
     actors.spawn_countdown = 1000;
     for (int call = 1; call <= 8; call++) {
-        update_spawns();
+        update_spawns(world);
         EXPECT_EQ(actors.queued_count, call < 5 ? call : 5);
     }
     for (int pos = 0; pos < 5; pos++) {
@@ -251,7 +251,7 @@ TEST_F(SpawnTest, TheQueueFillsOneEntryPerFrameUpToFive)
     // The finale reserves nothing more, but the queue still drains.
     game.finale = 1;
     actors.spawn_countdown = 0;
-    update_spawns();
+    update_spawns(world);
     EXPECT_EQ(actors.queued_count, 4);
     EXPECT_EQ(actors.spawn_queue[0], 1);
 }
@@ -264,13 +264,13 @@ TEST_F(SpawnTest, TheCountdownStopsWhileNothingIsQueued)
     actors.live_count = 20;
     actors.spawn_countdown = 37;
     for (int n = 0; n < 50; n++)
-        update_spawns();
+        update_spawns(world);
     EXPECT_EQ(actors.queued_count, 0);
     EXPECT_EQ(actors.spawn_countdown, 37);
 
     actors.slots[9].state = ActorState::Free;
     actors.live_count--;
-    update_spawns();
+    update_spawns(world);
     EXPECT_EQ(actors.queued_count, 1);
     EXPECT_EQ(actors.spawn_queue[0], 9);
     EXPECT_EQ(actors.spawn_countdown, 36);
@@ -297,14 +297,14 @@ TEST_F(SpawnTest, ReleasesActivateAndSound)
     };
     for (const ReleaseCase &c : cases) {
         reset_program_state();
-        clear_actor_table();
+        clear_actor_table(world);
         game.level_index = 4;
         game.finale = 1;  // only the release happens
         queue(3, c.kind, c.is_heart);
         actors.spawn_countdown = 1;
-        update_spawns();
+        update_spawns(world);
         EXPECT_EQ(actors.spawn_countdown, 0) << c.what << ": not yet";
-        update_spawns();
+        update_spawns(world);
         EXPECT_EQ(actors.spawn_countdown, 50) << c.what << ": reloaded with the interval";
         EXPECT_EQ(actors.queued_count, 0) << c.what;
         EXPECT_EQ(actors.live_count, c.live_after) << c.what;
@@ -348,7 +348,7 @@ TEST_F(SpawnTest, SlimeReleasesDropTheTwoEntriesBehind)
     };
     for (const CancelCase &c : cases) {
         reset_program_state();
-        clear_actor_table();
+        clear_actor_table(world);
         game.level_index = c.level;
         game.finale = 1;
         ActorKind other = c.head == ActorKind::SlimeRight ? ActorKind::SlimeLeft : ActorKind::SlimeRight;
@@ -357,7 +357,7 @@ TEST_F(SpawnTest, SlimeReleasesDropTheTwoEntriesBehind)
         for (int b = 0; b < c.behind; b++)
             queue(1 + b, behind[b]);
         actors.spawn_countdown = 0;
-        update_spawns();
+        update_spawns(world);
         ASSERT_EQ(actors.slots[0].state, ActorState::Active) << c.what;
         EXPECT_EQ(actors.queued_count, c.behind) << c.what;
         for (int b = 0; b < c.behind; b++) {
@@ -382,7 +382,7 @@ TEST_F(SpawnTest, SlimeReleasesDropTheTwoEntriesBehind)
         clear_sound_events();
         if (c.cancelled > 0) {
             actors.spawn_countdown = 0;
-            update_spawns();
+            update_spawns(world);
             EXPECT_EQ(actors.slots[1].state, ActorState::Free) << c.what;
             EXPECT_TRUE(sound_events().empty()) << c.what;
             EXPECT_EQ(actors.live_count, 1) << c.what;
@@ -397,7 +397,7 @@ TEST_F(SpawnTest, ACancelledPairLetsANewPairIn)
     queue(0, ActorKind::SlimeRight);
     queue(1, ActorKind::Pair);
     actors.spawn_countdown = 0;
-    update_spawns();
+    update_spawns(world);
     ASSERT_EQ(actors.slots[1].kind, ActorKind::Cancelled);
     ASSERT_EQ(actors.slots[kPartnerSlot].state, ActorState::Free);
     // With the partner free a Pair can be chosen again before the dropped entry's turn.
@@ -405,7 +405,7 @@ TEST_F(SpawnTest, ACancelledPairLetsANewPairIn)
     for (int n = 0; n < 100 && !pair; n++) {
         actors.slots[2].state = ActorState::Free;
         actors.slots[kPartnerSlot].state = ActorState::Free;
-        ASSERT_EQ(allocate_actor(), 2);
+        ASSERT_EQ(allocate_actor(world), 2);
         pair = actors.slots[2].kind == ActorKind::Pair;
     }
     EXPECT_TRUE(pair);
@@ -415,10 +415,10 @@ TEST_F(SpawnTest, ClearingTheTable)
 {
     game.level_index = 4;
     for (int n = 0; n < 300; n++)
-        update_spawns();
+        update_spawns(world);
     ASSERT_GT(actors.live_count, 0);
     actors.spawn_countdown = 12;
-    clear_actor_table();
+    clear_actor_table(world);
     for (const Actor &a : actors.slots)
         EXPECT_EQ(a.state, ActorState::Free);
     EXPECT_EQ(actors.queued_count, 0);
@@ -431,7 +431,7 @@ TEST_F(SpawnTest, ClearingTheTable)
 
     actors.queued_count = 3;
     actors.spawn_queue[2] = 7;
-    empty_spawn_queue();
+    empty_spawn_queue(world);
     EXPECT_EQ(actors.queued_count, 0);
     EXPECT_EQ(actors.spawn_queue[2], 0);
 }

@@ -23,7 +23,7 @@ void watch_boss_stage(long)
 TEST_F(GameTest, TheFifthLevelLeadsIntoTheBossStageAndEscEndsTheGame)
 {
     game.level_index = 4;
-    reset_game();
+    reset_game(world);
     game.level_frame = 4500;
     boss_frames_seen = 0;
     set_test_frame_observer(watch_boss_stage);
@@ -35,7 +35,7 @@ TEST_F(GameTest, TheFifthLevelLeadsIntoTheBossStageAndEscEndsTheGame)
         script += std::to_string(f) + " tap ESC\n";
     use_test_script(script.c_str());
 
-    run_street_stage();
+    run_street_stage(world);
 
     EXPECT_GT(boss.frame, 0) << "the boss stage ran";
     EXPECT_EQ(boss_frames_seen, boss.frame) << "one presented frame per boss frame";

@@ -55,7 +55,7 @@ TEST_F(BossTest, AFifthShotFindsNoSlotButStillSounds)
     for (HeroShot &s : boss.shots)
         s = HeroShot{1, 10, 200};
     boss.fire_request = 1;
-    step_shots();
+    step_shots(world);
     EXPECT_EQ(hero.energy, 60);
     EXPECT_EQ(count_plays(SndShot), 1);
 }
@@ -77,7 +77,7 @@ TEST_F(BossTest, AShotStartsAtTheLaneItHeadsForAndFliesUntilAboveMinusTen)
         hero.y = 100;
         boss.hero_draw_y = 103;
         boss.fire_request = 1;
-        step_shots();
+        step_shots(world);
         ASSERT_EQ(active_shots(), 1);
         const HeroShot &s = boss.shots[0];
         EXPECT_EQ(s.x, c.x);
@@ -94,7 +94,7 @@ TEST_F(BossTest, AShotStartsAtTheLaneItHeadsForAndFliesUntilAboveMinusTen)
     use_test_script("2 tap SPACE\n");
     run_frames(1);
     for (int n = 1; n <= 40; n++) {
-        run_boss_frame();
+        run_boss_frame(world);
         const HeroShot &s = boss.shots[0];
         if (n <= 36) {
             ASSERT_EQ(s.active, 1) << n;
@@ -120,7 +120,7 @@ TEST_F(BossTest, ShotsAreTranslucentRectanglesTwoByEleven)
 
     clear_to_color(assets.back_buffer, 0);
     boss.shots[0] = HeroShot{1, 100, 154};
-    step_shots();
+    step_shots(world);
     for (int y = 150; y <= 160; y++)
         for (int x = 100; x <= 101; x++)
             EXPECT_EQ(getpixel(assets.back_buffer, x, y), blended) << x << "," << y;
@@ -141,10 +141,10 @@ TEST_F(BossTest, AFoeFallsBelowTheScreenAndIsGoneInItsLastFrame)
         boss.stage_phase = BossPhase::Standoff;  // no spawns
         place_foe(0, FoeState::Falling, lane_x[0], -65, c.speed, 3);
         for (int n = 1; n < c.last_frame; n++)
-            step_foes();
+            step_foes(world);
         EXPECT_EQ(boss.foes[0].state, FoeState::Falling);
         EXPECT_EQ(boss.foes[0].y, -65 + (c.last_frame - 1) * c.speed);
-        step_foes();
+        step_foes(world);
         EXPECT_EQ(boss.foes[0].state, FoeState::Empty);
     }
 }
@@ -154,11 +154,11 @@ TEST_F(BossTest, TheTurnRestartsAtExactlyZero)
     boss.stage_phase = BossPhase::Standoff;
     Foe &f = place_foe(0, FoeState::Falling, lane_x[0], -65, 1, 3);
     for (int n = 1; n <= 85; n++)
-        step_foes();
+        step_foes(world);
     EXPECT_EQ(f.angle, 255);
-    step_foes();
+    step_foes(world);
     EXPECT_EQ(f.angle, 0);
-    step_foes();
+    step_foes(world);
     EXPECT_EQ(f.angle, 3);
 }
 
@@ -177,7 +177,7 @@ TEST_F(BossTest, AnExplosionShowsTenPicturesAndEndsAtTheThirtiethUpdate)
     int done = 0;
     for (const Step &s : steps) {
         for (; done < s.updates; done++)
-            step_foes();
+            step_foes(world);
         SCOPED_TRACE(s.updates);
         EXPECT_EQ(f.state, s.state);
         EXPECT_EQ(f.blast_frame, s.blast_frame);
@@ -187,14 +187,14 @@ TEST_F(BossTest, AnExplosionShowsTenPicturesAndEndsAtTheThirtiethUpdate)
 
 TEST_F(BossTest, SpawnTakesTheFirstFreeSlotBelowTheLimitWithThreeDraws)
 {
-    seed_random(game_random, 77);
-    const int lane = next_random(game_random) % 3, speed = 1 + next_random(game_random) % 2, spin = 1 + next_random(game_random) % 3;
-    seed_random(game_random, 77);
+    seed_random(world.random, 77);
+    const int lane = next_random(world.random) % 3, speed = 1 + next_random(world.random) % 2, spin = 1 + next_random(world.random) % 3;
+    seed_random(world.random, 77);
     boss.spawn_interval = 33;
     place_foe(0, FoeState::Falling, 0, 0);
     place_foe(1, FoeState::Exploding, 0, 0);
     boss.foes[2].angle = 17;
-    spawn_foe();
+    spawn_foe(world);
     const Foe &f = boss.foes[2];
     EXPECT_EQ(f.state, FoeState::Falling);
     EXPECT_EQ(f.x, lane_x[lane]);
@@ -207,13 +207,13 @@ TEST_F(BossTest, SpawnTakesTheFirstFreeSlotBelowTheLimitWithThreeDraws)
     // All slots below the limit taken: the spawn is lost and draws nothing.
     place_foe(3, FoeState::Falling, 0, 0);
     boss.spawn_countdown = 0;
-    seed_random(game_random, 5);
-    const int next = next_random(game_random);
-    seed_random(game_random, 5);
-    spawn_foe();
+    seed_random(world.random, 5);
+    const int next = next_random(world.random);
+    seed_random(world.random, 5);
+    spawn_foe(world);
     EXPECT_EQ(boss.foes[4].state, FoeState::Empty);
     EXPECT_EQ(boss.spawn_countdown, 33);
-    EXPECT_EQ(next_random(game_random), next);
+    EXPECT_EQ(next_random(world.random), next);
 }
 
 struct ShotHitCase {
@@ -261,7 +261,7 @@ TEST_F(BossTest, ShotsExplodeOneFallingFoeEach)
             boss.shots[0] = HeroShot{1, c.shot_x, c.shot_y};
         boss.hero_draw_x = c.hero_x;
         boss.hero_draw_y = c.hero_y;
-        resolve_boss_hits();
+        resolve_boss_hits(world);
 
         const bool hit = c.exploding_slot >= 0;
         EXPECT_EQ(boss.shots[0].active, c.shot_active_after);
@@ -310,7 +310,7 @@ TEST_F(BossTest, AFoeTouchingTheHeroCostsALife)
         boss.shots[1] = HeroShot{1, 260, 200};
         clear_sound_events();
 
-        run_boss_frame();
+        run_boss_frame(world);
 
         EXPECT_EQ(game.lives, c.lives - 1);
         EXPECT_EQ(game.outcome, c.outcome);
@@ -350,7 +350,7 @@ TEST_F(BossTest, FoesAboveAFallingLimitStandStillUntilItRisesAgain)
     place_foe(6, FoeState::Falling, lane_x[0], 0);
     place_foe(7, FoeState::Falling, lane_x[0], 0);
     boss.frame = 1999;
-    run_boss_frame();  // frame 2000: the limit falls to 6
+    run_boss_frame(world);  // frame 2000: the limit falls to 6
     ASSERT_EQ(boss.slot_limit, 6);
     for (int i = 0; i < 6; i++)
         EXPECT_EQ(boss.foes[i].y, 1) << i;
@@ -359,13 +359,13 @@ TEST_F(BossTest, FoesAboveAFallingLimitStandStillUntilItRisesAgain)
 
     // A frozen foe is not tested: a shot flies through it.
     boss.shots[0] = HeroShot{1, 50, 34};
-    run_boss_frame();
+    run_boss_frame(world);
     EXPECT_EQ(boss.shots[0].active, 1);
     EXPECT_EQ(boss.foes[6].state, FoeState::Falling);
     EXPECT_EQ(game.score, 0);
 
     boss.frame = 2999;
-    run_boss_frame();  // frame 3000: the limit rises to 10
+    run_boss_frame(world);  // frame 3000: the limit rises to 10
     ASSERT_EQ(boss.slot_limit, 10);
     EXPECT_EQ(boss.foes[6].y, 1);
     EXPECT_EQ(boss.foes[7].y, 1);

@@ -27,21 +27,21 @@ protected:
     {
         reset_program_state();
         game.lives = lives;
-        setup_boss_stage();
+        setup_boss_stage(world);
     }
 
     static void run_frames(int n)
     {
         for (int i = 0; i < n; i++)
-            run_boss_frame();
+            run_boss_frame(world);
     }
 
     // Frames with every foe taken off the field first, so that none can reach the hero.
     static void run_frames_without_foes(int n)
     {
         for (int i = 0; i < n; i++) {
-            reset_foes();
-            run_boss_frame();
+            reset_foes(world);
+            run_boss_frame(world);
         }
     }
 

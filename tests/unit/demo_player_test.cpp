@@ -29,8 +29,8 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        clear_actor_table();
-        place_hero_standing();
+        clear_actor_table(world);
+        place_hero_standing(world);
         hero.energy = 65;
         game.lives = 3;
         game.score = 0;
@@ -74,13 +74,13 @@ protected:
     {
         int first_right = -1;
         for (int f = 0; f < frame_limit && !stage_empty(); f++) {
-            autoplay_street_keys();
+            autoplay_street_keys(world);
             if (first_right < 0 && key_down(KEY_RIGHT))
                 first_right = f;
-            read_hero_keys();
-            step_hero_action();
-            step_actors();
-            resolve_contacts();
+            read_hero_keys(world);
+            step_hero_action(world);
+            step_actors(world);
+            resolve_contacts(world);
         }
         return first_right;
     }
@@ -177,7 +177,7 @@ TEST_F(AutoplayStreetTest, ForeseesEveryKindWhereTheGameMovesIt)
         const SlimeSide *side = slime_side_of(ap.kind);
         const int32_t timer = side ? (actors.*side->slime).timer : 0;
         for (int steps = 1; steps <= 200; steps++) {
-            step_actors();
+            step_actors(world);
             const Actor &now = actors.slots[0];
             if (now.state != ActorState::Active)
                 break;

@@ -67,25 +67,15 @@ public:
 
 }  // namespace
 
+World world;
+
 void reset_program_state()
 {
-    std::memset(&game, 0, sizeof game);
-    std::memset(&hero, 0, sizeof hero);
-    std::memset(&actors, 0, sizeof actors);
-    std::memset(&boss, 0, sizeof boss);
-    std::memset(&menu, 0, sizeof menu);
-    std::memset(&backdrop, 0, sizeof backdrop);
-    std::memset(&hud, 0, sizeof hud);
-    std::memset(&banner, 0, sizeof banner);
-    std::memset(&high_scores, 0, sizeof high_scores);
-    std::memset(&name_entry, 0, sizeof name_entry);
-    key_latch = 0;
-    dismiss_flag = 0;
-    help_page = 0;
-    init_program_state();
+    world = World{};
+    init_program_state(world);
     clear_masks();
     load_masks(kMaskFiles);
-    seed_random(game_random, kGameSeed);
+    seed_random(world.random, kGameSeed);
     char err[256];
     parse_script(&test_script, "", "test", err, sizeof err);
     release_all_keys();

@@ -7,6 +7,25 @@
 #include <vector>
 
 #include "sound.h"
+#include "world.h"
+
+// The tests' game: a fresh World after every reset.
+extern World world;
+// Its records by the short names the tests use.
+inline GameState &game = world.game;
+inline HeroState &hero = world.hero;
+inline ActorTable &actors = world.actors;
+inline BossState &boss = world.boss;
+inline HudState &hud = world.hud;
+inline BannerMessage &banner = world.banner;
+inline FlashStyle &flash_style = world.flash_style;
+inline MenuState &menu = world.menu;
+inline MenuBackdrop &backdrop = world.backdrop;
+inline NameEntryState &name_entry = world.name_entry;
+inline HighScoreTable &high_scores = world.high_scores;
+inline int32_t &help_page = world.help_page;
+inline int32_t &key_latch = world.key_latch;
+inline int32_t &dismiss_flag = world.dismiss_flag;
 
 // Puts every program-wide record back to its start-up state, releases every key, clears
 // the sound log and the scripted keys, and clears the back buffer.

@@ -5,9 +5,10 @@
 
 #include "assets.h"
 #include "fixture.h"
-#include "param_names.h"
 #include "hero.h"
 #include "highscores.h"
+#include "menu.h"
+#include "param_names.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_P(HelpPages, TurnAndLeave)
 {
     const HelpCase &c = GetParam();
     use_test_script(c.script);
-    show_help();
+    show_help(world);
     EXPECT_EQ(frames_since_reset(), c.frames);
     EXPECT_EQ(help_page, c.page);
     std::vector<int> got;
@@ -68,7 +69,7 @@ TEST_F(GameTest, EveryPageDrawsItsOwnText)
     for (int p = 0; p < 3; p++) {
         help_page = p;
         clear_to_color(assets.back_buffer, 0);
-        draw_help_page(p);
+        draw_help_page(world, p);
         pages[p] = create_bitmap(320, 240);
         blit(assets.back_buffer, pages[p], 0, 0, 0, 0, 320, 240);
     }

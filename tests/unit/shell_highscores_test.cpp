@@ -13,8 +13,9 @@
 
 #include "fixture.h"
 #include "full_disk.h"
-#include "param_names.h"
 #include "highscores.h"
+#include "menu.h"
+#include "param_names.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ TEST_F(HighScoreFile, UnterminatedNamesAreEndedInsideTheirField)
 
     // The screen draws every row with the names as they are now, and is left with Esc.
     use_test_script("3 tap ESC\n");
-    show_high_scores();
+    show_high_scores(world);
     EXPECT_EQ(frames_since_reset(), 3);
 }
 

@@ -15,7 +15,7 @@ namespace {
 void menu_frame()
 {
     clear_to_color(assets.back_buffer, 0);
-    step_title_menu();
+    step_title_menu(world);
     present_frame(menu.title_phase == TitlePhase::Menu ? Screen::Menu : Screen::Title);
 }
 
@@ -88,7 +88,7 @@ TEST_F(MenuTest, TitleIgnoresKeysUntilTheMenu)
 
 TEST_F(MenuTest, BackdropStaysWithinItsBoundsPlusOne)
 {
-    draw_menu_backdrop();
+    draw_menu_backdrop(world);
     EXPECT_EQ(backdrop.first.x, 11);
     EXPECT_EQ(backdrop.first.y, 11);
     EXPECT_EQ(backdrop.second.x, 9);
@@ -97,7 +97,7 @@ TEST_F(MenuTest, BackdropStaysWithinItsBoundsPlusOne)
     struct Range { int lo = 1 << 30, hi = -(1 << 30); void see(int v) { lo = v < lo ? v : lo; hi = v > hi ? v : hi; } };
     Range fx, fy, sx, sy;
     for (int i = 0; i < 3000; i++) {
-        draw_menu_backdrop();
+        draw_menu_backdrop(world);
         fx.see(backdrop.first.x);
         fy.see(backdrop.first.y);
         sx.see(backdrop.second.x);

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "fixture.h"
-#include "param_names.h"
 #include "hero.h"
 #include "highscores.h"
+#include "menu.h"
+#include "param_names.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_P(NameWheel, EntersTheName)
     use_test_script(wheel_script(c.moves).c_str());
     char name[64];
     std::memset(name, '?', sizeof name);
-    enter_name(name, 1234);
+    enter_name(world, name, 1234);
     EXPECT_STREQ(name, c.name);
     EXPECT_EQ(name_entry.wheel_text[name_entry.wheel_pos + 1], c.highlighted);
     EXPECT_GE(name_entry.wheel_pos, 10);
@@ -77,7 +78,7 @@ TEST_F(GameTest, FiveLettersEndInTheFrameOfTheFifth)
 {
     use_test_script(wheel_script("ssssss").c_str());
     char name[64];
-    enter_name(name, 0);
+    enter_name(world, name, 0);
     EXPECT_STREQ(name, "AAAAA");
     EXPECT_EQ(frames_since_reset(), 2 + 4 * 21);
 
@@ -99,12 +100,12 @@ TEST_F(GameTest, AScrollTakesFourteenFrames)
     // Down at frame 1 scrolls through frame 14; a select in its last frame is not read.
     use_test_script("1 tap DOWN\n14 tap ENTER\n16 tap ESC\n");
     char name[64];
-    enter_name(name, 0);
+    enter_name(world, name, 0);
     EXPECT_STREQ(name, "     ");
 
     reset_program_state();
     use_test_script("1 tap DOWN\n15 tap ENTER\n36 tap ESC\n");
-    enter_name(name, 0);
+    enter_name(world, name, 0);
     EXPECT_STREQ(name, "B    ");
 }
 
@@ -114,7 +115,7 @@ TEST_F(GameTest, NoKeyIsReadWhileThePunchRuns)
     // (a handler read during the punch would have freed the latch and taken it).
     use_test_script("2 tap ENTER\n21 tap ENTER\n23 tap ESC\n");
     char name[64];
-    enter_name(name, 0);
+    enter_name(world, name, 0);
     EXPECT_STREQ(name, "A    ");
     EXPECT_EQ(hero.pose, HeroPose::Stand);
 }
@@ -123,7 +124,7 @@ TEST_F(GameTest, ASelectKeyHeldAtTheStartDoesNothing)
 {
     use_test_script("1 down ENTER\n30 up ENTER\n31 tap ESC\n");
     char name[64];
-    enter_name(name, 0);
+    enter_name(world, name, 0);
     EXPECT_STREQ(name, "     ");
     EXPECT_EQ(frames_since_reset(), 31);
     for (const SoundEvent &e : sound_events())
@@ -135,7 +136,7 @@ TEST_F(GameTest, UpHeldWithEnterTakesThenScrolls)
     // Both at frame 2: A is taken, then the wheel moves to the space.
     use_test_script("2 tap UP\n2 tap ENTER\n40 tap ESC\n");
     char name[64];
-    enter_name(name, 0);
+    enter_name(world, name, 0);
     EXPECT_STREQ(name, "A    ");
     EXPECT_EQ(name_entry.wheel_text[name_entry.wheel_pos + 1], ' ');
 }

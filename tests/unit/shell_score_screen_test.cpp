@@ -10,6 +10,7 @@
 #include "game_state.h"
 #include "highscores.h"
 #include "hud.h"
+#include "menu.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(UnsignedScores, TheScoreTablePrintsScoresFrom2To31Up)
     high_scores.rows[1].score = static_cast<int32_t>(2147483648u);
     high_scores.rows[2].score = 42;
     use_test_script("3 tap ESC\n");
-    show_high_scores();
+    show_high_scores(world);
     EXPECT_GE(row_showing(assets.small_font, "4294967295", 225, Align::Right), 0);
     EXPECT_GE(row_showing(assets.small_font, "2147483648", 225, Align::Right), 0);
     EXPECT_LT(row_showing(assets.small_font, "-2147483648", 225, Align::Right), 0) << "signed";
@@ -76,7 +77,7 @@ TEST_F(UnsignedScores, TheGameOverScreenPrintsScoresFrom2To31Up)
         reset_program_state();
         game.score = static_cast<int32_t>(c.score);
         use_test_script("42 tap ESC\n");
-        show_game_over();
+        show_game_over(world);
         EXPECT_EQ(row_showing(assets.large_font, c.line, 160, Align::Centre), 100);
     }
 }

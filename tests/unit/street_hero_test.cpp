@@ -31,8 +31,8 @@ protected:
     // One street frame of the hero: keys, then the move.
     static void hero_frame()
     {
-        read_hero_keys();
-        step_hero_action();
+        read_hero_keys(world);
+        step_hero_action(world);
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(HeroKeys, EachKeyStartsItsMoveAndThePriorityDecides)
         SCOPED_TRACE(c.name);
         SetUp();
         hold(c.keys);
-        read_hero_keys();
+        read_hero_keys(world);
         EXPECT_EQ(hero.pose, c.pose);
         EXPECT_EQ(hero.action_countdown, c.countdown);
         auto s = sound_events();
@@ -96,7 +96,7 @@ TEST_F(HeroKeys, EscQuitsAndHidesEveryOtherKey)
 {
     hero.pose = HeroPose::PunchLeft;  // left from a move that has just ended
     hold({KEY_ESC, KEY_UP, KEY_LEFT, KEY_SPACE});
-    read_hero_keys();
+    read_hero_keys(world);
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
     EXPECT_EQ(hero.pose, HeroPose::PunchLeft);  // the pose is not reset on this path
     EXPECT_TRUE(sound_events().empty());
@@ -123,7 +123,7 @@ TEST_F(HeroKeys, NoKeyIsReadWhileAMoveRuns)
     hero.pose = HeroPose::PunchRight;
     hero.action_countdown = 5;
     hold({KEY_UP, KEY_ESC});
-    read_hero_keys();
+    read_hero_keys(world);
     EXPECT_EQ(hero.pose, HeroPose::PunchRight);
     EXPECT_EQ(key_latch, 0);
     EXPECT_EQ(game.outcome, GameOutcome::Running);
@@ -171,7 +171,7 @@ TEST_F(HeroKeys, SpaceNeedsMoreThanSixtyEnergy)
 {
     hero.energy = 60;
     hold({KEY_SPACE});
-    read_hero_keys();
+    read_hero_keys(world);
     auto s = sound_events();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].sample, SndRefusal);
@@ -183,7 +183,7 @@ TEST_F(HeroKeys, SpaceNeedsMoreThanSixtyEnergy)
     SetUp();
     hero.energy = 61;
     hold({KEY_SPACE});
-    read_hero_keys();
+    read_hero_keys(world);
     s = sound_events();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].sample, SndSpecial);
@@ -239,7 +239,7 @@ TEST_F(HeroKeys, JumpArcLastsFortyThreeFramesAndPeaksAtSeventyNine)
 TEST_F(HeroKeys, StandingPositionIsCentredOnTheGround)
 {
     hero.jump_offset = -30;
-    place_hero_standing();
+    place_hero_standing(world);
     const BITMAP *stand = assets.hero_frames[static_cast<int>(HeroPose::Stand)];
     EXPECT_EQ(hero.pose, HeroPose::Stand);
     EXPECT_EQ(hero.x, 160 - stand->w / 2);

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        reset_game();
+        reset_game(world);
         hero.energy = 65;
         flash_style = FlashStyle::Full;
     }
@@ -41,7 +41,7 @@ protected:
     {
         release_all_keys();
         set_key(KEY_SPACE, true);
-        read_hero_keys();
+        read_hero_keys(world);
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(Special, ClearsTheStreetAndPaysForEveryCountedActor)
     actors.spawn_queue[2] = 9;
     game.score = 50;
 
-    fire_special();
+    fire_special(world);
 
     EXPECT_EQ(game.score, 50 + 400);
     EXPECT_EQ(actors.slots[0].state, ActorState::Dying);
@@ -89,7 +89,7 @@ TEST_F(Special, ClearsTheStreetAndPaysForEveryCountedActor)
 
 TEST_F(Special, EmptyStreetStillCostsTheGaugeAndScoresNothing)
 {
-    fire_special();
+    fire_special(world);
     EXPECT_EQ(game.score, 0);
     EXPECT_EQ(hero.energy, 0);
     EXPECT_EQ(game.phase, StreetPhase::SpecialFlash);
@@ -97,13 +97,13 @@ TEST_F(Special, EmptyStreetStillCostsTheGaugeAndScoresNothing)
 
 TEST_F(Special, FourFlashesThenNormalWithASpawnPause)
 {
-    fire_special();
+    fire_special(world);
     const int yellow = makecol(255, 255, 0);
     std::vector<int> flash_calls;
     int normal_from = 0;
     for (int call = 1; call <= 60; call++) {
         clear_to_color(assets.back_buffer, 0);
-        draw_banner();
+        draw_banner(world);
         bool full = getpixel(assets.back_buffer, 0, 0) == yellow && getpixel(assets.back_buffer, 319, 239) == yellow &&
                     getpixel(assets.back_buffer, 160, 120) == yellow;
         if (full)
@@ -123,13 +123,13 @@ TEST_F(Special, FourFlashesThenNormalWithASpawnPause)
 TEST_F(Special, SoftFlashesWashTheSameFramesInTranslucentYellow)
 {
     flash_style = FlashStyle::Soft;
-    fire_special();
+    fire_special(world);
     const int blue = makecol(0, 0, 255), yellow = makecol(255, 255, 0);
     std::vector<int> washed;
     int normal_from = 0;
     for (int call = 1; call <= 60; call++) {
         clear_to_color(assets.back_buffer, blue);
-        draw_banner();
+        draw_banner(world);
         const int pixel = getpixel(assets.back_buffer, 160, 120);
         EXPECT_NE(pixel, yellow) << "call " << call << ": filled, not washed";
         if (pixel != blue) {
@@ -201,7 +201,7 @@ TEST_F(Special, SpecialAtTheEndOfTheFifthLevelPaysNoSlimeBonus)
     actors.right_slime = Slime{1, 250, 190, 0, gfx(GfxSlimeRight)};
     game.level_index = 4;
     game.level_frame = level_table[4].length;
-    advance_level();
+    advance_level(world);
     EXPECT_EQ(game.score, 0);
     EXPECT_EQ(game.phase, StreetPhase::SpecialFlash);
 }

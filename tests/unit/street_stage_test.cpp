@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        reset_game();
+        reset_game(world);
     }
     static std::vector<int> samples()
     {
@@ -62,7 +62,7 @@ TEST_F(Street, ResetStartsAFreshGameAtTheChosenLevel)
         hero.y = -200;
         hero.jump_offset = -50;  // the fifth level ended in mid-jump
 
-        reset_game();
+        reset_game(world);
 
         EXPECT_EQ(game.level_index, c.level);
         EXPECT_EQ(game.score, 0);
@@ -96,13 +96,13 @@ TEST_F(Street, EachLevelEndsOnTheFrameAfterItsLength)
         SetUp();
         game.level_index = c.level;
         for (int f = 1; f <= c.length; f++)
-            advance_level();
+            advance_level(world);
         EXPECT_EQ(game.level_index, c.level);
         EXPECT_EQ(game.level_frame, c.length);
         EXPECT_EQ(game.finale, 0);
         EXPECT_TRUE(samples().empty());
 
-        advance_level();
+        advance_level(world);
         EXPECT_EQ(game.level_frame, 0);
         if (c.level == 4) {
             // The last level ends in the finale (the next test says how).
@@ -139,7 +139,7 @@ TEST_F(Street, ALevelChangeDropsWhatWaitsInTheQueue)
     actors.spawn_queue[3] = 1;
     game.level_frame = 4000;
 
-    advance_level();
+    advance_level(world);
 
     EXPECT_EQ(actors.slots[0].state, ActorState::Free);
     EXPECT_EQ(actors.slots[1].state, ActorState::Free);
@@ -161,7 +161,7 @@ TEST_F(Street, TheFifthLevelEndsInTheSpecialAndTheFinale)
     game.level_frame = 4500;
     actors.slots[0].state = ActorState::Active;
     actors.live_count = 1;
-    advance_level();
+    advance_level(world);
     EXPECT_EQ(game.level_index, 4);
     EXPECT_EQ(game.finale, 1);
     EXPECT_EQ(game.finale_frame, 0);
@@ -174,11 +174,11 @@ TEST_F(Street, TheFifthLevelEndsInTheSpecialAndTheFinale)
 
 TEST_F(Street, FinaleShakesForAHundredFramesThenRises)
 {
-    seed_random(game_random, 10);
+    seed_random(world.random, 10);
     std::vector<int> shakes;
     for (int i = 0; i < 148; i++)
-        shakes.push_back(next_random(game_random) % 6 - 3);
-    seed_random(game_random, 10);
+        shakes.push_back(next_random(world.random) % 6 - 3);
+    seed_random(world.random, 10);
 
     game.level_index = 4;
     game.finale = 1;
@@ -186,7 +186,7 @@ TEST_F(Street, FinaleShakesForAHundredFramesThenRises)
     int x = x0;
     for (int step = 1; step <= 147; step++) {
         hero.pose = HeroPose::Stand;
-        step_finale();
+        step_finale(world);
         x += shakes[step - 1];
         ASSERT_EQ(hero.pose, HeroPose::Special);
         ASSERT_EQ(game.finale_frame, step);
@@ -199,7 +199,7 @@ TEST_F(Street, FinaleShakesForAHundredFramesThenRises)
 
     // The next step leaves the street: the boss stage runs at level index 5 and returns.
     use_test_script("2 tap ESC\n4 tap ESC\n6 tap ESC\n");
-    step_finale();
+    step_finale(world);
     EXPECT_GT(frames_since_reset(), 0);  // boss frames were shown
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
     EXPECT_EQ(game.level_index, 4);
@@ -235,7 +235,7 @@ TEST_F(Street, EscIsNotReadFromTheLastLevelsEndToTheBossStage)
     for (size_t f = 1; f < street_frames + 20; f += 2)
         script += std::to_string(f) + " tap ESC\n";
     use_test_script(script.c_str());
-    run_street_stage();
+    run_street_stage(world);
 
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
     EXPECT_EQ(game.level_index, 4);
@@ -271,7 +271,7 @@ TEST_F(Street, AJumpCutShortByTheLastLevelsEndLeavesTheHeroOnTheStreet)
     for (int f = 3; f < 600; f += 2)
         script += std::to_string(f) + " tap ESC\n";
     use_test_script(script.c_str());
-    run_street_stage();
+    run_street_stage(world);
 
     size_t end = 0;  // the first frame of the finale's special
     while (end < seen.size() && seen[end].finale == 0)
@@ -293,7 +293,7 @@ TEST_F(Street, AJumpCutShortByTheLastLevelsEndLeavesTheHeroOnTheStreet)
 TEST_F(Street, EscEndsTheGameAfterItsFrameIsShown)
 {
     use_test_script("1 tap ESC\n");
-    run_street_stage();
+    run_street_stage(world);
     EXPECT_EQ(frames_since_reset(), 1);
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
     EXPECT_EQ(game.level_frame, 1);
@@ -316,9 +316,9 @@ TEST_F(Street, AFrameDrawsTheLevelBackgroundAndTheHeroOnTop)
         SCOPED_TRACE(level);
         GameTest::SetUp();
         game.level_index = level;
-        reset_game();
+        reset_game(world);
         use_test_script("1 tap ESC\n");
-        run_street_stage();
+        run_street_stage(world);
         BITMAP *bb = assets.back_buffer;
         EXPECT_EQ(getpixel(bb, 5, 235), getpixel(gfx(GfxStreetFirst + level), 5, 235));
         EXPECT_EQ(getpixel(bb, 314, 120), getpixel(gfx(GfxStreetFirst + level), 314, 120));
@@ -335,8 +335,8 @@ TEST_F(Street, TheHeroLiesOverTheHudAndTheBannerOverTheHero)
     hero.jump_speed = 40;
     hero.jump_height = 80;
     hero.jump_phase = 60;  // 63 after this frame's step: the top of the arc
-    set_banner(StreetPhase::Message, "Special Charged!");
-    run_street_frame();
+    set_banner(world, StreetPhase::Message, "Special Charged!");
+    run_street_frame(world);
     ASSERT_EQ(hero.jump_offset, -79);
 
     BITMAP *bb = assets.back_buffer;
@@ -373,7 +373,7 @@ TEST_F(Street, LevelChangesInTheMiddleOfAGame)
     game.level_frame = 3990;
     const long base = frames_presented();
     use_test_script("20 tap ESC\n");
-    run_street_stage();
+    run_street_stage(world);
     EXPECT_EQ(frames_since_reset(), 20);
     EXPECT_EQ(game.level_index, 1);
     EXPECT_EQ(game.level_frame, 9);
@@ -400,7 +400,7 @@ TEST_F(GameEnd, QuitReturnsAtOnceEvenWithARecordScore)
 {
     game.outcome = GameOutcome::Quit;
     game.score = 100000;
-    end_game();
+    end_game(world);
     EXPECT_EQ(frames_since_reset(), 0);
     EXPECT_EQ(high_scores.rows[0].score, 0);
 }
@@ -409,7 +409,7 @@ TEST_F(GameEnd, LostWithoutAQualifyingScoreReturnsAtOnce)
 {
     game.outcome = GameOutcome::Lost;
     game.score = 0;
-    end_game();
+    end_game(world);
     EXPECT_EQ(frames_since_reset(), 0);
 }
 
@@ -420,7 +420,7 @@ TEST_F(GameEnd, LostWithAQualifyingScoreAsksForANameAndShowsTheTable)
     // Name entry: Enter takes the A under the highlight, Esc pads the name; then the
     // score screen is dismissed by a fresh Esc.
     use_test_script("3 tap ENTER\n30 tap ESC\n40 tap ESC\n");
-    end_game();
+    end_game(world);
     EXPECT_EQ(frames_since_reset(), 40);
     EXPECT_STREQ(high_scores.rows[0].name, "A    ");
     EXPECT_EQ(high_scores.rows[0].score, 5000);

@@ -1,0 +1,28 @@
+#include "key_table.h"
+
+bool press_once(World &w)
+{
+    const bool fresh = w.key_latch == 0;
+    w.key_latch = 1;
+    return fresh;
+}
+
+int read_key_table(World &w, const KeyAction *rows, int count)
+{
+    for (int i = 0; i < count; i++) {
+        const KeyAction &row = rows[i];
+        if (!group_down(row.keys))
+            continue;
+        if (!row.latched || press_once(w))
+            row.act(w);
+        return i;
+    }
+    w.key_latch = 0;
+    return -1;
+}
+
+namespace {
+const KeyAction dismiss_table[] = {{kDismissKeys, 1, [](World &w) { w.dismiss_flag = 1; }}};
+}
+
+void poll_dismiss_keys(World &w) { read_key_table(w, dismiss_table); }
