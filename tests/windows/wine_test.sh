@@ -164,15 +164,19 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 sleep 1
+# The frame on the screen was presented between these two.
+last_shown() { awk '$2 == "frame" { n = $1 } END { print n + 0 }' "$w/live.trace"; }
+before=$(last_shown)
 import -window root "$t/live.png" 2>/dev/null || fail "cannot grab the screen"
-shown=$(awk '$2 == "frame" { n = $1 } END { print n + 0 }' "$w/live.trace")
+shown=$(last_shown)
 [ -n "${ZIXA_WINE_SHOT:-}" ] && cp "$t/live.png" "$ZIXA_WINE_SHOT"
 eval "$(xdotool getwindowgeometry --shell "$win_id")"
 [ "$WIDTH"x"$HEIGHT" = 640x480 ] || fail "the window is ${WIDTH}x$HEIGHT, not 640x480"
 convert "$t/live.png" -crop "640x480+$X+$Y" +repage -sample 320x240 "$t/window.png"
 
 # The same frames drawn headless (no input either way): one of them is what the window shows.
-first=$((shown > 12 ? shown - 12 : 1))
+first=$((before > 2 ? before - 2 : 1))
+[ "$((shown - first))" -lt 60 ] || first=$((shown - 60))
 frames=$(seq -s, "$first" "$((shown + 2))")
 wexe frames --headless --frames "$((shown + 2))" --capture "$t/frames" --capture-at "$frames"
 [ "$rc" = 0 ] || fail "the headless capture of frames $frames: exit code $rc"
@@ -187,8 +191,11 @@ pass "live: the window ZIXA ($WIDTH x $HEIGHT) shows the menu frame for frame (f
 xdotool windowfocus "$win_id" 2>/dev/null
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }
 for _ in 1 2 3 4; do press Down; done
-sleep 0.3
-cursor=$(awk '$2 == "frame" { c = $13 } END { print c }' "$w/live.trace")
+for _ in $(seq 1 30); do
+  cursor=$(awk '$2 == "frame" { c = $13 } END { print c }' "$w/live.trace")
+  [ "$cursor" = cursor=5 ] && break
+  sleep 0.1
+done
 [ "$cursor" = cursor=5 ] || fail "after Down four times the menu's $cursor, not cursor=5"
 press Return
 for _ in $(seq 1 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
