@@ -12,6 +12,7 @@
 #include "demo.h"
 #include "boss.h"
 #include "data_files.h"
+#include "folders.h"
 #include "drawing.h"
 #include "game_state.h"
 #include "hero.h"
@@ -182,8 +183,11 @@ int set_program_dir(const char *argv0)
 
 char *file_name_part(char *path)
 {
-    char *slash = std::strrchr(path, '/');
-    return slash ? slash + 1 : path;
+    char *name = path;
+    for (char *c = path; *c; c++)
+        if (is_path_separator(*c))
+            name = c + 1;
+    return name;
 }
 
 char *join_program_path(char *buffer, const char *name)
