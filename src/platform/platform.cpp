@@ -359,7 +359,8 @@ int platform_start(const char *argv0)
     const PlatformOptions &o = platform_options;
 
     if (o.trace) {
-        trace_file = !std::strcmp(o.trace, "-") ? stdout : std::fopen(o.trace, "w");
+        // Binary: the same bytes on every system (no CR before each newline on Windows).
+        trace_file = !std::strcmp(o.trace, "-") ? binary_stdout() : std::fopen(o.trace, "wb");
         if (!trace_file) {
             platform_message("Cannot write the trace file %s: %s\n", o.trace, std::strerror(errno));
             return kExitUsage;
@@ -382,7 +383,7 @@ int platform_start(const char *argv0)
         return kExitFailure;
     }
     if (o.record) {
-        record_file = std::fopen(o.record, "w");
+        record_file = std::fopen(o.record, "wb");
         if (!record_file) {
             platform_message("Cannot write the record file %s: %s\n", o.record, std::strerror(errno));
             return kExitUsage;
