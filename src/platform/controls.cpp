@@ -1,5 +1,6 @@
 // Platform keys, pause, volume and the gamepad of a live game.
 #include "controls.h"
+#include "settings_file.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
@@ -56,10 +57,8 @@ int mute_sign_left;
 BITMAP *mute_picture;
 BITMAP *mute_label;
 
-// Voices held by the pause.
+// The voices the mute keeps track of.
 constexpr int kMaxHeldVoices = 256;
-int held_voices[kMaxHeldVoices];
-int held_count;
 
 // Scripted, recorded and autoplayed runs never pause: their frames must follow the input.
 bool may_pause()
@@ -72,26 +71,6 @@ bool keyboard_keys() { return !platform_options.headless && !platform_options.sc
 
 void on_switch_out() { paused_by_focus.store(1); }
 void on_switch_in() { paused_by_focus.store(0); }
-
-void hold_sounds()
-{
-    held_count = 0;
-    if (!sound_is_live() || !digi_driver)
-        return;
-    for (int v = 0; v < digi_driver->voices && held_count < kMaxHeldVoices; v++)
-        if (voice_check(v)) {
-            voice_stop(v);
-            held_voices[held_count++] = v;
-        }
-}
-
-void release_sounds()
-{
-    for (int i = 0; i < held_count; i++)
-        if (voice_check(held_voices[i]))
-            voice_start(held_voices[i]);
-    held_count = 0;
-}
 
 // The volume each voice had when the sound was muted, or was started with while muted
 // (-1: none). Allegro's global volume cannot be used for muting: at 0 it forgets every
@@ -164,8 +143,7 @@ void toggle_full_screen()
         std::exit(platform_finish(kExitFailure));
     }
     watch_focus();
-    set_config_int("zixa", "windowed", display_is_windowed());
-    flush_config_file();
+    keep_setting("zixa", "windowed", display_is_windowed() ? "1" : "0");
 }
 
 // P, M and Alt+Enter from the keyboard; true when the screen was set again.

@@ -15,3 +15,7 @@ bool close_is_requested();
 // again.
 bool sound_is_muted();
 void note_muted_voice(int voice, int vol);
+
+// The pause: stops the game's playing voices, and starts them again where they were.
+void hold_sounds();
+void release_sounds();

@@ -5,6 +5,38 @@
 #include "platform_internal.h"
 
 namespace {
+// The library's virtual voices. The game allocates its voices itself and does not release
+// them to the library: a released voice that is stopped counts as finished and is freed,
+// so a pause could not start it again. Finished voices are freed here instead.
+constexpr int kVoiceSlots = 256;
+bool owned[kVoiceSlots];
+bool held[kVoiceSlots];   // stopped by the pause, started again after it
+
+void free_finished_voices()
+{
+    for (int v = 0; v < kVoiceSlots; v++)
+        if (owned[v] && !held[v] && voice_get_position(v) < 0) {
+            deallocate_voice(v);
+            owned[v] = false;
+        }
+}
+
+// play_sample's settings, on a voice the game keeps.
+int start_voice(const SAMPLE *s, int vol, int pan, int freq, int loop)
+{
+    free_finished_voices();
+    const int v = allocate_voice(s);
+    if (v < 0 || v >= kVoiceSlots)
+        return v;
+    voice_set_volume(v, vol);
+    voice_set_pan(v, pan);
+    voice_set_frequency(v, s->freq * freq / 1000);
+    voice_set_playmode(v, loop ? PLAYMODE_LOOP : PLAYMODE_PLAY);
+    voice_start(v);
+    owned[v] = true;
+    return v;
+}
+
 DATAFILE *bank;
 void (*bank_loader)();
 SoundEvent log_ring[kSoundLogSize];
@@ -42,7 +74,7 @@ void play_sound(int n, int vol, int pan, int freq, int loop)
     if (sound_is_live()) {
         if (SAMPLE *s = sample_of(n)) {
             const bool muted = sound_is_muted();
-            const int voice = play_sample(s, muted ? 0 : vol, pan, freq, loop);
+            const int voice = start_voice(s, muted ? 0 : vol, pan, freq, loop);
             if (muted)
                 note_muted_voice(voice, vol);
         }
@@ -57,6 +89,24 @@ void stop_sound(int n)
         if (SAMPLE *s = sample_of(n))
             stop_sample(s);
     }
+}
+
+void hold_sounds()
+{
+    for (int v = 0; v < kVoiceSlots; v++)
+        if (owned[v] && !held[v] && voice_get_position(v) >= 0) {
+            voice_stop(v);
+            held[v] = true;
+        }
+}
+
+void release_sounds()
+{
+    for (int v = 0; v < kVoiceSlots; v++)
+        if (held[v]) {
+            voice_start(v);
+            held[v] = false;
+        }
 }
 
 int sound_event_count() { return log_count; }
