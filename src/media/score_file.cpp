@@ -9,8 +9,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "data_files.h"
 #include "folders.h"
-#include "program.h"
 
 namespace {
 
