@@ -139,22 +139,39 @@ bool folder_takes_new_files(const char *dir)
 #endif
 }
 
-const char *player_data_folder(char *buffer, size_t size)
+namespace {
+
+// The player's own folder of one kind: $XDG_VARIABLE/zixa/ (an absolute path), else
+// HOME/home_folder; on Windows %APPDATA%\zixa\ for every kind.
+const char *player_folder(char *buffer, size_t size, const char *xdg_variable, const char *home_folder)
 {
     buffer[0] = '\0';
 #ifdef _WIN32
+    (void)xdg_variable, (void)home_folder;
     const char *appdata = std::getenv("APPDATA");
     if (appdata && appdata[0])
         join3(buffer, size, appdata, "\\zixa\\", "");
 #else
-    const char *xdg = std::getenv("XDG_DATA_HOME");
+    const char *xdg = std::getenv(xdg_variable);
     const char *home = std::getenv("HOME");
     if (xdg && xdg[0] == '/')
         join3(buffer, size, xdg, "/zixa/", "");
     else if (home && home[0])
-        join3(buffer, size, home, "/.local/share/zixa/", "");
+        join3(buffer, size, home, home_folder, "");
 #endif
     return buffer;
+}
+
+}  // namespace
+
+const char *player_data_folder(char *buffer, size_t size)
+{
+    return player_folder(buffer, size, "XDG_DATA_HOME", "/.local/share/zixa/");
+}
+
+const char *player_config_folder(char *buffer, size_t size)
+{
+    return player_folder(buffer, size, "XDG_CONFIG_HOME", "/.config/zixa/");
 }
 
 std::FILE *binary_stdout()

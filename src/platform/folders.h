@@ -26,6 +26,9 @@ bool folder_takes_new_files(const char *dir);
 // $XDG_DATA_HOME/zixa/ (an absolute XDG_DATA_HOME), else ~/.local/share/zixa/; on Windows
 // %APPDATA%\zixa\. "" when none can be named or it does not fit.
 const char *player_data_folder(char *buffer, size_t size);
+// The same for the player's settings: $XDG_CONFIG_HOME/zixa/, else ~/.config/zixa/; on
+// Windows %APPDATA%\zixa\ as well.
+const char *player_config_folder(char *buffer, size_t size);
 
 // Standard output switched to binary mode (Windows adds no CR before each newline then).
 std::FILE *binary_stdout();

@@ -12,6 +12,7 @@
 #include "hero.h"
 #include "manifest.h"
 #include "masks.h"
+#include "settings_file.h"
 
 Assets assets;
 
@@ -112,11 +113,13 @@ int count_objects(const DATAFILE *d)
 
 int read_archive_password(const char *path, char *out, size_t outlen, char *err, size_t errlen)
 {
-    if (!exists(path)) {
-        std::snprintf(err, errlen, "Cannot find the settings file %s", path);
+    if (open_settings(path, nullptr, err, errlen) != 0)
         return -1;
-    }
-    set_config_file(path);
+    return take_archive_password(path, out, outlen, err, errlen);
+}
+
+int take_archive_password(const char *path, char *out, size_t outlen, char *err, size_t errlen)
+{
     const char *password = get_config_string("zixa", "archive_password", nullptr);
     if (!password || !*password) {
         std::snprintf(err, errlen, "The settings file %s has no archive_password in its [zixa] section", path);

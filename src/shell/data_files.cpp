@@ -119,3 +119,17 @@ const char *settings_file_path(char *buffer)
         return nullptr;
     return first_existing(buffer, first, kSettingsFile);
 }
+
+const char *player_settings_path(char *buffer)
+{
+    char beside[kPathBufferSize];
+    if (join_program_path(beside, kSettingsFile) && exists(beside) && folder_takes_new_files(program_dir)) {
+        std::memcpy(buffer, beside, std::strlen(beside) + 1);
+        return buffer;
+    }
+    char folder[kPathBufferSize];
+    player_config_folder(folder, sizeof folder);
+    if (!folder[0] || !join(buffer, folder, kSettingsFile))
+        buffer[0] = '\0';
+    return buffer;
+}
