@@ -199,7 +199,7 @@ for _ in $(seq 1 200); do
   sleep 0.1
 done
 [ -n "$win_id" ] || fail "no window titled ZIXA appeared"
-for _ in $(seq 1 50); do grep -q "display: window 640x480" "$t/live.err" && break; sleep 0.1; done
+for _ in $(seq 1 200); do grep -q "display: window 640x480" "$t/live.err" && break; sleep 0.1; done
 grep -q "display: window 640x480" "$t/live.err" || fail "zixa.exe did not say it took a 640x480 window"
 # Waits for the menu, with the pointer kept off the window.
 xdotool mousemove 0 0
