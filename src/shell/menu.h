@@ -15,6 +15,10 @@ void draw_menu_backdrop(World &w);
 void enter_name(World &w, char *name, int32_t score);
 void read_name_keys(World &w, char *name);
 
+// Saves the entry just entered into the table at once (merged with the table on disk, so a
+// game ended before QUIT keeps it); a failed save is tried again at QUIT.
+void keep_new_score(World &w, const HighScoreEntry &entry);
+
 // The high-score screen.
 void show_high_scores(World &w);
 

@@ -138,5 +138,6 @@ void end_game(World &w)
     enter_name(w, entry.name, entry.score);
     replace_lowest_score(&w.high_scores, entry);
     sort_high_scores(&w.high_scores);
+    keep_new_score(w, entry);
     show_high_scores(w);
 }
