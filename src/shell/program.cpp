@@ -151,7 +151,7 @@ int read_settings(Settings *s)
                          setting_source("zixa", "flashes"), flashes);
         return -1;
     }
-    if (read_key_settings(path, err, sizeof err) != 0) {
+    if (read_key_settings(err, sizeof err) != 0) {
         platform_message("%s\n", err);
         return -1;
     }
