@@ -3,6 +3,8 @@
 
 #include "world.h"
 
+struct FONT;
+
 // After a game the title timer starts again from here, past the logo's and the menu's
 // cues, so that the menu shows at once and neither sound plays again.
 constexpr int32_t kTitleTimerAfterGame = 200;
@@ -17,6 +19,10 @@ void read_name_keys(World &w, char *name);
 
 // The high-score screen.
 void show_high_scores(World &w);
+// A name from the table as the score screen shows it, in out (64 characters): every byte
+// the fonts have no picture for (control bytes, bytes past '~') as '?', cut to its longest
+// start at most max_width pixels wide in font f. The table keeps the name's own bytes.
+void shown_score_name(const char *name, FONT *f, int max_width, char *out);
 
 // Help pages.
 void show_help(World &w);
