@@ -104,3 +104,19 @@ fuzz: setup
 soak: sanitize-build
 	$(SANITIZE_ENV) $(SANITIZE_BUILD)/tests/soak $(CURDIR)/$(SANITIZE_BUILD)/zixa $(CURDIR)/$(SANITIZE_BUILD) \
 	    $(FRAMES) $(SOAK_WORKERS)
+
+# ---- Windows: zixa.exe cross-built with MinGW-w64, packed as a zip, tested under Wine ----
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev patch zip
+WINE_PACKAGES = wine wine64 unzip
+
+.PHONY: windows test-windows
+
+# The zip in $(WINDOWS_BUILD), with the data forged by the Linux build in $(BUILD).
+windows: build
+	@sh tools/setup.sh $(WINDOWS_PACKAGES)
+	sh tools/windows/build.sh $(BUILD) $(WINDOWS_BUILD) $(JOBS)
+
+test-windows: windows
+	@sh tools/setup.sh $(WINE_PACKAGES)
+	bash tests/windows/wine_test.sh $(BUILD) $(WINDOWS_BUILD)

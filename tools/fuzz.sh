@@ -8,12 +8,22 @@ build=$1
 seconds=$2
 seeds=$(dirname "$0")/../tests/fuzz/corpus
 status=0
-for target in fuzz_highscore_file fuzz_highscore_table fuzz_masks fuzz_script fuzz_command_line fuzz_manifest; do
+for target in fuzz_highscore_file fuzz_highscore_table fuzz_masks fuzz_script fuzz_command_line fuzz_manifest \
+    fuzz_archive; do
   work="$build/corpus/$target"
   mkdir -p "$work" "$build/artifacts"
   log="$build/$target.log"
-  if "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "$work" "$seeds/$target" >"$log" 2>&1; then
+  target_seeds="$seeds/$target"
+  extra=""
+  if [ "$target" = fuzz_archive ]; then
+    # The archives the build forged are the seeds; whole archives need room.
+    target_seeds="$build/seeds/$target"
+    mkdir -p "$target_seeds"
+    cp "$build/data/zixa.dat" "$build/data/snd.dat" "$target_seeds/"
+    extra="-max_len=4194304"
+  fi
+  if "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 $extra \
+      -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "$work" "$target_seeds" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "$target: ${runs:-?} runs in $seconds s, no crash, leak or hang"
   else

@@ -68,10 +68,18 @@ enum class Stage : int32_t { BeforeGame, InGame, AfterGame };
 Stage stage;
 const World *live;  // the game the demo player plays
 
+// GAME OVER and the score table wait this long (2 s) for a key before the player dismisses
+// them, as a person would stop to read them.
+constexpr long kLingerFrames = 200;
+Screen last_screen;
+long waited;   // frames the screen that ran last has waited for a key (its latch clear)
+
 void on_frame(long next_frame, Screen ran)
 {
     const World &w = *live;
     (void)next_frame;
+    waited = ran == last_screen ? waited + (w.key_latch == 0) : 0;
+    last_screen = ran;
     // START is the first item: Enter is held until the game has started.
     if (stage == Stage::BeforeGame && ran == Screen::GetReady && w.game.lives == kStartLives &&
         w.hero.energy == kStartEnergy)
@@ -106,8 +114,15 @@ void on_frame(long next_frame, Screen ran)
         else
             dismiss(w);
         break;
+    case Screen::GameOver:
+    case Screen::Scores:
+        if (waited < kLingerFrames)
+            hold_only(0);
+        else
+            dismiss(w);
+        break;
     default:
-        dismiss(w);  // get ready, game over, high scores, help, before the first frame
+        dismiss(w);  // get ready, help, before the first frame
         break;
     }
 }
@@ -124,6 +139,8 @@ void start_autoplay(const World &w)
 {
     live = &w;
     stage = Stage::BeforeGame;
+    last_screen = Screen::None;
+    waited = 0;
     forget_contacts();
     set_frame_hook(on_frame);
 }

@@ -1,5 +1,6 @@
 // Platform keys, pause, volume and the gamepad of a live game.
 #include "controls.h"
+#include "settings_file.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
@@ -142,8 +143,7 @@ void toggle_full_screen()
         std::exit(platform_finish(kExitFailure));
     }
     watch_focus();
-    set_config_int("zixa", "windowed", display_is_windowed());
-    flush_config_file();
+    keep_setting("zixa", "windowed", display_is_windowed() ? "1" : "0");
 }
 
 // P, M and Alt+Enter from the keyboard; true when the screen was set again.

@@ -1,22 +1,14 @@
 // The live display: mode choice, the scaled copy through a colour table, the window icon.
 #include "display.h"
-#include "data_files.h"
-#include "icon_files.h"
+#include "window_system.h"
 
 #include <allegro.h>
-#include <loadpng.h>
-#include <xalleg.h>
-#include <X11/Xatom.h>
 
 #include <pthread.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
-
-// Allegro's X11 driver: sends a rectangle of its screen buffer to the window.
-extern "C" void _xwin_update_screen(int x, int y, int w, int h);
 
 namespace {
 
@@ -78,7 +70,7 @@ struct DisplayState {
     int scale_cap;      // as asked for (0: none)
     int scale;          // n of the copy
     int x, y;           // where the picture's top left is on the screen
-    bool direct;        // X11: scaled straight into the screen's buffer, then sent at once
+    bool direct;        // scaled straight into the screen's buffer, then sent at once
     BITMAP *staging;    // otherwise: the scaled picture in the screen's depth, blitted
 };
 DisplayState display;
@@ -101,7 +93,7 @@ void show(BITMAP *picture)
     const int w = kGameScreenW * display.scale, h = kGameScreenH * display.scale;
     if (display.direct) {
         scaled_copy(picture, screen, display.x, display.y, display.scale);
-        _xwin_update_screen(display.x, display.y, w, h);
+        send_screen_area(display.x, display.y, w, h);
     } else {
         scaled_copy(picture, display.staging, 0, 0, display.scale);
         blit(display.staging, screen, 0, 0, display.x, display.y, w, h);
@@ -132,66 +124,6 @@ void start_presenter()
         pthread_detach(thread);
 }
 
-// The window icon as _NET_WM_ICON wants it: width, height, then ARGB pixels, per size.
-std::vector<unsigned long> icon_data;
-bool icon_loaded;
-
-void load_icon()
-{
-    icon_loaded = true;
-    const int depth = get_color_depth();
-    set_color_depth(32);
-    for (int size : kIconSizes) {
-        if (size > kLargestWindowIcon)
-            continue;
-        char file[64], name[80], path[kPathBufferSize];
-        icon_file_name(file, sizeof file, size);
-        std::snprintf(name, sizeof name, "%s/%s", kIconFolder, file);
-        data_file_path(path, name);
-        BITMAP *b = exists(path) ? load_png(path, nullptr) : nullptr;
-        if (!b)
-            continue;
-        if (bitmap_color_depth(b) == 32 && b->w == size && b->h == size) {
-            icon_data.push_back(static_cast<unsigned long>(size));
-            icon_data.push_back(static_cast<unsigned long>(size));
-            for (int y = 0; y < size; y++)
-                for (int x = 0; x < size; x++) {
-                    const int c = _getpixel32(b, x, y);
-                    icon_data.push_back(static_cast<unsigned long>(geta32(c)) << 24 |
-                                        static_cast<unsigned long>(getr32(c)) << 16 |
-                                        static_cast<unsigned long>(getg32(c)) << 8 |
-                                        static_cast<unsigned long>(getb32(c)));
-                }
-        }
-        destroy_bitmap(b);
-    }
-    set_color_depth(depth);
-}
-
-// Gives the window the game's icon (the X11 window manager reads _NET_WM_ICON).
-void apply_icon()
-{
-    if (!icon_loaded)
-        load_icon();
-    if (icon_data.empty())
-        return;
-    // The library's X thread changes _xwin: read it only under its lock.
-    XLOCK();
-    if (!_xwin.display) {
-        XUNLOCK();
-        return;
-    }
-    const Window w = _xwin.wm_window != None ? _xwin.wm_window : _xwin.window;
-    if (w != None) {
-        const Atom net_wm_icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);
-        XChangeProperty(_xwin.display, w, net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(icon_data.data()),
-                        static_cast<int>(icon_data.size()));
-        XFlush(_xwin.display);
-    }
-    XUNLOCK();
-}
-
 // The ways of opening the display, in the order they are tried.
 enum class ModeKind { DesktopFullScreen, SmallFullScreen, ScaledWindow, SmallWindow };
 struct ModeTry {
@@ -199,9 +131,9 @@ struct ModeTry {
     bool fullscreen;
     const char *name;
 };
-constexpr ModeTry kModeTries[] = {
+const ModeTry kModeTries[] = {
     {ModeKind::DesktopFullScreen, true, "full screen at the desktop size"},
-    {ModeKind::SmallFullScreen, true, "320x240 full screen"},
+    {ModeKind::SmallFullScreen, true, kSmallFullScreenName},
     {ModeKind::ScaledWindow, false, "window"},
     {ModeKind::SmallWindow, false, "320x240 window"},
 };
@@ -291,6 +223,9 @@ int set_display_mode(int windowed, int scale_cap)
             w = kGameScreenW * n, h = kGameScreenH * n;
             break;
         case ModeKind::SmallFullScreen:
+            n = kSmallFullScreenScale;
+            w = kGameScreenW * n, h = kGameScreenH * n;
+            break;
         case ModeKind::SmallWindow:
             n = 1;
             w = kGameScreenW, h = kGameScreenH;
@@ -319,8 +254,7 @@ int set_display_mode(int windowed, int scale_cap)
     display.scale = n;
     display.x = (SCREEN_W - kGameScreenW * n) / 2;
     display.y = (SCREEN_H - kGameScreenH * n) / 2;
-    display.direct = (gfx_driver->id == GFX_XWINDOWS || gfx_driver->id == GFX_XWINDOWS_FULLSCREEN) &&
-                     is_linear_bitmap(screen);
+    display.direct = screen_is_direct();
     if (display.staging)
         destroy_bitmap(display.staging);
     display.staging = display.direct ? nullptr
@@ -336,7 +270,7 @@ int set_display_mode(int windowed, int scale_cap)
     acquire_screen();
     clear_bitmap(screen);
     release_screen();
-    apply_icon();
+    give_window_icon();
     std::fprintf(stderr, "zixa: display: %s %dx%d %d-bit, picture at %dx (%dx%d)%s%s%s\n",
                  taken->fullscreen ? "full screen" : "window", SCREEN_W, SCREEN_H, bitmap_color_depth(screen), n,
                  kGameScreenW * n, kGameScreenH * n, failed[0] ? " (" : "", failed, failed[0] ? ")" : "");

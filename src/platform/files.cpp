@@ -7,10 +7,16 @@
 #include <cerrno>
 #include <cstring>
 
-#if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
 #include <sys/stat.h>
+#if defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
+#elif defined(_WIN32)
+// Windows: descriptors of the C library in binary mode; a file replaced by MoveFileEx.
+#include <io.h>
+#define NOGDI  // its BITMAP is not Allegro's
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #error "files.cpp: this system's side of the file helpers is not written yet"
 #endif
@@ -52,6 +58,13 @@ const char *file_error_text(int error)
 
 int open_regular_file(const char *path, long long max_bytes, long long *size)
 {
+#ifdef _WIN32
+    // Windows has no FIFOs or devices that an open could wait on in a folder.
+    int fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0)
+        return -1;
+    int why = unfit_for_reading(fd, max_bytes, size);
+#else
     // O_NONBLOCK lets a FIFO's open return at once; it is dropped again for a regular file.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -62,6 +75,7 @@ int open_regular_file(const char *path, long long max_bytes, long long *size)
         if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
             why = errno;
     }
+#endif
     if (why) {
         close(fd);
         return fail_with(why);
@@ -106,8 +120,14 @@ int create_new_file(const char *path, unsigned mode)
     // A stale file or link from an earlier run goes; a folder in the way stays and fails.
     if (unlink(path) != 0 && errno != ENOENT)
         return -1;
+#ifdef _WIN32
+    // _O_EXCL fails on any name that came back meanwhile; the mode bits have no meaning here.
+    (void)mode;
+    return _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+#else
     // O_EXCL fails on any name that came back meanwhile, a link among them.
     return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+#endif
 }
 
 std::FILE *fcreate_new_file(const char *path, unsigned mode)
@@ -131,23 +151,66 @@ PACKFILE *pack_create_new_file(const char *path, unsigned mode, const char *pack
 
 int replace_file(const char *from, const char *to)
 {
+#ifdef _WIN32
+    // rename() does not replace an existing file on Windows; the write-through move
+    // returns once the new name is on the disk.
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+#else
     return std::rename(from, to) == 0 ? 0 : errno;
+#endif
 }
 
 int flush_to_disk(const char *path)
 {
+#ifdef _WIN32
+    // A folder's entries cannot be flushed on their own: replace_file's write-through move
+    // has done that. A file's bytes are flushed through its handle.
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return ENOENT;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return 0;
+    HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return EACCES;
+    const int err = FlushFileBuffers(h) ? 0 : EIO;
+    CloseHandle(h);
+    return err;
+#else
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno;
     int err = fsync(fd) == 0 ? 0 : errno;
     close(fd);
     return err;
+#endif
 }
 
 int same_file(const char *a, const char *b)
 {
+#ifdef _WIN32
+    // The volume and the file index name a file, whatever the spelling of its path.
+    BY_HANDLE_FILE_INFORMATION info[2];
+    const char *paths[2] = {a, b};
+    for (int i = 0; i < 2; i++) {
+        HANDLE h = CreateFileA(paths[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return 0;
+        const BOOL ok = GetFileInformationByHandle(h, &info[i]);
+        CloseHandle(h);
+        if (!ok)
+            return 0;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+#else
     struct stat sa, sb;
     if (stat(a, &sa) != 0 || stat(b, &sb) != 0)
         return 0;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#endif
 }

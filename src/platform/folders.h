@@ -1,6 +1,34 @@
-// Making folders on the way to a file.
+// The program's folders: making folders on the way to a file, the program's own file, the
+// player's own folder, and the separators of a path. The system's side of each is here.
 #pragma once
+
+#include <cstddef>
+#include <cstdio>
 
 // Creates path and every missing folder above it with the given mode. Returns 0, or -1 with
 // errno telling why a part could not be made (a file in the way, no permission, ...).
 int make_folders(const char *path, unsigned mode);
+
+// Whether c separates the folders of a path: '/', and on Windows '\' too.
+bool is_path_separator(char c);
+
+// The path of the running program's own file (links resolved) in buffer, or nullptr.
+const char *own_program_file(char *buffer, size_t size);
+
+// The absolute form of path (links resolved where the system has them) in buffer, or nullptr
+// when it cannot be had or does not fit.
+const char *absolute_path(const char *path, char *buffer, size_t size);
+
+// Whether the folder dir ("" for the working folder) can take a new file.
+bool folder_takes_new_files(const char *dir);
+
+// The player's own folder for the game's data, with its trailing separator, in buffer:
+// $XDG_DATA_HOME/zixa/ (an absolute XDG_DATA_HOME), else ~/.local/share/zixa/; on Windows
+// %APPDATA%\zixa\. "" when none can be named or it does not fit.
+const char *player_data_folder(char *buffer, size_t size);
+// The same for the player's settings: $XDG_CONFIG_HOME/zixa/, else ~/.config/zixa/; on
+// Windows %APPDATA%\zixa\ as well.
+const char *player_config_folder(char *buffer, size_t size);
+
+// Standard output switched to binary mode (Windows adds no CR before each newline then).
+std::FILE *binary_stdout();

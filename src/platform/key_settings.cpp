@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "keys.h"
 #include "script.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int button_number(const char *text)
 // when it gave it, else why not.
 using TakeLine = const char *(*)(int game_key, const char *value, char *why, size_t whylen);
 
-int read_section(const char *section, TakeLine take, const char *where, char *err, size_t errlen)
+int read_section(const char *section, TakeLine take, char *err, size_t errlen)
 {
     const char **names = nullptr;
     const int n = list_config_entries(section, &names);
@@ -65,7 +66,8 @@ int read_section(const char *section, TakeLine take, const char *where, char *er
             refused = take(game_key, value, why, sizeof why);
         }
         if (refused) {
-            std::snprintf(err, errlen, "The [%s] line %s = %s in %s: %s", section, names[i], value, where, refused);
+            std::snprintf(err, errlen, "The [%s] line %s = %s in %s: %s", section, names[i], value,
+                          setting_source(section, names[i]), refused);
             rc = -1;
         }
     }
@@ -104,11 +106,11 @@ const char *take_button(int game_key, const char *value, char *why, size_t whyle
 
 }  // namespace
 
-int read_key_settings(const char *where, char *err, size_t errlen)
+int read_key_settings(char *err, size_t errlen)
 {
     reset_key_targets();
     reset_pad_buttons();
-    if (read_section("keys", take_key, where, err, errlen) != 0)
+    if (read_section("keys", take_key, err, errlen) != 0)
         return -1;
-    return read_section("gamepad", take_button, where, err, errlen);
+    return read_section("gamepad", take_button, err, errlen);
 }

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-// Reads both sections of the settings in use through Allegro's config routines, so every
-// settings file read counts. `where` names the settings for the message. Returns 0, or -1
-// with a message in err naming the line's key and value.
-int read_key_settings(const char *where, char *err, size_t errlen);
+// Reads both sections of the settings in use through Allegro's config routines, so the
+// player's file counts over the shipped one, line by line. Returns 0, or -1 with a message
+// in err naming the line's key, value and file.
+int read_key_settings(char *err, size_t errlen);

@@ -51,6 +51,9 @@ bool captures_frame(long n)
     return false;
 }
 
+// Allegro's volume per voice: each step halves every voice (its default is 1).
+constexpr int kMixVoiceScale = 2;
+
 // The longest --capture folder: its frame file names always fit capture()'s path.
 constexpr size_t kMaxCaptureDir = 1024;
 
@@ -356,7 +359,8 @@ int platform_start(const char *argv0)
     const PlatformOptions &o = platform_options;
 
     if (o.trace) {
-        trace_file = !std::strcmp(o.trace, "-") ? stdout : std::fopen(o.trace, "w");
+        // Binary: the same bytes on every system (no CR before each newline on Windows).
+        trace_file = !std::strcmp(o.trace, "-") ? binary_stdout() : std::fopen(o.trace, "wb");
         if (!trace_file) {
             platform_message("Cannot write the trace file %s: %s\n", o.trace, std::strerror(errno));
             return kExitUsage;
@@ -379,7 +383,7 @@ int platform_start(const char *argv0)
         return kExitFailure;
     }
     if (o.record) {
-        record_file = std::fopen(o.record, "w");
+        record_file = std::fopen(o.record, "wb");
         if (!record_file) {
             platform_message("Cannot write the record file %s: %s\n", o.record, std::strerror(errno));
             return kExitUsage;
@@ -452,6 +456,11 @@ int platform_start_sound(const char *config_path)
 {
     if (platform_options.headless)
         return 0;
+    // Headroom in the mixer: each voice at a quarter of full scale, so that four samples
+    // at full volume in one moment (the music, a double hit, the splat and an arrival)
+    // still sum below full scale instead of clipping. The game's own volumes stay as
+    // they are; the player's volume setting scales the whole mix.
+    set_volume_per_voice(kMixVoiceScale);
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, config_path) != 0)
         return -1;
     sound_live = digi_driver && digi_driver->id != DIGI_NONE;

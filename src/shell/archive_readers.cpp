@@ -18,6 +18,8 @@ void swap_words_if_big_endian(uint16_t *p, long n)
             p[i] = static_cast<uint16_t>((p[i] >> 8) | (p[i] << 8));
 }
 
+}  // namespace
+
 // A sample object: bits (negative: stereo), frequency, length, then the data.
 void *read_sample_block(PACKFILE *f, long)
 {
@@ -86,6 +88,8 @@ void *read_bitmap_block(PACKFILE *f, long)
     }
     return b;
 }
+
+namespace {
 
 // Allegro's own loaders, kept when ours are first registered.
 struct StockReaders {

@@ -8,3 +8,8 @@ void register_block_readers();
 
 // Puts Allegro's own readers back (the tests compare the two).
 void register_stock_readers();
+
+// The readers themselves, for an object's bytes already checked by the archive reader.
+struct PACKFILE;
+void *read_sample_block(PACKFILE *f, long size);
+void *read_bitmap_block(PACKFILE *f, long size);

@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data_files.h"
+#include "archive_file.h"
 #include "archive_readers.h"
+#include "data_files.h"
+#include "files.h"
 #include "drawing.h"
 #include "hero.h"
 #include "manifest.h"
 #include "masks.h"
+#include "settings_file.h"
 
 Assets assets;
 
@@ -60,14 +63,7 @@ void say_archive_missing(const char *path, char *err, size_t errlen)
                   path, installed_data_dir[0] ? installed_data_dir : "is unknown and");
 }
 
-void say_archive_unreadable(const char *path, char *err, size_t errlen)
-{
-    std::snprintf(err, errlen,
-                  "Cannot load the asset archive %s: it is damaged or locked with another password "
-                  "(see archive_password in zixa.cfg)", path);
-}
-
-DATAFILE *load_archive(const char *path, const char *password, char *err, size_t errlen)
+DATAFILE *load_archive(const char *path, const char *password, ArchiveKind kind, char *err, size_t errlen)
 {
     if (!exists(path)) {
         say_archive_missing(path, err, errlen);
@@ -75,12 +71,7 @@ DATAFILE *load_archive(const char *path, const char *password, char *err, size_t
     }
     if (check_archive_manifest(path, err, errlen) != 0)
         return nullptr;
-    packfile_password(password);
-    DATAFILE *d = load_datafile(path);
-    packfile_password(nullptr);
-    if (!d)
-        say_archive_unreadable(path, err, errlen);
-    return d;
+    return read_asset_archive(path, password, kind, err, errlen);
 }
 
 // An archive loaded later is checked now: it is there and opens with the password.
@@ -91,7 +82,7 @@ int check_archive_opens(const char *path, const char *password, char *err, size_
         return -1;
     }
     packfile_password(password);
-    PACKFILE *f = pack_fopen(path, F_READ_PACKED);
+    PACKFILE *f = pack_open_regular_file(path, kMaxArchiveFileBytes, F_READ_PACKED);
     packfile_password(nullptr);
     const bool ok = f && pack_mgetl(f) == DAT_MAGIC;
     if (f)
@@ -122,11 +113,13 @@ int count_objects(const DATAFILE *d)
 
 int read_archive_password(const char *path, char *out, size_t outlen, char *err, size_t errlen)
 {
-    if (!exists(path)) {
-        std::snprintf(err, errlen, "Cannot find the settings file %s", path);
+    if (open_settings(path, nullptr, err, errlen) != 0)
         return -1;
-    }
-    set_config_file(path);
+    return take_archive_password(path, out, outlen, err, errlen);
+}
+
+int take_archive_password(const char *path, char *out, size_t outlen, char *err, size_t errlen)
+{
     const char *password = get_config_string("zixa", "archive_password", nullptr);
     if (!password || !*password) {
         std::snprintf(err, errlen, "The settings file %s has no archive_password in its [zixa] section", path);
@@ -154,7 +147,7 @@ int load_first_frame_assets(const char *password, char *err, size_t errlen)
     }
     char path[kPathBufferSize];
     register_block_readers();
-    assets.graphics = load_archive(data_file_path(path, "zixa.dat"), password, err, errlen);
+    assets.graphics = load_archive(data_file_path(path, "zixa.dat"), password, ArchiveKind::graphics, err, errlen);
     if (!assets.graphics)
         return -1;
     if (check_archive_opens(data_file_path(sound_archive, "snd.dat"), password, err, errlen) != 0)
@@ -190,7 +183,7 @@ int load_remaining_assets(char *err, size_t errlen)
     if (remaining_loaded)
         return 0;
     remaining_loaded = true;
-    assets.sounds = load_archive(sound_archive, kept_password, err, errlen);
+    assets.sounds = load_archive(sound_archive, kept_password, ArchiveKind::sounds, err, errlen);
     std::memset(kept_password, 0, sizeof kept_password);
     if (!assets.sounds)
         return -1;

@@ -44,9 +44,11 @@ void draw_masked(BITMAP *dst, BITMAP *sprite, int x, int y);
 int count_objects(const DATAFILE *d);
 
 // Reads archive_password from the [zixa] section of the settings file at path into out
-// (outlen characters) and makes that file Allegro's config file. Returns 0, or -1 with a
-// message naming the file in err.
+// (outlen characters) and makes that file the settings (open_settings, nothing over it).
+// Returns 0, or -1 with a message naming the file in err.
 int read_archive_password(const char *path, char *out, size_t outlen, char *err, size_t errlen);
+// The same from the settings already open; path names them in a message.
+int take_archive_password(const char *path, char *out, size_t outlen, char *err, size_t errlen);
 
 // Unloads what load_assets loaded.
 void unload_assets();

@@ -3,12 +3,10 @@
 
 #include <allegro.h>
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
+#include "folders.h"
 #include "program.h"
 
 #ifndef ZIXA_DATA_FROM_BIN
@@ -28,16 +26,6 @@ const char *const kDataFromBin[] = {ZIXA_DATA_FROM_BIN "/", "../share/zixa/", ".
 
 // Whether the files of the installed folder were announced on standard error.
 bool installed_announced;
-
-// The path of the running program's own file (links resolved), or nullptr.
-const char *own_program_file(char *buffer, size_t size)
-{
-    ssize_t n = readlink("/proc/self/exe", buffer, size - 1);
-    if (n <= 0 || static_cast<size_t>(n) >= size - 1)
-        return nullptr;
-    buffer[n] = '\0';
-    return buffer;
-}
 
 bool join(char *buffer, const char *a, const char *b)
 {
@@ -80,8 +68,8 @@ int find_installed_data_dir(const char *program_folder, char *out)
         if (!join(joined, program_folder, from_bin))
             return -1;
         // Named without "bin/../" when the folder is there.
-        char resolved[PATH_MAX];
-        if (realpath(joined, resolved) && std::strlen(resolved) + 2 <= kPathBufferSize) {
+        char resolved[kPathBufferSize];
+        if (absolute_path(joined, resolved, sizeof resolved) && std::strlen(resolved) + 2 <= kPathBufferSize) {
             std::snprintf(out, kPathBufferSize, "%s/", resolved);
             return 0;
         }
@@ -96,7 +84,9 @@ int find_program_folders(const char *argv0)
 {
     char own[kPathBufferSize];
     const char *self = own_program_file(own, sizeof own);
-    const bool has_folder = argv0 && std::strchr(argv0, '/');
+    bool has_folder = false;
+    for (const char *c = argv0; c && *c; c++)
+        has_folder = has_folder || is_path_separator(*c);
     if (set_program_dir(has_folder || !self ? argv0 : self) != 0)
         return -1;
 
@@ -128,4 +118,18 @@ const char *settings_file_path(char *buffer)
     if (!join_program_path(first, kSettingsFile))
         return nullptr;
     return first_existing(buffer, first, kSettingsFile);
+}
+
+const char *player_settings_path(char *buffer)
+{
+    char beside[kPathBufferSize];
+    if (join_program_path(beside, kSettingsFile) && exists(beside) && folder_takes_new_files(program_dir)) {
+        std::memcpy(buffer, beside, std::strlen(beside) + 1);
+        return buffer;
+    }
+    char folder[kPathBufferSize];
+    player_config_folder(folder, sizeof folder);
+    if (!folder[0] || !join(buffer, folder, kSettingsFile))
+        buffer[0] = '\0';
+    return buffer;
 }

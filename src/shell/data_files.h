@@ -35,3 +35,9 @@ const char *data_file_path(char *buffer, const char *name);
 // The path of the settings file zixa.cfg: beside the executable, else in the installed
 // folder, else beside the executable. nullptr when the path does not fit.
 const char *settings_file_path(char *buffer);
+
+// The player's own settings file, read over the shipped one and written back: zixa.cfg
+// beside the executable when the player can write it there (a game run from its build or
+// its own folder), else $XDG_CONFIG_HOME/zixa/zixa.cfg (~/.config/zixa/zixa.cfg when unset);
+// "" when there is none.
+const char *player_settings_path(char *buffer);

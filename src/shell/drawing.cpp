@@ -47,8 +47,9 @@ constexpr uint16_t blend_sum(uint32_t colour, uint32_t pixel, uint32_t weight)
 using Pixels8 = uint16_t __attribute__((vector_size(16)));
 using Wide8 = uint32_t __attribute__((vector_size(32)));
 
-// Where the processor has them, eight 32-bit lanes in one register (the same sums).
-#if defined(__x86_64__) && defined(__GNUC__)
+// Where the processor has them, eight 32-bit lanes in one register (the same sums). The
+// clone is picked at load time by an ifunc, which only ELF systems have.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__ELF__)
 #define ZIXA_WIDE_LANES __attribute__((target_clones("avx2", "default")))
 #else
 #define ZIXA_WIDE_LANES

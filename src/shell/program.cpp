@@ -12,6 +12,7 @@
 #include "demo.h"
 #include "boss.h"
 #include "data_files.h"
+#include "folders.h"
 #include "drawing.h"
 #include "game_state.h"
 #include "hero.h"
@@ -22,6 +23,7 @@
 #include "menu.h"
 #include "platform.h"
 #include "score_file.h"
+#include "settings_file.h"
 #include "sound.h"
 
 char program_dir[kPathBufferSize];
@@ -117,8 +119,10 @@ int read_settings(Settings *s)
         platform_message("The program directory is too long for the settings path\n");
         return -1;
     }
+    char player[kPathBufferSize];
     char err[1024];
-    if (read_archive_password(path, s->archive_password, sizeof s->archive_password, err, sizeof err) != 0) {
+    if (open_settings(path, player_settings_path(player), err, sizeof err) != 0 ||
+        take_archive_password(path, s->archive_password, sizeof s->archive_password, err, sizeof err) != 0) {
         platform_message("%s\n", err);
         return -1;
     }
@@ -128,7 +132,8 @@ int read_settings(Settings *s)
         if (!text)
             continue;
         if (!read_setting_number(text, is.min, is.max, &(s->*is.field))) {
-            platform_message("The setting %s in %s must be %s, not '%s'\n", is.key, path, is.range, text);
+            platform_message("The setting %s in %s must be %s, not '%s'\n", is.key, setting_source("zixa", is.key),
+                             is.range, text);
             return -1;
         }
     }
@@ -139,10 +144,11 @@ int read_settings(Settings *s)
     } else if (std::strcmp(flashes, "soft") == 0) {
         s->flashes = FlashStyle::Soft;
     } else {
-        platform_message("The flashes setting in %s is \"%s\"; it must be full or soft\n", path, flashes);
+        platform_message("The flashes setting in %s is \"%s\"; it must be full or soft\n",
+                         setting_source("zixa", "flashes"), flashes);
         return -1;
     }
-    if (read_key_settings(path, err, sizeof err) != 0) {
+    if (read_key_settings(err, sizeof err) != 0) {
         platform_message("%s\n", err);
         return -1;
     }
@@ -177,8 +183,11 @@ int set_program_dir(const char *argv0)
 
 char *file_name_part(char *path)
 {
-    char *slash = std::strrchr(path, '/');
-    return slash ? slash + 1 : path;
+    char *name = path;
+    for (char *c = path; *c; c++)
+        if (is_path_separator(*c))
+            name = c + 1;
+    return name;
 }
 
 char *join_program_path(char *buffer, const char *name)

@@ -2,8 +2,6 @@
 #include "score_file.h"
 
 #include <allegro.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,8 +15,7 @@
 namespace {
 
 constexpr const char *kBesideFile = "data/zixa.hi";
-constexpr const char *kPlayerFile = "zixa/zixa.hi";
-constexpr const char *kHomeDataFolder = "/.local/share/";
+constexpr const char *kPlayerFile = "zixa.hi";
 // Folders made for the player's data are the player's alone.
 constexpr unsigned kPlayerFolderMode = 0700;
 
@@ -27,11 +24,8 @@ bool folder_writable(const char *path)
 {
     char dir[kPathBufferSize];
     std::snprintf(dir, sizeof dir, "%s", path);
-    char *name = file_name_part(dir);
-    if (name == dir)
-        return access(".", W_OK | X_OK) == 0;
-    *name = '\0';
-    return access(dir, W_OK | X_OK) == 0;
+    *file_name_part(dir) = '\0';
+    return folder_takes_new_files(dir);
 }
 
 // One save attempt through the table's writer; the reason is filled when it fails.
@@ -60,14 +54,9 @@ bool make_player_folder(const char *path, char *reason, size_t size)
 
 const char *player_score_path(char *buffer)
 {
-    buffer[0] = '\0';
-    const char *xdg = std::getenv("XDG_DATA_HOME");
-    const char *home = std::getenv("HOME");
-    int n = -1;
-    if (xdg && xdg[0] == '/')
-        n = std::snprintf(buffer, kPathBufferSize, "%s/%s", xdg, kPlayerFile);
-    else if (home && home[0])
-        n = std::snprintf(buffer, kPathBufferSize, "%s%s%s", home, kHomeDataFolder, kPlayerFile);
+    char folder[kPathBufferSize];
+    player_data_folder(folder, sizeof folder);
+    const int n = folder[0] ? std::snprintf(buffer, kPathBufferSize, "%s%s", folder, kPlayerFile) : -1;
     if (n < 0 || static_cast<size_t>(n) >= kPathBufferSize)
         buffer[0] = '\0';
     return buffer;

@@ -1,5 +1,6 @@
-// The forge's pictures as they show in play: aliens that stand out from every street, and
-// sprites whole inside their frames.
+// The forge's pictures as they show in play: aliens that stand out from every street, the
+// slimes from level 5's road, light text legible over the pictures behind it, and sprites
+// whole inside their frames.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -61,7 +62,70 @@ bool is_inside_colour(int32_t c) {
   return c != mask_pink() && 30 * getr32(c) + 59 * getg32(c) + 11 * getb32(c) > 48 * 100;
 }
 
+// Brightness as the eye weighs the channels (Rec. 601), 0..255.
+int luma(int32_t c) { return (299 * getr32(c) + 587 * getg32(c) + 114 * getb32(c)) / 1000; }
+
+// Green as the slimes are: green well over red, and not under blue.
+bool is_slime_green(int32_t c) { return getg32(c) > getr32(c) + 24 && getg32(c) >= getb32(c); }
+
+// Share of the pixels of [x0, x1) x [y0, y1) that are not transparent and pass `test`.
+template <typename Test>
+double share_of(const Picture &p, int x0, int y0, int x1, int y1, Test test) {
+  int n = 0, hits = 0;
+  for (int y = y0; y < y1; y++)
+    for (int x = x0; x < x1; x++) {
+      const int32_t c = get(p.b, x, y);
+      if (c == mask_pink()) continue;
+      n++;
+      hits += test(c) ? 1 : 0;
+    }
+  return n ? static_cast<double>(hits) / n : 0.0;
+}
+
 }  // namespace
+
+// The small font's light rows (white to light blue inside a dark rim) read over a ground
+// darker than their fill. The title picture stands at (93, 32) under the menu's level number
+// (left edge 214, top 132) and under the high-score table's best score and name (centred on
+// 160, tops 190 and 202); these boxes are those places in the picture's own pixels.
+TEST(ForgeArt, LightTextHasADarkerGroundOnTheTitlePicture) {
+  struct Place {
+    const char *what;
+    int x0, y0, x1, y1;
+    int max_luma;
+  };
+  const Place kPlaces[] = {
+      {"the menu's level number", 121, 100, 134, 110, 150},
+      {"the best score and its name", 43, 158, 91, 180, 200},
+  };
+  Picture title(GfxTitle);
+  for (const Place &place : kPlaces) {
+    const double light = share_of(title, place.x0, place.y0, place.x1, place.y1,
+                                  [&](int32_t c) { return luma(c) > place.max_luma; });
+    EXPECT_EQ(light, 0.0) << place.what << ": " << 100 * light << "% of the ground is lighter than "
+                          << place.max_luma;
+  }
+}
+
+// The backdrops bounce under every row of the high-score table: nearly all of each is dark.
+TEST(ForgeArt, TheBouncingBackdropsHaveNoLightPatches) {
+  for (int n : {GfxBackdropA, GfxBackdropB}) {
+    Picture p(n);
+    const double light = share_of(p, 0, 0, p.b->w, p.b->h, [](int32_t c) { return luma(c) > 150; });
+    EXPECT_LE(light, 0.01) << "backdrop " << n << ": " << 100 * light << "% light";
+  }
+}
+
+// The slimes stand on the bottom rows of the screen; on level 5 that ground is not green.
+TEST(ForgeArt, LevelFivesRoadIsNotAsGreenAsTheSlimes) {
+  for (int n : {GfxSlimeLeft, GfxSlimeRight}) {
+    Picture p(n);
+    EXPECT_GT(share_of(p, 0, 0, p.b->w, p.b->h, is_slime_green), 0.5) << "slime " << n;
+  }
+  Picture road(GfxStreetFirst + 4);
+  const double green = share_of(road, 0, 190, road.b->w, road.b->h, is_slime_green);
+  EXPECT_LE(green, 0.01) << 100 * green << "% of level 5's road is slime green";
+}
 
 TEST(ForgeArt, NoStreetBackgroundUsesTheAliensBodyColours) {
   const std::set<int32_t> body = alien_body_colours();

@@ -1,5 +1,6 @@
 // The forge's sounds as a listener hears them: nothing clips, the three hit sounds are as
-// loud as the kill splat that lands in the same moment, and the music sits under them.
+// loud as the kill splat that lands in the same moment, every other effect near it, and the
+// music sits under them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,7 +35,14 @@ Forged forge_sample(int n) {
 constexpr int kSplat = SndKill;
 constexpr int kHits[] = {SndPunch, SndKick, SndDoubleHit};
 constexpr int kMusic[] = {SndFinalMusic, SndBossMusic, SndAlarm, SndNameMusic, SndMenuMusic};
-constexpr double kHitTolerance = 3.0;  // dB
+constexpr double kHitTolerance = 3.0;     // dB
+constexpr double kEffectTolerance = 5.0;  // dB, every sample that is not music
+
+bool is_music(int n) {
+  for (int m : kMusic)
+    if (m == n) return true;
+  return false;
+}
 
 double loudness_of(int n) {
   const Forged f = forge_sample(n);
@@ -63,6 +71,14 @@ TEST(ForgeSounds, HitsAreAsLoudAsTheSplatAndTheMusicSitsUnderThem) {
     quietest_hit = std::min(quietest_hit, loud);
   }
   for (int m : kMusic) EXPECT_LT(loudness_of(m), quietest_hit) << "music " << m << " is over the hits";
+}
+
+TEST(ForgeSounds, EveryEffectIsWithinFiveDecibelsOfTheSplat) {
+  const double splat = loudness_of(kSplat);
+  for (int n = 0; n < SndCount; n++) {
+    if (is_music(n)) continue;
+    EXPECT_NEAR(loudness_of(n), splat, kEffectTolerance) << "sample " << n << " against the splat";
+  }
 }
 
 TEST(ForgeSounds, HitsHaveABrightAttackAndCharactersOfTheirOwn) {

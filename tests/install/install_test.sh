@@ -3,7 +3,8 @@
 # entry valid and its icon in every size, started from another folder by a user who cannot
 # write the installation. The demo's game puts its score into the player's
 # $XDG_DATA_HOME/zixa/zixa.hi (QUIT, exit 0), the next start shows that table on the score
-# screen, ~/.local/share stands in when XDG_DATA_HOME is unset, and a save that fails
+# screen, ~/.local/share stands in when XDG_DATA_HOME is unset, the player's own
+# $XDG_CONFIG_HOME/zixa/zixa.cfg is read over the shipped settings, and a save that fails
 # everywhere says so, ends with exit code 1 and leaves the old table whole.
 #
 #   install_test.sh CMAKE BUILD_DIR APP_ID ICON_SIZE...
@@ -77,7 +78,7 @@ play() {
   local env=()
   while [ "$1" != "--" ]; do env+=("$1"); shift; done
   shift
-  (cd "$elsewhere" && as_player env -u XDG_DATA_HOME HOME="$home" "${env[@]}" "$prefix/bin/zixa" --headless "$@")
+  (cd "$elsewhere" && as_player env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" "${env[@]}" "$prefix/bin/zixa" --headless "$@")
 }
 
 # 1. The demo's game qualifies; QUIT saves the table in the player's data folder.
@@ -120,6 +121,27 @@ chmod 644 "$quit_script"
   zixa --headless --script "$quit_script" --frames 400 2>"$t/quit.err") ||
   fail "QUIT through PATH without XDG_DATA_HOME failed: $(cat "$t/quit.err")"
 [ -s "$home/.local/share/zixa/zixa.hi" ] || fail "no table in ~/.local/share/zixa/zixa.hi"
+
+# 3b. The player's own settings, $XDG_CONFIG_HOME/zixa/zixa.cfg, are read over the shipped
+#     ones: a value of theirs wins (a bad one is refused naming their file), and a setting
+#     given twice there is refused by name.
+cfg=$home/xdg-config/zixa
+mkdir -p "$cfg"
+printf '# mine\n[zixa]\nflashes = blink\n' >"$cfg/zixa.cfg"
+[ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$home/xdg-config"
+play XDG_CONFIG_HOME="$home/xdg-config" -- --frames 5 2>"$t/cfg.err"
+code=$?
+[ "$code" -eq 1 ] || fail "a bad value in the player's settings ended with exit code $code, not 1"
+grep -q "flashes setting in $cfg/zixa.cfg is \"blink\"" "$t/cfg.err" ||
+  fail "the player's bad value is not named with their file: $(cat "$t/cfg.err")"
+printf '[zixa]\nvolume = 100\nvolume = 20\n' >"$cfg/zixa.cfg"
+play XDG_CONFIG_HOME="$home/xdg-config" -- --frames 5 2>"$t/cfg.err"
+code=$?
+[ "$code" -eq 1 ] || fail "a setting given twice ended with exit code $code, not 1"
+grep -q "The setting volume is given twice in the \[zixa\] section of $cfg/zixa.cfg (lines 2 and 3)" "$t/cfg.err" ||
+  fail "the setting given twice is not named: $(cat "$t/cfg.err")"
+printf '[zixa]\nflashes = soft\n' >"$cfg/zixa.cfg"
+play XDG_CONFIG_HOME="$home/xdg-config" -- --frames 5 2>"$t/cfg.err" || fail "good player's settings were refused: $(cat "$t/cfg.err")"
 
 # 4. A save that fails everywhere: the player's folder is read-only, the installation too.
 locked=$t/locked-data

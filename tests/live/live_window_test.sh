@@ -6,10 +6,12 @@
 # sound routed to a file is not silent, and Down four times then Enter (QUIT) ends it with
 # exit code 0 and a written high-score file. Closing the window acts as QUIT, and so do
 # SIGTERM, SIGINT and SIGHUP; a sound system that cannot start is reported and ends the
-# game with exit code 1.
+# game with exit code 1. The installed game keeps Alt+Enter in the player's own settings
+# file, and its next start opens a window.
 set -u
 game=$1
 close_window=$2
+cmake=$3
 build=$(pwd)
 for tool in Xvfb xdotool import convert compare identify xprop; do
   command -v "$tool" >/dev/null || { echo "live test needs $tool (make test installs it)"; exit 1; }
@@ -338,6 +340,44 @@ for sig in TERM INT HUP; do
   grep -q "ended by signal" "$t/game.err" || fail "SIG$sig: the game did not say why it ended"
   echo "SIG$sig: exit 0, table saved"
 done
+
+# --- The installed game (run from another folder) keeps Alt+Enter in the player's own
+# $XDG_CONFIG_HOME/zixa/zixa.cfg, the player's comment and other setting kept, the shipped
+# file untouched; the next start opens a window.
+prefix=$t/prefix
+"$cmake" --install "$build" --prefix "$prefix" >"$t/install.log" 2>&1 || fail "cmake --install failed: $(tail -3 "$t/install.log")"
+player=$t/player
+mkdir -p "$player/elsewhere" "$player/config/zixa"
+cp "$t/home/.asoundrc" "$player/"
+printf '# my own settings\n[zixa]\nvolume = 200\n' >"$player/config/zixa/zixa.cfg"
+cp "$prefix/share/zixa/zixa.cfg" "$t/shipped.cfg"
+start_installed() {
+  (cd "$player/elsewhere" && HOME="$player" XDG_CONFIG_HOME="$player/config" XDG_DATA_HOME="$player/data" \
+    exec "$prefix/bin/zixa" "$@" >"$t/game.out" 2>"$t/game.err") &
+  game_pid=$!
+}
+start_installed
+find_window
+wait_err "display: full screen 1920x1080" || fail "the installed game did not start full screen"
+sleep 4
+xdotool keydown alt; sleep 0.1; press Return; xdotool keyup alt; sleep 0.5
+wait_err "display: window" || fail "Alt+Enter did not give the installed game a window"
+find_window
+quit_from_menu
+wait_game "QUIT did not end the installed game"
+[ "$rc" -eq 0 ] || fail "exit code $rc after QUIT in the installed game"
+printf '# my own settings\n[zixa]\nvolume = 200\nwindowed = 1\n' >"$t/expected.cfg"
+cmp -s "$player/config/zixa/zixa.cfg" "$t/expected.cfg" ||
+  fail "the player's settings after Alt+Enter are not the file with windowed = 1 added: $(cat "$player/config/zixa/zixa.cfg")"
+cmp -s "$prefix/share/zixa/zixa.cfg" "$t/shipped.cfg" || fail "Alt+Enter changed the shipped settings"
+ls "$player/config/zixa" | grep -qvx zixa.cfg && fail "the write-back left files in $player/config/zixa"
+start_installed
+find_window
+wait_err "display: window" || fail "the next start of the installed game did not open a window"
+grep -q "display: full screen" "$t/game.err" && fail "the next start went full screen first"
+"$close_window" "$win" || fail "cannot send the close request"
+wait_game "closing the installed game's window did not end it"
+echo "installed game: Alt+Enter kept as windowed = 1 in the player's settings; the next start opens a window"
 
 # A sound system that cannot start (the ALSA driver asked for by name, its device missing):
 # the message box names it, exit code 1, and the high-score file is not touched.

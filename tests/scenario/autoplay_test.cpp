@@ -8,6 +8,16 @@
 
 namespace {
 
+// How many frames in a row from frame `from` on show the screen frame `from` shows.
+long frames_in_a_row(const GameRun &run, long from)
+{
+    const TraceRecord *first = run.frame(from);
+    long n = 0;
+    while (first && run.frame(from + n) && run.frame(from + n)->screen == first->screen)
+        n++;
+    return n;
+}
+
 // What the autoplayed run must show: the street from level 1, the boss stage reached and
 // played into its final wave, then game over, name entry, the high-score screen and QUIT.
 void expect_whole_run(const GameRun &run)
@@ -33,6 +43,9 @@ void expect_whole_run(const GameRun &run)
     ASSERT_NE(name, nullptr) << "no name entry after the game";
     const TraceRecord *scores = run.first_screen("scores", name->frame);
     ASSERT_NE(scores, nullptr);
+    // GAME OVER and the table stay up at least 2 s (200 frames) each, for a watcher to read.
+    EXPECT_GE(frames_in_a_row(run, over->frame), 200) << "GAME OVER";
+    EXPECT_GE(frames_in_a_row(run, scores->frame), 200) << "the score table";
     ASSERT_NE(run.first_screen("menu", scores->frame), nullptr);
 
     // The program ends from the menu by QUIT, which saves the table beside the executable.

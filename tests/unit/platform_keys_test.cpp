@@ -4,7 +4,10 @@
 
 #include <allegro.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "fixture.h"
 #include "key_settings.h"
 #include "keys.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -19,7 +23,8 @@ class KeySettings : public GameTest {
 protected:
     void TearDown() override
     {
-        set_config_data("", 0);
+        char err[256];
+        open_settings("zixa.cfg", nullptr, err, sizeof err);
         reset_key_targets();
         reset_pad_buttons();
         release_all_keys();
@@ -30,7 +35,7 @@ protected:
     {
         set_config_data(text, static_cast<int>(std::strlen(text)));
         char err[512] = "";
-        return read_key_settings("test.cfg", err, sizeof err) == 0 ? std::string() : std::string(err);
+        return read_key_settings(err, sizeof err) == 0 ? std::string() : std::string(err);
     }
 
     // The game keys down in the frame when the keyboard holds only `held`.
@@ -151,6 +156,30 @@ TEST_F(KeySettings, AButtonPressesTheGameKeyItWasGiven)
     }
 }
 
+// The player's file over the shipped one: its lines count with the shipped file's, a key
+// it gives again wins, and a bad line is named in the player's file.
+TEST_F(KeySettings, ThePlayersFileCountsOverTheShippedOne)
+{
+    char folder[] = "/tmp/zixa-keys-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string shipped = std::string(folder) + "/shipped.cfg", player = std::string(folder) + "/player.cfg";
+    std::ofstream(shipped) << "[zixa]\narchive_password = pw\n[keys]\nA = Q\nS = W\n[gamepad]\n";
+    std::ofstream(player) << "[keys]\nS = E\nUP = I\n";
+    char err[512] = "";
+    ASSERT_EQ(open_settings(shipped.c_str(), player.c_str(), err, sizeof err), 0) << err;
+    ASSERT_EQ(read_key_settings(err, sizeof err), 0) << err;
+    EXPECT_EQ(game_keys_for(KEY_Q), std::vector<int>{KEY_A});
+    EXPECT_EQ(game_keys_for(KEY_E), std::vector<int>{KEY_S});
+    EXPECT_EQ(game_keys_for(KEY_W), std::vector<int>{KEY_W});
+    EXPECT_EQ(game_keys_for(KEY_I), std::vector<int>{KEY_UP});
+
+    std::ofstream(player) << "[gamepad]\nSPACE = 40\n";
+    ASSERT_EQ(open_settings(shipped.c_str(), player.c_str(), err, sizeof err), 0) << err;
+    EXPECT_NE(read_key_settings(err, sizeof err), 0);
+    EXPECT_NE(std::string(err).find("The [gamepad] line SPACE = 40 in " + player + ":"), std::string::npos) << err;
+    std::filesystem::remove_all(folder);
+}
+
 struct BadLine {
     const char *settings;
     std::vector<const char *> says;   // what the message holds
@@ -159,7 +188,7 @@ struct BadLine {
 TEST_F(KeySettings, ABadLineIsRefusedByItsKeyAndValue)
 {
     const BadLine cases[] = {
-        {"[keys]\nKICK = Q\n", {"[keys] line KICK = Q", "test.cfg", "KICK is not one of the game's keys"}},
+        {"[keys]\nKICK = Q\n", {"[keys] line KICK = Q", "KICK is not one of the game's keys"}},
         {"[keys]\nA = QQ\n", {"[keys] line A = QQ", "'QQ' is not one of Allegro's key names"}},
         {"[keys]\nA =\n", {"[keys] line A = ", "'' is not one of Allegro's key names"}},
         {"[keys]\nLSHIFT = Q\n", {"LSHIFT is not one of the game's keys"}},

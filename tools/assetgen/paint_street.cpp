@@ -193,7 +193,7 @@ void draw_street(BITMAP *b, Lcg &g, const Scene &s, int32_t kind)
                 float u = (x - 160.0f) / depth * 6.0f;
                 float v = 400.0f / depth;
                 if (std::fabs(u - std::round(u)) < 0.06f * (depth / 40.0f) + 0.03f || std::fabs(v - std::round(v)) < 0.08f)
-                    c = mix(c, rgb(20, 30, 24), 0.45f);
+                    c = mix(c, rgb(30, 22, 18), 0.45f);
             }
             put(b, x, y, c);
         }
@@ -233,7 +233,8 @@ void draw_street(BITMAP *b, Lcg &g, const Scene &s, int32_t kind)
         float r = 1.5f + lcg_unit(g) * 2.5f;
         shade_ball(b, x, y, r, r * 0.7f, (i % 3) ? kConcrete : kBrick);
     }
-    // Scorch marks and a crater or slime pool on the road.
+    // Scorch marks on the road, or pools of alien goo in the suburb (not on the plaza,
+    // where the slimes would stand in green on green).
     for (int32_t i = 0; i < 3; ++i) {
         float cx = 40.0f + i * 120.0f + lcg_range(g, -20, 20), cy = h + 45.0f + lcg_range(g, -4, 10);
         for (int32_t y = static_cast<int32_t>(cy - 8); y <= static_cast<int32_t>(cy + 8); ++y)
@@ -241,7 +242,7 @@ void draw_street(BITMAP *b, Lcg &g, const Scene &s, int32_t kind)
                 float dx = (x - cx) / 26.0f, dy = (y - cy) / 7.0f;
                 float d = dx * dx + dy * dy;
                 if (d > 1.0f) continue;
-                if (kind == 4 || kind == 3)
+                if (kind == 3)
                     blend_put(b, x, y, d < 0.5f ? ramp_pick(kGoo, 0.5f - dy * 0.2f, x, y) : rgb(40, 70, 20), 0.75f);
                 else
                     blend_put(b, x, y, rgb(10, 8, 8), 0.55f * (1.0f - d));
@@ -532,7 +533,7 @@ void level_plaza(BITMAP *b)
     Lcg g = {5005};
     Scene s = {{{8, 26, 18}, {20, 60, 34}, {44, 110, 52}, {110, 180, 80}, {190, 240, 130}},
                rgb(110, 170, 90), rgb(26, 50, 34), rgb(30, 44, 40), rgb(34, 36, 44), rgb(170, 255, 120), 0.3f, 176,
-               rgb(30, 70, 40)};
+               rgb(120, 78, 46)};  // warm stone underfoot: the green slime stands out on it
     sky_gradient(b, 0, 176, s.sky, 5);
     // Mothership looming in the top corner.
     add_glow(b, 300, 20, 80, 40, 80, 20, 0.5f, false);

@@ -66,7 +66,8 @@ BITMAP *paint_backdrop(int32_t which)
             for (int32_t x = 20; x < 114; x += 9) {
                 if (!opaque(b, x, y - 3)) continue;
                 float r = lcg_unit(g);
-                int32_t c = r < 0.18f ? rgb(200, 160, 80) : (r < 0.3f ? rgb(6, 6, 12) : rgb(40, 48, 80));
+                // Lit windows a deep amber: light text reads over them as it passes.
+                int32_t c = r < 0.18f ? rgb(150, 96, 40) : (r < 0.3f ? rgb(6, 6, 12) : rgb(40, 48, 80));
                 rectfill(b, x, y, x + 4, y + 5, c);
             }
         Lcg gg = {31};
@@ -299,18 +300,32 @@ float axis_distance(int32_t x)
 
 void draw_ring(BITMAP *b)
 {
-    // A ring of energy behind him: a white-hot core fading to blue at both edges.
+    // A ring of energy behind him: a white-hot core fading to blue at both edges. It is an
+    // open swirl: on the right it thins and dies out above the middle, and the shoulder
+    // hides where it would come back, so the menu's level number beside it sits on black.
     const float cx = kFaceX, cy = 98.0f, r = 61.0f;
+    constexpr float kRingHeat = 0.5f;  // the hottest light of kEnergy the ring reaches
+    constexpr float kFadeFrom = -0.95f, kGone = -0.2f;  // angles from the right, radians (up < 0)
     for (int32_t y = 0; y < b->h; ++y)
         for (int32_t x = 0; x < b->w; ++x) {
             float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            float a = std::atan2(dy, dx);
+            float life = a <= kFadeFrom || a >= 1.2f ? 1.0f : std::clamp((kGone - a) / (kGone - kFadeFrom), 0.0f, 1.0f);
+            if (life <= 0.0f) continue;
+            float half = 3.6f * (0.45f + 0.55f * life);
             float d = std::fabs(std::sqrt(dx * dx + dy * dy) - r);
-            if (d > 3.6f) continue;
-            // Brighter on the upper left, where the light comes from.
-            float t = 1.0f - d / 3.6f * 0.8f - (dx + dy) * 0.0012f;
+            if (d > half) continue;
+            // Brighter on the upper left, where the light comes from; an electric blue
+            // rather than white-hot, so that light text stays legible across it.
+            float t = (1.0f - d / half * 0.8f - (dx + dy) * 0.0012f - (1.0f - life) * 0.6f) * kRingHeat;
             put(b, x, y, ramp_pick(kEnergy, t, x, y));
         }
 }
+
+// The gi in the ring's night light, a shade under white: the score table's light rows
+// are read over it.
+constexpr float kGiLight = -0.3f;
+constexpr float kFistLight = -0.35f;
 
 struct GiCtx {
     float cx;
@@ -324,7 +339,7 @@ int32_t gi_shade(int32_t x, int32_t y, const void *ctx)
     float ny = -std::clamp((158.0f - static_cast<float>(y)) / 30.0f, 0.0f, 0.8f);
     float nz = std::sqrt(std::max(0.05f, 1.0f - nx * nx - ny * ny));
     static const Ramp gi = inner_ramp(kGi);
-    return ramp_pick(gi, light_of_normal(nx, ny, nz) + 0.12f, x, y);
+    return ramp_pick(gi, light_of_normal(nx, ny, nz) + kGiLight, x, y);
 }
 
 int32_t chest_shade(int32_t x, int32_t y, const void *)
@@ -380,7 +395,7 @@ void draw_body(BITMAP *b)
         float lap[] = {kFaceX + s * 17.5f, 126, kFaceX + s * 27.0f, 128, kFaceX + s * 8.0f, 190,
                        kFaceX - s * 1.0f, 186};
         p = part_begin(b);
-        RampShade rs = {&gi, side < 0 ? 0.82f : 0.62f};
+        RampShade rs = {&gi, (side < 0 ? 0.82f : 0.62f) + kGiLight - 0.12f};
         fill_poly(p, lap, 4, ramp_flat, &rs);
         part_end(b, p, ramp_colour(kGi, 0));
         // A fold shadow along the lapel's outer edge.
@@ -616,9 +631,9 @@ void draw_fist(BITMAP *b)
 {
     const float ax = 21.0f;
     BITMAP *p = part_begin(b);
-    shade_capsule(p, ax + 1, 210, 16.5f, ax, 150, 14.5f, kGi);
+    shade_capsule(p, ax + 1, 210, 16.5f, ax, 150, 14.5f, kGi, kGiLight);
     part_end(b, p, ramp_colour(kGi, 0));
-    shade_ball(b, ax, 148, 13.0f, 4.5f, kGi, -0.5f);
+    shade_ball(b, ax, 148, 13.0f, 4.5f, kGi, -0.5f + kGiLight);
     p = part_begin(b);
     shade_capsule(p, ax, 148, 9.0f, ax, 108, 8.5f, kSkin);
     part_end(b, p, ramp_colour(kSkin, 0));
@@ -628,10 +643,11 @@ void draw_fist(BITMAP *b)
     for (int32_t y = 104; y <= 110; y += 3)
         for (int32_t x = static_cast<int32_t>(ax) - 9; x <= static_cast<int32_t>(ax) + 9; ++x)
             if (opaque(b, x, y) && get(b, x, y) != ramp_colour(kRed, 0)) put(b, x, y, ramp_colour(kRed, 1));
-    shade_ball(b, ax + 1, 93, 14.0f, 10.5f, kSkin);
+    // The fist in the same night light as the gi: no knuckle is lit to white.
+    shade_ball(b, ax + 1, 93, 14.0f, 10.5f, kSkin, kFistLight);
     static const float fingers[][2] = {{-10.5f, 76}, {-3.5f, 73}, {3.5f, 72}, {10.5f, 74}};
-    for (const auto &f : fingers) shade_capsule(b, ax + f[0], f[1], 4.2f, ax + f[0], 88, 4.2f, kSkin, 0.05f);
-    shade_capsule(b, ax + 13, 97, 5.0f, ax - 6, 88.5f, 4.4f, kSkin, 0.1f);
+    for (const auto &f : fingers) shade_capsule(b, ax + f[0], f[1], 4.2f, ax + f[0], 88, 4.2f, kSkin, 0.05f + kFistLight);
+    shade_capsule(b, ax + 13, 97, 5.0f, ax - 6, 88.5f, 4.4f, kSkin, 0.1f + kFistLight);
 }
 
 // Bolts of energy crackling off the fist.

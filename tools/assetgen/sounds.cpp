@@ -605,14 +605,13 @@ Buffer slime_spit() {  // bubbling rise, then the spit
   return b;
 }
 
-Buffer kick_sound() {  // heavier: a whoosh, then a deep boot thud with a dull crack
-  Buffer b = make_buffer(0.32);
-  hiss(b, 0, 0.07, 0.45, 0.05, 700, 2600, true, 1.2, 0.04);
-  const double hit = 0.06;
-  hiss(b, hit, 0.08, 3.2, 0.014, 1700, 1000, true, 1.1);
-  sweep(b, hit, 0.06, Wave::Square, 1300, 500, 0.45, 0.014, 0.0008, 3200);
-  sweep(b, hit, 0.26, Wave::Sine, 150, 48, 1.0, 0.075, 0.002);
-  sweep(b, hit, 0.12, Wave::Triangle, 300, 120, 0.35, 0.04, 0.002);
+Buffer kick_sound() {  // the boot lands at once: a dull crack on a deep thud, a brief swish under them
+  Buffer b = make_buffer(0.27);
+  hiss(b, 0, 0.08, 3.2, 0.014, 1700, 1000, true, 1.1);
+  sweep(b, 0, 0.06, Wave::Square, 1300, 500, 0.45, 0.014, 0.0008, 3200);
+  sweep(b, 0, 0.26, Wave::Sine, 150, 48, 1.0, 0.075, 0.002);
+  sweep(b, 0, 0.12, Wave::Triangle, 300, 120, 0.35, 0.04, 0.002);
+  hiss(b, 0, 0.05, 0.3, 0.015, 2600, 900, true, 1.2);
   return b;
 }
 
@@ -665,10 +664,10 @@ Buffer blip_up() {
   return b;
 }
 
-Buffer refusal() {  // low double buzz
-  Buffer b = make_buffer(0.32);
-  sweep(b, 0.0, 0.13, Wave::Square, 110, 104, 0.45, 1.0, 0.002, 900);
-  sweep(b, 0.17, 0.14, Wave::Square, 104, 98, 0.45, 1.0, 0.002, 900);
+Buffer refusal() {  // a light falling "uh-uh": two short nasal buzzes, the second lower
+  Buffer b = make_buffer(0.19);
+  sweep(b, 0.0, 0.075, Wave::Pulse25, 294, 288, 0.4, 0.05, 0.002, 2800);
+  sweep(b, 0.095, 0.09, Wave::Pulse25, 247, 240, 0.4, 0.05, 0.002, 2400);
   return b;
 }
 

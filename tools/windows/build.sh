@@ -1,0 +1,49 @@
+#!/bin/sh
+# make windows: the game cross-built for 64-bit Windows and packed as a zip.
+#   1. Allegro's and libpng's sources from Debian (fetch_sources.sh), checked;
+#   2. both built once as static Windows libraries into WINDOWS/deps (build_deps.sh);
+#   3. zixa.exe built in WINDOWS/game, with the icon made from the forge's icons; its
+#      installed data folder is data\ beside it, where the zip puts the data;
+#   4. WINDOWS/zixa-VERSION-win64.zip: zixa.exe, zixa.cfg, README.txt and data/, the
+#      archives, manifests and masks of the Linux build LINUX (forged there natively).
+# Usage: build.sh LINUX WINDOWS JOBS
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+linux=$(cd "$1" && pwd)
+mkdir -p "$2"
+win=$(cd "$2" && pwd)
+jobs=${3:-2}
+
+sh "$here/fetch_sources.sh" "$win/sources"
+sh "$here/build_deps.sh" "$win/sources" "$win/deps" "$jobs"
+
+# One .ico holding every size the forge painted, up to 256 (the largest an icon takes).
+icons=""
+for png in "$linux"/data/icons/zixa-*.png; do
+  size=${png##*/zixa-}
+  size=${size%.png}
+  [ "$size" -le 256 ] && icons="$icons $png"
+done
+# shellcheck disable=SC2086
+convert $icons "ICO:$win/zixa.ico.new" && mv "$win/zixa.ico.new" "$win/zixa.ico"
+
+cmake -S "$source_dir" -B "$win/game" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
+      -DZIXA_WINDOWS_DEPS="$win/deps/prefix" -DZIXA_WINDOWS_ICON="$win/zixa.ico" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_BINDIR=. -DZIXA_INSTALL_DATA_DIR=data
+cmake --build "$win/game" -j "$jobs"
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/game/CMakeCache.txt")
+name="zixa-$version-win64"
+stage="$win/stage/$name"
+rm -rf "$win/stage"
+mkdir -p "$stage/data"
+cp "$win/game/zixa.exe" "$win/game/zixa.cfg" "$stage/"
+cp "$source_dir/dist/windows/README.txt" "$stage/"
+for f in zixa.dat snd.dat zixa.dat.manifest snd.dat.manifest mask0 mask1 mask2 mask3 mask4 mask5 mask6 \
+         mask7 mask8 mask9; do
+  cp "$linux/data/$f" "$stage/data/"
+done
+rm -f "$win/$name.zip"
+(cd "$win/stage" && zip -q -r -X "$win/$name.zip" "$name")
+echo "make windows: $win/$name.zip"
