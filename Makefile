@@ -76,8 +76,9 @@ sanitize-build: setup
 test-sanitize: sanitize-build
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
-# ThreadSanitizer: the game and what the live tests need, then the live tests; any race
-# reported by any process they start (a file in TSAN_LOGS) fails the run.
+# ThreadSanitizer: the game and what the live tests need (the data, the manual page for the
+# installed game), then the live tests; any race reported by any process they start (a file
+# in TSAN_LOGS) fails the run.
 TSAN_BUILD ?= build-tsan
 TSAN_LOGS = $(CURDIR)/$(TSAN_BUILD)/tsan-reports
 TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:log_path=$(TSAN_LOGS)/race
@@ -87,7 +88,7 @@ TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:log_
 tsan-build: setup
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIXA_TSAN=ON \
 	      "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread"
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zixa close_window assets masks
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zixa close_window assets masks manual
 
 test-tsan: tsan-build
 	rm -rf $(TSAN_LOGS) && mkdir -p $(TSAN_LOGS)
