@@ -5,6 +5,7 @@
 #include "bench_setup.h"
 #include "boss.h"
 #include "counting_allocator.h"
+#include "frame_loop.h"
 #include "frame_scenes.h"
 #include "game_state.h"
 #include "hero.h"
@@ -26,7 +27,7 @@ void BM_BossFinalWaveFrame(benchmark::State &state)
         w.boss = saved_boss;
         w.hero = saved_hero;
         w.game = saved_game;
-        run_boss_frame(w);
+        run_frame(w);
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(heap_allocations() - allocations_before) / static_cast<double>(state.iterations());

@@ -73,4 +73,5 @@ inline void prepare_final_wave(World &w)
     for (int s = 0; s < kShotSlots; s++)
         w.boss.shots[s] = HeroShot{1, lane_x[1] + kShotDx, 40 + 40 * s};
     w.boss.fire_request = 0;
+    w.screen = Screen::Boss;
 }

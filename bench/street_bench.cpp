@@ -6,6 +6,7 @@
 #include "assets.h"
 #include "bench_setup.h"
 #include "counting_allocator.h"
+#include "frame_loop.h"
 #include "frame_scenes.h"
 #include "game_state.h"
 #include "hero.h"
@@ -24,13 +25,14 @@ void BM_StreetFrameFullTable(benchmark::State &state)
     w.game.phase = StreetPhase::Normal;
     w.game.finale = 0;
     w.game.finale_frame = 0;
+    w.screen = Screen::Street;
     const long allocations_before = heap_allocations();
     for (auto _ : state) {
         w.actors = full;
         w.hero = standing;
         w.hero.energy = 65;
         w.game.level_frame = 0;
-        run_street_frame(w);
+        run_frame(w);
     }
     const long allocations = heap_allocations() - allocations_before;
     state.counters["live"] = w.actors.live_count;
@@ -49,7 +51,7 @@ void BM_StreetHud(benchmark::State &state)
     World &w = bench_world();
     reset_game(w);
     for (auto _ : state)
-        draw_hud(w);
+        draw_hud(w, assets.back_buffer);
 }
 BENCHMARK(BM_StreetHud);
 

@@ -69,7 +69,9 @@ void clear_actor_table(World &w);
 // The slot becomes Free, and a slime's alien lets its slime go; live_count is the caller's.
 void free_actor(World &w, Actor &a);
 
+// Moves the actors and slimes one frame and places them in the frame's actor layer.
 void step_actors(World &w);
+void draw_actor_layer(const World &w, BITMAP *bb);
 
 // Each attacking pose's hit boxes, corners relative to the hero's x and y (without the
 // jump); each box reaches kHitBoxSize pixels right of and below its corner. By HeroPose.
@@ -94,6 +96,7 @@ constexpr int32_t kHurtCost = 25;          // energy an alien's touch takes
 constexpr int32_t kSlimeLetGo = 150;
 
 void resolve_contacts(World &w);
-void resolve_hit(World &w, int i);
+// Returns true when the contact cost the hero a life (a waiting screen follows).
+bool resolve_hit(World &w, int i);
 void kill_actor(World &w, int i);
-void hurt_hero(World &w, int i);
+bool hurt_hero(World &w, int i);

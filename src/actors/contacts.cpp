@@ -29,7 +29,6 @@ bool out_of_play(int32_t x, int32_t y) { return x < -50 || x > 370 || y < -50 ||
 namespace {
 
 constexpr int32_t kChargedAbove = 62;      // the special is announced above this
-constexpr int kChargedWashColour = 0xFF00; // strong yellow in 5-6-5
 
 // Frees an Active or Dying slot, with its slime let go.
 void remove_actor(World &w, int i)
@@ -47,9 +46,7 @@ void pick_up_heart(World &w, int i)
         play_sound(SndHeart, 255, 128, 1000, 0);
         if (w.hero.energy > kChargedAbove) {
             set_banner(w, StreetPhase::Message, "Special Charged!");
-            // The frame is already drawn: it is shown washed in yellow.
-            drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-            fill_rect(assets.back_buffer, 0, 0, 320, 240, kChargedWashColour);
+            w.street.washed = 1;  // the frame, drawn before, is shown washed in yellow
         }
     }
     w.actors.slots[i].state = ActorState::Free;
@@ -70,16 +67,17 @@ void resolve_contacts(World &w)
         }
         int mask = a.is_heart ? kHeartMask : kAlienMask;
         if (masks_overlap(hero_mask(w.hero.pose), w.hero.x, w.hero.y + w.hero.jump_offset, mask, a.x, a.y))
-            resolve_hit(w, i);
+            if (resolve_hit(w, i))
+                return;  // the hero has lost a life: the street stops here
     }
 }
 
-void resolve_hit(World &w, int i)
+bool resolve_hit(World &w, int i)
 {
     const Actor &a = w.actors.slots[i];
     if (a.is_heart) {
         pick_up_heart(w, i);
-        return;
+        return false;
     }
     const PoseHits &hits = pose_hits[static_cast<int>(w.hero.pose)];
     for (int b = 0; b < hits.count; b++) {
@@ -87,10 +85,10 @@ void resolve_hit(World &w, int i)
         if (box_overlaps_mask(kHitBoxSize, kHitBoxSize, w.hero.x + box.dx, w.hero.y + box.dy, kAlienMask, a.x, a.y)) {
             w.game.score += 100;
             kill_actor(w, i);
-            return;
+            return false;
         }
     }
-    hurt_hero(w, i);
+    return hurt_hero(w, i);
 }
 
 void kill_actor(World &w, int i)
@@ -102,22 +100,21 @@ void kill_actor(World &w, int i)
     play_sound(SndKill, 255, 128, 1000, 0);
 }
 
-void hurt_hero(World &w, int i)
+bool hurt_hero(World &w, int i)
 {
     w.hero.energy -= kHurtCost;
     if (w.hero.energy > 0) {
         remove_actor(w, i);
         play_sound(SndHurt, 255, 128, 1000, 0);
-        return;
+        return false;
     }
+    // The last of the energy: a life is lost. The waiting screen that follows clears the
+    // street and stands the hero up; the game is lost once the game-over screen has ended.
     w.hero.energy = 0;
-    clear_actor_table(w);
-    place_hero_standing(w);
     w.game.lives--;
-    if (w.game.lives == 0) {
-        show_game_over(w);
-        w.game.outcome = GameOutcome::Lost;
-    } else {
-        show_get_ready(w);
-    }
+    if (w.game.lives == 0)
+        show_game_over(w, WaitCause::StreetLife);
+    else
+        show_get_ready(w, WaitCause::StreetLife);
+    return true;
 }

@@ -1,4 +1,5 @@
-// Moving and drawing the actors and the two slime creatures, once per street frame.
+// Moving the actors and the two slime creatures, once per street frame, and where the
+// frame shows them.
 #include <allegro.h>
 
 #include <climits>
@@ -82,10 +83,16 @@ void animate_actor(Actor &a)
         a.sprite = a.sprite == gfx(GfxAlienWalkA) ? gfx(GfxAlienWalkB) : gfx(GfxAlienWalkA);
 }
 
+// Places a picture in the street frame's actor layer.
+void show(World &w, BITMAP *sprite, int32_t x, int32_t y)
+{
+    w.street.actors[w.street.actor_count++] = Placed{sprite, x, y};
+}
+
 // Four death frames of 7 frames each; then the slot is free again.
 void step_dying(World &w, Actor &a)
 {
-    draw_masked(assets.back_buffer, gfx(GfxDeathFirst + a.death_frame), a.x, a.y + a.dy);
+    show(w, gfx(GfxDeathFirst + a.death_frame), a.x, a.y + a.dy);
     if (++a.anim_timer <= 6)
         return;
     a.anim_timer = 0;
@@ -112,27 +119,34 @@ void retreat_slimes(World &w)
     }
 }
 
-void draw_slime(const Slime &s)
+void show_slime(World &w, const Slime &s)
 {
     if (s.present)
-        draw_masked(assets.back_buffer, s.sprite, s.x, s.y);
+        show(w, s.sprite, s.x, s.y);
 }
 
 }  // namespace
 
 void step_actors(World &w)
 {
+    w.street.actor_count = 0;
     for (Actor &a : w.actors.slots) {
         if (a.state == ActorState::Active) {
             move_actor(w, a);
             animate_actor(a);
-            draw_masked(assets.back_buffer, a.sprite, a.x, a.y + a.dy);
+            show(w, a.sprite, a.x, a.y + a.dy);
         } else if (a.state == ActorState::Dying) {
             step_dying(w, a);
         }
     }
     if (w.hero.pose == HeroPose::Special)
         retreat_slimes(w);
-    draw_slime(w.actors.left_slime);
-    draw_slime(w.actors.right_slime);
+    show_slime(w, w.actors.left_slime);
+    show_slime(w, w.actors.right_slime);
+}
+
+void draw_actor_layer(const World &w, BITMAP *bb)
+{
+    for (int i = 0; i < w.street.actor_count; i++)
+        draw_masked(bb, w.street.actors[i].sprite, w.street.actors[i].x, w.street.actors[i].y);
 }

@@ -1,4 +1,4 @@
-// The boss stage loop: set-up, the timeline, the keys, the hero's flight and the star field.
+// The boss stage: set-up, its frame, the timeline, the keys, the hero's flight and the star field.
 #include "boss.h"
 
 #include <allegro.h>
@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "assets.h"
+#include "drawing.h"
 #include "game_state.h"
 #include "hero.h"
 #include "hud.h"
@@ -112,42 +113,83 @@ void apply_boss_timeline(World &w)
             e.apply(w);
 }
 
-void run_boss_frame(World &w)
+void run_boss_frame(World &w, const Keys &keys)
 {
-    w.boss.frame += 1;
+    BossState &b = w.boss;
+    b.shows = 0;
+    if (b.entering) {
+        b.entering = 0;
+        setup_boss_stage(w);
+    } else if (b.resume) {
+        // Back from a waiting screen: the frame the hero was hit in ends here. After a
+        // life lost the field is emptied and the stage goes on where it was.
+        b.resume = 0;
+        if (w.game.lives > 0) {
+            reset_foes(w);
+            w.hero.x = lane_x[b.lane];
+            w.hero.y = kHeroStartY;
+            play_sound(b.music, 255, 128, 1000, 1);
+        }
+        step_hud(w);
+        step_banner(w);
+        b.shows = kShowsHud;
+        return;
+    }
+    if (w.game.outcome != GameOutcome::Running) {
+        // The stage is over: back in the street, which ends the game.
+        w.key_latch = 1;
+        stop_sound(SndAlarm);
+        stop_sound(b.music);
+        w.game.level_index -= 1;
+        end_game(w);
+        return;
+    }
+
+    b.frame += 1;
     apply_boss_timeline(w);
+    if (b.stage_phase == BossPhase::Descent)
+        b.boss_scroll += 1;
 
-    BITMAP *bb = assets.back_buffer;
-    // From the final wave on the buffer is not cleared: the image is drawn over the last frame.
-    if (w.boss.stage_phase <= BossPhase::Standoff)
-        clear_to_color(bb, 0);
-    if (w.boss.stage_phase == BossPhase::Descent)
-        w.boss.boss_scroll += 1;
-    if (w.boss.stage_phase >= BossPhase::Descent)
-        draw_masked(bb, gfx(GfxBoss), 0, w.boss.boss_scroll - kBossImageH);
-
-    read_boss_keys(w);
+    read_boss_keys(w, keys);
     step_stars(w);
     step_shots(w);
     step_foes(w);
     move_boss_hero(w);
-    resolve_boss_hits(w);
-    draw_hud(w);
-    draw_banner(w);
-    present_frame(Screen::Boss);
+    b.shows = kShowsField;
+    if (resolve_boss_hits(w))
+        return;
+    step_hud(w);
+    step_banner(w);
+    b.shows |= kShowsHud;
+}
+
+void draw_boss_frame(const World &w, BITMAP *bb)
+{
+    const BossState &b = w.boss;
+    if (b.shows & kShowsField) {
+        // From the final wave on the buffer is not cleared: the image is drawn over the last frame.
+        if (b.stage_phase <= BossPhase::Standoff)
+            clear_to_color(bb, 0);
+        if (b.stage_phase >= BossPhase::Descent)
+            draw_masked(bb, gfx(GfxBoss), 0, b.boss_scroll - kBossImageH);
+        draw_stars(w, bb);
+        draw_shots(w, bb);
+        draw_foes(w, bb);
+        draw_masked(bb, assets.hero_frames[static_cast<int>(HeroPose::BossStage)], b.hero_draw_x, b.hero_draw_y);
+    }
+    if (b.shows & kShowsHud) {
+        draw_hud(w, bb);
+        draw_banner(w, bb);
+    }
 }
 
 void run_boss_stage(World &w)
 {
-    setup_boss_stage(w);
-    while (w.game.outcome == GameOutcome::Running)
-        run_boss_frame(w);
-    w.key_latch = 1;
-    stop_sound(SndAlarm);
-    stop_sound(w.boss.music);
+    w.boss.entering = 1;
+    w.screen = Screen::Boss;
 }
 
-void read_boss_keys(World &w) { read_key_table(w, kBossKeys); }
+void read_boss_keys(World &w, const Keys &keys) { read_key_table(w, keys, kBossKeys); }
 
 void move_boss_hero(World &w)
 {
@@ -169,8 +211,13 @@ void move_boss_hero(World &w)
     // The hero shakes: x first, then y.
     w.boss.hero_draw_x = w.hero.x + kHeroDrawDx + next_random(w.random) % kHeroShake;
     w.boss.hero_draw_y = w.hero.y + next_random(w.random) % kHeroShake;
-    draw_masked(assets.back_buffer, assets.hero_frames[static_cast<int>(HeroPose::BossStage)], w.boss.hero_draw_x,
-                w.boss.hero_draw_y);
+}
+
+void draw_stars(const World &w, BITMAP *bb)
+{
+    for (const Star &s : w.boss.stars)
+        if (s.y < 240)
+            draw_masked(bb, s.sprite, s.x, s.y);
 }
 
 void seed_stars(World &w)
@@ -189,7 +236,5 @@ void step_stars(World &w)
         s.y += s.speed;
         if (w.boss.stage_phase == BossPhase::Waves && s.y > 240)
             s.y = 0;
-        if (s.y < 240)
-            draw_masked(assets.back_buffer, s.sprite, s.x, s.y);
     }
 }

@@ -33,20 +33,29 @@ constexpr KeyGroup kLaneRightKeys{{KEY_RIGHT, KEY_S}};
 
 extern const int32_t lane_x[kLanes];
 
+// The boss stage begins: its first frame sets it up.
 void run_boss_stage(World &w);
-// The stage's set-up, and one frame of it (run_boss_stage loops over these).
+// The stage's set-up: the hero in the middle lane, full energy, stars, the first wave.
 void setup_boss_stage(World &w);
-void run_boss_frame(World &w);
+// One frame of the stage (it sets the stage up on its first frame, ends the frame it was
+// hit in after a waiting screen, and once the game is over hands back to the street).
+void run_boss_frame(World &w, const Keys &keys);
+void draw_boss_frame(const World &w, BITMAP *bb);
 void apply_boss_timeline(World &w);
-void read_boss_keys(World &w);
+void read_boss_keys(World &w, const Keys &keys);
 void move_boss_hero(World &w);
 void seed_stars(World &w);
 void step_stars(World &w);
+// The field's layers as the frame's steps left them: stars, shots, foes.
+void draw_stars(const World &w, BITMAP *bb);
+void draw_shots(const World &w, BITMAP *bb);
+void draw_foes(const World &w, BITMAP *bb);
 
 void reset_foes(World &w);
 void step_foes(World &w);
 void spawn_foe(World &w);
 void step_shots(World &w);
 void fire_shot(World &w);
-void resolve_boss_hits(World &w);
+// Shots against foes, then foes against the hero; true when the hero lost a life.
+bool resolve_boss_hits(World &w);
 void resolve_shot(World &w, int s);

@@ -28,9 +28,10 @@ void fall_and_spin(Foe &f)
         f.angle = 0;
 }
 
-void draw_foe(BITMAP *sprite, const Foe &f)
+// Places a foe (or its explosion) in the frame's picture.
+void show_foe(World &w, BITMAP *sprite, const Foe &f)
 {
-    draw_rotated(assets.back_buffer, sprite, f.x, f.y, f.angle);
+    w.boss.shown_foes[w.boss.shown_foe_count++] = PlacedFoe{sprite, f.x, f.y, f.angle};
 }
 
 }  // namespace
@@ -64,6 +65,7 @@ void spawn_foe(World &w)
 
 void step_foes(World &w)
 {
+    w.boss.shown_foe_count = 0;
     if (w.boss.stage_phase != BossPhase::Standoff) {
         w.boss.spawn_countdown -= 1;
         if (w.boss.spawn_countdown < 0)
@@ -74,7 +76,7 @@ void step_foes(World &w)
         Foe &f = w.boss.foes[i];
         if (f.state == FoeState::Falling) {
             fall_and_spin(f);
-            draw_foe(f.sprite, f);
+            show_foe(w, f.sprite, f);
         }
         if (f.state == FoeState::Exploding) {
             f.blast_timer += 1;
@@ -87,7 +89,7 @@ void step_foes(World &w)
                 }
             }
             fall_and_spin(f);
-            draw_foe(gfx(GfxBlastFirst + f.blast_frame), f);
+            show_foe(w, gfx(GfxBlastFirst + f.blast_frame), f);
         }
     }
 }
@@ -123,13 +125,12 @@ void step_shots(World &w)
             play_sound(SndShot, 255, 64 + 64 * w.boss.lane, 1000, 0);
         }
     }
-    // Drawn in the translucent mode that the HUD sets every frame.
-    const int colour = makecol(200, 200, 0);
+    w.boss.shown_shot_count = 0;
     for (HeroShot &s : w.boss.shots) {
         if (!s.active)
             continue;
         s.y -= kShotSpeed;
-        fill_rect(assets.back_buffer, s.x, s.y, s.x + kShotW - 1, s.y + kShotH, colour);
+        w.boss.shown_shots[w.boss.shown_shot_count++] = s;
         if (s.y < kShotGoneAbove)
             s.active = 0;
     }
@@ -153,7 +154,7 @@ void resolve_shot(World &w, int s)
     }
 }
 
-void resolve_boss_hits(World &w)
+bool resolve_boss_hits(World &w)
 {
     // Shots first: a foe shot this frame can no longer touch the hero.
     for (int s = 0; s < kShotSlots; s++)
@@ -169,15 +170,30 @@ void resolve_boss_hits(World &w)
         w.game.lives -= 1;
         if (w.game.lives == 0) {
             w.game.outcome = GameOutcome::Lost;
-            show_game_over(w);
-            return;
+            show_game_over(w, WaitCause::BossLife);
+        } else {
+            stop_sound(w.boss.music);
+            show_get_ready(w, WaitCause::BossLife);
         }
-        // A life lost: the field is emptied and the stage goes on where it was.
-        stop_sound(w.boss.music);
-        show_get_ready(w);
-        reset_foes(w);
-        w.hero.x = lane_x[w.boss.lane];
-        w.hero.y = kHeroStartY;
-        play_sound(w.boss.music, 255, 128, 1000, 1);
+        return true;  // the frame ends after the waiting screen
+    }
+    return false;
+}
+
+void draw_shots(const World &w, BITMAP *bb)
+{
+    // Drawn in the translucent mode that the HUD sets every frame.
+    const int colour = makecol(200, 200, 0);
+    for (int i = 0; i < w.boss.shown_shot_count; i++) {
+        const HeroShot &s = w.boss.shown_shots[i];
+        fill_rect(bb, s.x, s.y, s.x + kShotW - 1, s.y + kShotH, colour);
+    }
+}
+
+void draw_foes(const World &w, BITMAP *bb)
+{
+    for (int i = 0; i < w.boss.shown_foe_count; i++) {
+        const PlacedFoe &f = w.boss.shown_foes[i];
+        draw_rotated(bb, f.sprite, f.x, f.y, f.angle);
     }
 }

@@ -189,6 +189,15 @@ int flush_to_disk(const char *path)
 #endif
 }
 
+int flush_descriptor(int fd)
+{
+#ifdef _WIN32
+    return _commit(fd) == 0 ? 0 : errno;
+#else
+    return fsync(fd) == 0 ? 0 : errno;
+#endif
+}
+
 int same_file(const char *a, const char *b)
 {
 #ifdef _WIN32

@@ -6,7 +6,7 @@
 #include <cstring>
 
 namespace {
-char frame_keys[KEY_MAX];
+Keys frame;                  // the frame's key states
 char set_keys[KEY_MAX];       // the states set with set_key
 bool from_keyboard = true;
 
@@ -62,20 +62,24 @@ bool same_letters(const char *a, const char *b)
 }
 }  // namespace
 
-bool key_down(int k) { return k > 0 && k < KEY_MAX && frame_keys[k] != 0; }
+bool key_down(int k) { return key_down(frame, k); }
+
+bool key_down(const Keys &keys, int k) { return k > 0 && k < KEY_MAX && keys.down[k] != 0; }
+
+const Keys &frame_keys() { return frame; }
 
 void set_key(int k, bool down)
 {
     if (k <= 0 || k >= KEY_MAX)
         return;
     set_keys[k] = down ? 1 : 0;
-    frame_keys[k] = down ? 1 : 0;
+    frame.down[k] = down ? 1 : 0;
 }
 
 void set_frame_key(int k, bool down)
 {
     if (k > 0 && k < KEY_MAX)
-        frame_keys[k] = down ? 1 : 0;
+        frame.down[k] = down ? 1 : 0;
 }
 
 void release_all_keys()
@@ -83,7 +87,7 @@ void release_all_keys()
     for (int k = 0; k < KEY_MAX; k++)
         key[k] = 0;
     std::memset(set_keys, 0, sizeof set_keys);
-    std::memset(frame_keys, 0, sizeof frame_keys);
+    std::memset(frame.down, 0, sizeof frame.down);
 }
 
 void take_keys_from_keyboard(bool on) { from_keyboard = on; }
@@ -91,12 +95,12 @@ void take_keys_from_keyboard(bool on) { from_keyboard = on; }
 void latch_frame_keys()
 {
     for (int k = 0; k < KEY_MAX; k++)
-        frame_keys[k] = set_keys[k];
+        frame.down[k] = set_keys[k];
     if (!from_keyboard)
         return;
     for (int k = 1; k < KEY_MAX; k++)
         if (key[k])
-            frame_keys[targets.key[k]] = 1;
+            frame.down[targets.key[k]] = 1;
 }
 
 void reset_key_targets() { targets = own_keys(); }
@@ -126,10 +130,10 @@ int allegro_key_code(const char *name)
     return 0;
 }
 
-bool group_down(const KeyGroup &g)
+bool group_down(const Keys &keys, const KeyGroup &g)
 {
     for (int k : g.keys)
-        if (key_down(k))
+        if (key_down(keys, k))
             return true;
     return false;
 }

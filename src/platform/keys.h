@@ -14,7 +14,14 @@
 constexpr int KEY_CTRL = KEY_LCONTROL;        // old index 102, the kick modifier
 constexpr int KEY_CTRL_OTHER = KEY_RCONTROL;  // old index 101
 
-// Is key k (a KEY_... constant) down in the frame being built?
+// The states of every key in one frame (1: down), as the game's ticks read them.
+struct Keys {
+    char down[KEY_MAX];
+};
+// Is key k (a KEY_... constant) down in these key states?
+bool key_down(const Keys &keys, int k);
+// The key states of the frame being built, and key k among them.
+const Keys &frame_keys();
 bool key_down(int k);
 
 // Sets game key k's state at once (for the frame's key states; a set key stays down until
@@ -83,4 +90,4 @@ constexpr KeyGroup kSelectKeys{{KEY_SPACE, KEY_ENTER, KEY_CTRL, KEY_CTRL_OTHER}}
 constexpr KeyGroup kDismissKeys{{KEY_ESC, KEY_ENTER, KEY_SPACE, KEY_CTRL, KEY_CTRL_OTHER}};
 
 // Is any key of the group down?
-bool group_down(const KeyGroup &g);
+bool group_down(const Keys &keys, const KeyGroup &g);

@@ -7,7 +7,6 @@
 #include "menu.h"
 #include "key_table.h"
 #include "keys.h"
-#include "platform.h"
 #include "sound.h"
 
 
@@ -62,10 +61,8 @@ int next_page(int p) { return p == kPages - 1 ? 0 : p + 1; }
 
 void turn_to(World &w, int page, int sound)
 {
-    w.help_page = page;
+    w.help.page = page;
     play_sound(sound, 255, 128, 1000, 0);
-    clear_to_color(assets.back_buffer, 0);
-    draw_help_page(w, w.help_page);
 }
 
 // Help's own leave keys: Ctrl does not leave it.
@@ -73,30 +70,48 @@ constexpr KeyGroup kLeaveKeys{{KEY_ESC, KEY_ENTER, KEY_SPACE}};
 
 const KeyAction help_keys[] = {
     {kLeaveKeys, 1, [](World &w) { w.dismiss_flag = 1; play_sound(SndConfirm, 255, 128, 1000, 0); }},
-    {{{KEY_LEFT}}, 1, [](World &w) { turn_to(w, previous_page(w.help_page), SndBlipDown); }},
-    {{{KEY_RIGHT}}, 1, [](World &w) { turn_to(w, next_page(w.help_page), SndBlipUp); }},
+    {{{KEY_LEFT}}, 1, [](World &w) { turn_to(w, previous_page(w.help.page), SndBlipDown); }},
+    {{{KEY_RIGHT}}, 1, [](World &w) { turn_to(w, next_page(w.help.page), SndBlipUp); }},
 };
 
 }  // namespace
 
 void show_help(World &w)
 {
-    w.help_page = 0;
-    clear_to_color(assets.back_buffer, 0);
-    draw_help_page(w, 0);
-    w.dismiss_flag = 0;
-    w.key_latch = 1;
-    while (!w.dismiss_flag) {
-        read_help_keys(w);
-        present_frame(Screen::Help);
-    }
+    w.help.entering = 1;
+    w.screen = Screen::Help;
 }
 
-void read_help_keys(World &w) { read_key_table(w, help_keys); }
-
-void draw_help_page(const World &w, int p)
+void step_help(World &w, const Keys &keys)
 {
-    BITMAP *bb = assets.back_buffer;
+    HelpState &h = w.help;
+    if (h.entering) {
+        h.entering = 0;
+        h.page = 0;
+        w.dismiss_flag = 0;
+        w.key_latch = 1;
+    }
+    h.shown = 0;
+    if (w.dismiss_flag) {
+        return_to_menu(w);
+        return;
+    }
+    h.shown = 1;
+    read_help_keys(w, keys);
+}
+
+void draw_help(const World &w, BITMAP *bb)
+{
+    if (!w.help.shown)
+        return;
+    clear_to_color(bb, 0);
+    draw_help_page(w, w.help.page, bb);
+}
+
+void read_help_keys(World &w, const Keys &keys) { read_key_table(w, keys, help_keys); }
+
+void draw_help_page(const World &w, int p, BITMAP *bb)
+{
     FONT *small = assets.small_font;
     const char *const *page = help_pages[p];
     textout_centre_ex(bb, assets.large_font, "HELP!", 160, 22, -1, -1);
@@ -105,5 +120,5 @@ void draw_help_page(const World &w, int p)
         text_printf_centre(bb, small, 160, 72 + 12 * i, -1, -1, "%s", page[i]);
     text_printf(bb, small, 0, 220, -1, -1, "<- %s", help_pages[previous_page(p)][0]);
     text_printf_right(bb, small, 320, 220, -1, -1, "%s ->", help_pages[next_page(p)][0]);
-    text_printf(bb, small, 150, 220, -1, -1, "p. %d", w.help_page + 1);
+    text_printf(bb, small, 150, 220, -1, -1, "p. %d", w.help.page + 1);
 }

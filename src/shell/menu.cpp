@@ -8,6 +8,7 @@
 #include "drawing.h"
 #include "game_state.h"
 #include "highscores.h"
+#include "hud.h"
 #include "key_table.h"
 #include "keys.h"
 #include "sound.h"
@@ -86,42 +87,46 @@ void bounce_picture(BackdropPicture *p, const BackdropBounds &b)
         p->dy = -p->dy;
 }
 
-void draw_whole_masked(BITMAP *src, int x, int y)
-{
-    draw_masked(assets.back_buffer, src, x, y);
-}
+void draw_whole_masked(BITMAP *bb, BITMAP *src, int x, int y) { draw_masked(bb, src, x, y); }
 
 void step_zoom(World &w)
 {
     // 0.1 is a double: the subtraction is done in double and stored back as float.
     w.menu.zoom = static_cast<float>(w.menu.zoom - 0.1);
-    int zw = static_cast<int>(w.menu.zoom * kSliceW);
-    int zh = static_cast<int>(w.menu.zoom * kSliceH);
-    masked_stretch_blit(gfx(GfxTitle), assets.back_buffer, kSliceX, 0, kSliceW, kSliceH,
-                        160 - zw / 2, 120 - zh / 2, zw, zh);
+    w.menu.zoom_shown = 1;
     if (w.menu.zoom < 1.0f)
         w.menu.title_phase = TitlePhase::Landed;
 }
 
-void draw_menu_items(World &w)
+void draw_zoom(const World &w, BITMAP *bb)
 {
-    BITMAP *bb = assets.back_buffer;
+    int zw = static_cast<int>(w.menu.zoom * kSliceW);
+    int zh = static_cast<int>(w.menu.zoom * kSliceH);
+    masked_stretch_blit(gfx(GfxTitle), bb, kSliceX, 0, kSliceW, kSliceH, 160 - zw / 2, 120 - zh / 2, zw, zh);
+}
+
+void draw_menu_items(const World &w, BITMAP *bb)
+{
     for (const MenuLine &line : menu_lines)
         textout_centre_ex(bb, assets.large_font, line.text, 160, line.y, -1, -1);
     text_printf(bb, assets.small_font, 214, menu_lines[1].y, -1, -1, "(%d)", w.game.level_index + 1);
 }
 
-// The help pages and the score table draw their own frames into the back buffer: the
-// menu frame that follows them starts again from a clear picture, as every frame does.
-void redraw_title_picture()
+// The menu's frame after its keys (and after help or the score screen): the backdrop
+// moves and the marker blinks.
+void end_menu_frame(World &w)
 {
-    clear_to_color(assets.back_buffer, 0);
-    draw_whole_masked(gfx(GfxTitle), kTitleX, kTitleY);
+    step_menu_backdrop(w);
+    w.menu.blink_counter += 1;
+    w.menu.marker_shown = w.menu.blink_counter > kMarkerShownAbove;
+    if (w.menu.marker_shown && w.menu.blink_counter > kBlinkWrapAbove)
+        w.menu.blink_counter = 0;
 }
 
-void step_menu(World &w)
+// Returns true when the menu hands over to help or the score screen.
+bool step_menu(World &w, const Keys &keys)
 {
-    read_menu_keys(w);
+    read_menu_keys(w, keys);
     if (w.menu.cursor < 1)
         w.menu.cursor = 1;
     if (w.menu.cursor > 5)
@@ -136,63 +141,114 @@ void step_menu(World &w)
     if (w.menu.request == RequestHelp) {
         w.menu.request = RequestNone;
         show_help(w);
-        redraw_title_picture();
+        return true;
     }
     if (w.menu.request == RequestScores) {
         w.menu.request = RequestNone;
-        show_high_scores(w);
-        redraw_title_picture();
+        show_high_scores(w, ScoresFrom::Menu);
+        return true;
     }
+    end_menu_frame(w);
+    return false;
+}
 
-    draw_menu_backdrop(w);
-
-    w.menu.blink_counter += 1;
-    if (w.menu.blink_counter > kMarkerShownAbove) {
-        int top = 111 + kItemSpacing * (w.menu.cursor - 1);
-        drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-        fill_rect(assets.back_buffer, 85, top, 101, top + 17, makecol(255, 255, 255));
-        if (w.menu.blink_counter > kBlinkWrapAbove)
-            w.menu.blink_counter = 0;
-    }
-
-    draw_menu_items(w);
+// The frame after a game: the title timer starts again past its cues, the menu music
+// plays; the picture the game left stays for this frame.
+void restart_after_game(World &w)
+{
+    w.menu.after_game = 0;
+    if (w.game.highest_level < w.game.level_index)
+        w.game.highest_level = w.game.level_index;
+    w.game.level_frame = kTitleTimerAfterGame;
+    w.menu.title_phase = TitlePhase::Menu;
+    play_sound(SndMenuMusic, 255, 128, 1000, 1);
 }
 
 }  // namespace
 
-void step_title_menu(World &w)
+void step_title_menu(World &w, const Keys &keys)
 {
-    if (w.menu.title_phase == TitlePhase::Zoom)
+    MenuState &m = w.menu;
+    m.shown = 0;
+    m.zoom_shown = 0;
+    m.marker_shown = 0;
+    if (m.after_game) {
+        restart_after_game(w);
+        return;
+    }
+    m.shown = 1;
+    if (m.resume) {
+        m.resume = 0;
+        end_menu_frame(w);
+        return;
+    }
+    if (m.title_phase == TitlePhase::Zoom)
         step_zoom(w);
-    if (w.menu.title_phase == TitlePhase::Zoom)
+    if (m.title_phase == TitlePhase::Zoom)
         return;
 
     w.game.level_frame += 1;
     if (w.game.level_frame == kLogoAt) {
-        w.menu.title_phase = TitlePhase::Logo;
+        m.title_phase = TitlePhase::Logo;
         stop_sound(SndTitleZoom);
         play_sound(SndSpecial, 255, 128, 1000, 0);
     }
     if (w.game.level_frame == kMenuAt) {
-        w.menu.title_phase = TitlePhase::Menu;
+        m.title_phase = TitlePhase::Menu;
         play_sound(SndMenuMusic, 255, 128, 1000, 1);
     }
-
-    draw_whole_masked(gfx(GfxTitle), kTitleX, kTitleY);
-    if (w.menu.title_phase == TitlePhase::Menu)
-        step_menu(w);
-    if (w.menu.title_phase == TitlePhase::Logo || w.menu.title_phase == TitlePhase::Menu)
-        draw_whole_masked(gfx(GfxLogo), kLogoX, kLogoY);
+    if (m.title_phase == TitlePhase::Menu && step_menu(w, keys)) {
+        m.shown = 0;  // help and the score screen draw their own pictures from this frame on
+        return;
+    }
+    if (m.request == RequestStart) {
+        m.request = RequestNone;
+        show_get_ready(w, WaitCause::NewGame);
+    }
 }
 
-void read_menu_keys(World &w) { read_key_table(w, menu_keys); }
+void draw_title_menu(const World &w, BITMAP *bb)
+{
+    const MenuState &m = w.menu;
+    if (!m.shown)
+        return;
+    clear_to_color(bb, 0);
+    if (m.zoom_shown)
+        draw_zoom(w, bb);
+    if (m.title_phase == TitlePhase::Zoom)
+        return;
+    draw_whole_masked(bb, gfx(GfxTitle), kTitleX, kTitleY);
+    if (m.title_phase == TitlePhase::Menu) {
+        draw_menu_backdrop(w, bb);
+        if (m.marker_shown) {
+            int top = 111 + kItemSpacing * (m.cursor - 1);
+            drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+            fill_rect(bb, 85, top, 101, top + 17, makecol(255, 255, 255));
+        }
+        draw_menu_items(w, bb);
+    }
+    if (m.title_phase == TitlePhase::Logo || m.title_phase == TitlePhase::Menu)
+        draw_whole_masked(bb, gfx(GfxLogo), kLogoX, kLogoY);
+}
 
-void draw_menu_backdrop(World &w)
+void return_to_menu(World &w)
+{
+    w.menu.resume = 1;
+    w.screen = Screen::Title;
+}
+
+void read_menu_keys(World &w, const Keys &keys) { read_key_table(w, keys, menu_keys); }
+
+void step_menu_backdrop(World &w)
 {
     move_picture(&w.backdrop.first);
     move_picture(&w.backdrop.second);
     bounce_picture(&w.backdrop.first, first_bounds);
     bounce_picture(&w.backdrop.second, second_bounds);
-    draw_whole_masked(gfx(GfxBackdropA), w.backdrop.first.x, w.backdrop.first.y);
-    draw_whole_masked(gfx(GfxBackdropB), w.backdrop.second.x, w.backdrop.second.y);
+}
+
+void draw_menu_backdrop(const World &w, BITMAP *bb)
+{
+    draw_whole_masked(bb, gfx(GfxBackdropA), w.backdrop.first.x, w.backdrop.first.y);
+    draw_whole_masked(bb, gfx(GfxBackdropB), w.backdrop.second.x, w.backdrop.second.y);
 }

@@ -1,24 +1,39 @@
 // The title screen and the main menu, help, the high-score screen and name entry.
 #pragma once
 
+#include "keys.h"
 #include "world.h"
+
+struct BITMAP;
 
 // After a game the title timer starts again from here, past the logo's and the menu's
 // cues, so that the menu shows at once and neither sound plays again.
 constexpr int32_t kTitleTimerAfterGame = 200;
 
-void step_title_menu(World &w);
-void read_menu_keys(World &w);
-void draw_menu_backdrop(World &w);
+// The title and the menu: one tick and one draw for both (the title's phases lead to the
+// menu). A START hands over to get ready, HELP and SCORES to their screens.
+void step_title_menu(World &w, const Keys &keys);
+void draw_title_menu(const World &w, BITMAP *bb);
+void read_menu_keys(World &w, const Keys &keys);
+// Back to the menu from help or the score screen: it ends the frame it left.
+void return_to_menu(World &w);
+// The two bouncing backdrop pictures (menu, score screen, name entry).
+void step_menu_backdrop(World &w);
+void draw_menu_backdrop(const World &w, BITMAP *bb);
 
-// Name entry into name (kNameLength characters and the terminator).
-void enter_name(World &w, char *name, int32_t score);
-void read_name_keys(World &w, char *name);
+// Name entry for the lost game's score (w.name_entry.entry), then the score screen.
+void step_name_entry(World &w, const Keys &keys);
+void draw_name_entry(const World &w, BITMAP *bb);
+void read_name_keys(World &w, const Keys &keys);
 
-// The high-score screen.
-void show_high_scores(World &w);
+// The high-score screen, until a dismiss key; then the menu.
+void show_high_scores(World &w, ScoresFrom from);
+void step_high_scores(World &w, const Keys &keys);
+void draw_high_scores(const World &w, BITMAP *bb);
 
 // Help pages.
 void show_help(World &w);
-void read_help_keys(World &w);
-void draw_help_page(const World &w, int page);
+void step_help(World &w, const Keys &keys);
+void draw_help(const World &w, BITMAP *bb);
+void read_help_keys(World &w, const Keys &keys);
+void draw_help_page(const World &w, int page, BITMAP *bb);

@@ -11,9 +11,7 @@
 #include "key_table.h"
 #include "keys.h"
 #include "menu.h"
-#include "platform.h"
 #include "sound.h"
-
 
 namespace {
 
@@ -65,28 +63,24 @@ void take_character(World &w, char *name, char c)
     }
 }
 
-void draw_name_frame(World &w, const char *name, int32_t scroll_offset)
-{
-    BITMAP *bb = assets.back_buffer;
-    clear_to_color(bb, 0);
-    draw_menu_backdrop(w);
-    BITMAP *h = assets.hero_frames[static_cast<int>(w.hero.pose)];
-    draw_masked(bb, h, 36, 5);
-    text_printf_centre(bb, assets.small_font, 101, 200, -1, -1, "%s", name);
-    for (int j = 0; j < kWheelRows; j++)
-        text_printf_centre(bb, assets.large_font, 190, kRowPitch * j - 36 + scroll_offset, -1, -1, "%c",
-                             w.name_entry.wheel_text[w.name_entry.wheel_pos - 3 + j]);
-}
+}  // namespace
 
-void draw_name_overlay(World &w)
+void draw_name_entry(const World &w, BITMAP *bb)
 {
-    BITMAP *bb = assets.back_buffer;
-    w.menu.blink_counter += 1;
-    if (w.menu.blink_counter > 15) {
+    const NameEntryState &n = w.name_entry;
+    if (!n.shown)
+        return;
+    clear_to_color(bb, 0);
+    draw_menu_backdrop(w, bb);
+    draw_masked(bb, assets.hero_frames[static_cast<int>(n.shown_pose)], 36, 5);
+    text_printf_centre(bb, assets.small_font, 101, 200, -1, -1, "%s", n.shown_name);
+    for (int j = 0; j < kWheelRows; j++)
+        text_printf_centre(bb, assets.large_font, 190, kRowPitch * j - 36 + n.shown_scroll_offset, -1, -1, "%c",
+                           n.wheel_text[n.shown_wheel_pos - 3 + j]);
+
+    if (n.marker_shown) {
         drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
         fill_rect(bb, 177, 75, 203, 102, makecol(155, 155, 155));
-        if (w.menu.blink_counter > 30)
-            w.menu.blink_counter = 0;
     }
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
     fill_rect(bb, 35, 0, 155, 43, makecol(100, 100, 100));
@@ -98,15 +92,14 @@ void draw_name_overlay(World &w)
             textout_ex(bb, assets.small_font, hint.text, 214, 78, -1, -1);
 }
 
-// The name being entered, for the key table's actions.
-char *entered_name;
+namespace {
 
 // Esc fills the rest of the name with spaces and ends it.
 void end_with_spaces(World &w)
 {
     for (int32_t i = w.name_entry.name_length; i < kMaxName; i++)
-        entered_name[i] = kSpace;
-    entered_name[kMaxName] = '\0';
+        w.name_entry.entry.name[i] = kSpace;
+    w.name_entry.entry.name[kMaxName] = '\0';
     w.name_entry.name_length = kMaxName;
 }
 
@@ -115,7 +108,7 @@ void punch_letter(World &w)
     play_sound(SndDoubleHit, 255, 128, 1000, 0);
     w.hero.pose = HeroPose::PunchRight;
     w.name_entry.pose_countdown = kPunchFrames;
-    take_character(w, entered_name, highlighted_letter(w));
+    take_character(w, w.name_entry.entry.name, highlighted_letter(w));
 }
 
 // Up and Down scroll the wheel apart from this table; then Esc or a select key decides.
@@ -124,61 +117,88 @@ const KeyAction name_keys[] = {
     {kSelectKeys, 1, punch_letter},
 };
 
-}  // namespace
 
-
-void enter_name(World &w, char *name, int32_t)
+// The entry's first frame: the wheel at the A, the hero standing, the name music.
+void set_up_name_entry(World &w)
 {
-    w.name_entry.scroll_dir = 0;
-    w.name_entry.pose_countdown = 0;
-    w.name_entry.wheel_pos = kStartPos;
-    w.name_entry.name_length = 0;
-    std::memcpy(w.name_entry.wheel_text, kWheelText, sizeof kWheelText);
+    NameEntryState &n = w.name_entry;
+    n.entering = 0;
+    n.scroll_dir = 0;
+    n.pose_countdown = 0;
+    n.wheel_pos = kStartPos;
+    n.name_length = 0;
+    std::memcpy(n.wheel_text, kWheelText, sizeof kWheelText);
     w.hero.pose = HeroPose::Stand;
-    name[0] = '\0';
+    n.entry.name[0] = '\0';
     play_sound(SndNameMusic, 255, 128, 1000, 1);
     w.key_latch = 1;
-
-    int32_t scroll_offset = 0;
-    int32_t scroll_step = 0;
-    while (w.name_entry.name_length < kMaxName) {
-        draw_name_frame(w, name, scroll_offset);
-
-        if (w.name_entry.scroll_dir == 0 && w.name_entry.pose_countdown == 0)
-            read_name_keys(w, name);
-        if (w.name_entry.pose_countdown > 0) {
-            w.name_entry.pose_countdown -= 1;
-            if (w.name_entry.pose_countdown == 0)
-                w.hero.pose = HeroPose::Stand;
-        }
-        if (w.name_entry.scroll_dir != 0) {
-            scroll_offset += 2 * w.name_entry.scroll_dir;
-            scroll_step += 2;
-            if (scroll_step == kRowPitch) {
-                w.name_entry.wheel_pos -= w.name_entry.scroll_dir;
-                scroll_step = 0;
-                w.name_entry.scroll_dir = 0;
-                scroll_offset = 0;
-            }
-        }
-        if (w.name_entry.wheel_pos <= 9)
-            w.name_entry.wheel_pos += kAlphabet;
-        if (w.name_entry.wheel_pos > 40)
-            w.name_entry.wheel_pos -= kAlphabet;
-
-        draw_name_overlay(w);
-        present_frame(Screen::Name);
-    }
-    name[kMaxName] = '\0';
-    stop_sound(SndNameMusic);
+    n.scroll_offset = 0;
+    n.scroll_step = 0;
 }
 
-void read_name_keys(World &w, char *name)
+// The name is complete: it takes the lowest row of the table, and the table is shown.
+void finish_name_entry(World &w)
 {
-    if (key_down(KEY_UP))
+    w.name_entry.entry.name[kMaxName] = '\0';
+    stop_sound(SndNameMusic);
+    replace_lowest_score(&w.high_scores, w.name_entry.entry);
+    sort_high_scores(&w.high_scores);
+    show_high_scores(w, ScoresFrom::GameEnd);
+}
+
+}  // namespace
+
+void step_name_entry(World &w, const Keys &keys)
+{
+    NameEntryState &n = w.name_entry;
+    if (n.entering)
+        set_up_name_entry(w);
+    n.shown = 0;
+    if (n.name_length >= kMaxName) {
+        finish_name_entry(w);
+        return;
+    }
+    // The frame shows the hero, the name and the wheel as they are before its keys.
+    n.shown = 1;
+    n.shown_pose = w.hero.pose;
+    std::memcpy(n.shown_name, n.entry.name, sizeof n.shown_name);
+    n.shown_wheel_pos = n.wheel_pos;
+    n.shown_scroll_offset = n.scroll_offset;
+    step_menu_backdrop(w);
+
+    if (n.scroll_dir == 0 && n.pose_countdown == 0)
+        read_name_keys(w, keys);
+    if (n.pose_countdown > 0) {
+        n.pose_countdown -= 1;
+        if (n.pose_countdown == 0)
+            w.hero.pose = HeroPose::Stand;
+    }
+    if (n.scroll_dir != 0) {
+        n.scroll_offset += 2 * n.scroll_dir;
+        n.scroll_step += 2;
+        if (n.scroll_step == kRowPitch) {
+            n.wheel_pos -= n.scroll_dir;
+            n.scroll_step = 0;
+            n.scroll_dir = 0;
+            n.scroll_offset = 0;
+        }
+    }
+    if (n.wheel_pos <= 9)
+        n.wheel_pos += kAlphabet;
+    if (n.wheel_pos > 40)
+        n.wheel_pos -= kAlphabet;
+
+    w.menu.blink_counter += 1;
+    n.marker_shown = w.menu.blink_counter > 15;
+    if (n.marker_shown && w.menu.blink_counter > 30)
+        w.menu.blink_counter = 0;
+}
+
+void read_name_keys(World &w, const Keys &keys)
+{
+    if (key_down(keys, KEY_UP))
         w.name_entry.scroll_dir = 1;
-    if (key_down(KEY_DOWN))
+    if (key_down(keys, KEY_DOWN))
         w.name_entry.scroll_dir = -1;
-    entered_name = name;
-    read_key_table(w, name_keys);
+    read_key_table(w, keys, name_keys);
 }

@@ -14,6 +14,7 @@
 #include "data_files.h"
 #include "folders.h"
 #include "drawing.h"
+#include "frame_loop.h"
 #include "game_state.h"
 #include "hero.h"
 #include "highscores.h"
@@ -215,6 +216,7 @@ void init_program_state(World &w)
     w.menu.blink_counter = 0;
     w.backdrop.first = BackdropPicture{10, 10, 1, 1};
     w.backdrop.second = BackdropPicture{10, 10, -1, -1};
+    w.screen = Screen::Title;
 }
 
 int save_scores_at_quit(const World &w) { return save_scores_to_places(&w.high_scores, &score_places); }
@@ -295,21 +297,7 @@ int zixa_main(int argc, char **argv)
     play_sound(SndTitleZoom, 255, 128, 1000, 0);
 
     while (w.menu.request < RequestQuit) {
-        clear_to_color(assets.back_buffer, 0);
-        step_title_menu(w);
-        if (w.menu.request == RequestStart) {
-            stop_sound(SndMenuMusic);
-            w.menu.request = RequestNone;
-            reset_game(w);
-            show_get_ready(w);
-            run_street_stage(w);
-            if (w.game.highest_level < w.game.level_index)
-                w.game.highest_level = w.game.level_index;
-            w.game.level_frame = kTitleTimerAfterGame;
-            w.menu.title_phase = TitlePhase::Menu;
-            play_sound(SndMenuMusic, 255, 128, 1000, 1);
-        }
-        present_frame(w.menu.title_phase == TitlePhase::Menu ? Screen::Menu : Screen::Title);
+        run_frame(w);
         if (!assets.sounds)
             load_after_first_frame();
     }

@@ -6,22 +6,56 @@
 #include "drawing.h"
 #include "highscores.h"
 #include "key_table.h"
-#include "keys.h"
 #include "menu.h"
-#include "platform.h"
 
 namespace {
 
 constexpr int kRowTop = 60;
 constexpr int kRowPitch = 12;
 
-void draw_score_screen(World &w)
+}  // namespace
+
+void show_high_scores(World &w, ScoresFrom from)
 {
-    BITMAP *bb = assets.back_buffer;
+    w.scores.from = from;
+    w.scores.entering = 1;
+    w.screen = Screen::Scores;
+}
+
+void step_high_scores(World &w, const Keys &keys)
+{
+    ScoresState &s = w.scores;
+    if (s.entering) {
+        s.entering = 0;
+        w.key_latch = 1;
+        w.dismiss_flag = 0;
+    }
+    s.shown = 0;
+    if (w.dismiss_flag) {
+        // Only a live keyboard has a buffer to empty.
+        if (keyboard_driver)
+            clear_keybuf();
+        if (s.from == ScoresFrom::Menu) {
+            return_to_menu(w);
+        } else {
+            w.menu.after_game = 1;
+            w.screen = Screen::Title;
+        }
+        return;
+    }
+    s.shown = 1;
+    poll_dismiss_keys(w, keys);
+    step_menu_backdrop(w);
+}
+
+void draw_high_scores(const World &w, BITMAP *bb)
+{
+    if (!w.scores.shown)
+        return;
     FONT *small = assets.small_font;
-    BITMAP *title = gfx(GfxTitle);
-    draw_masked(bb, title, 93, 32);
-    draw_menu_backdrop(w);
+    clear_to_color(bb, 0);
+    draw_masked(bb, gfx(GfxTitle), 93, 32);
+    draw_menu_backdrop(w, bb);
     textout_centre_ex(bb, assets.large_font, "TOP ZIXA", 160, 30, -1, -1);
     for (int i = 0; i < 10; i++) {
         const HighScoreEntry &row = w.high_scores.rows[i];
@@ -32,21 +66,4 @@ void draw_score_screen(World &w)
     }
     text_printf_centre(bb, small, 160, 190, -1, -1, "%u", static_cast<unsigned>(w.high_scores.rows[0].score));
     text_printf_centre(bb, small, 160, 202, -1, -1, "%s", w.high_scores.rows[0].name);
-}
-
-}  // namespace
-
-void show_high_scores(World &w)
-{
-    w.key_latch = 1;
-    w.dismiss_flag = 0;
-    while (!w.dismiss_flag) {
-        clear_to_color(assets.back_buffer, 0);
-        poll_dismiss_keys(w);
-        draw_score_screen(w);
-        present_frame(Screen::Scores);
-    }
-    // Only a live keyboard has a buffer to empty.
-    if (keyboard_driver)
-        clear_keybuf();
 }

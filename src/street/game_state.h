@@ -2,14 +2,23 @@
 // of a game (the records are in world.h).
 #pragma once
 
+#include "keys.h"
 #include "world.h"
 
+struct BITMAP;
+
 void reset_game(World &w);
+// The street stage begins: its first frame is the next one the street runs.
 void run_street_stage(World &w);
-// One frame of the street loop: progression or finale, drawing, contacts, present.
-void run_street_frame(World &w);
+// One frame of the street: progression or the finale, the hero's keys and move, the
+// spawns, the actors, the HUD and banner, the contacts. At its start it ends the game when
+// the game is over, and carries the frame on after a waiting screen.
+void run_street_frame(World &w, const Keys &keys);
+void draw_street_frame(const World &w, BITMAP *bb);
+// The yellow wash over the street frame in which a heart charged the special.
+void draw_charged_wash(const World &w, BITMAP *bb);
 void advance_level(World &w);
-// One step of the finale (the hero shakes, rises, then the boss stage runs).
-void step_finale(World &w);
-// The end of a game: the high-score check for a lost game.
+// One step of the finale: the hero shakes and rises; true once the boss stage begins.
+bool step_finale(World &w);
+// The end of a game: name entry for a lost game whose score makes the table, else the menu.
 void end_game(World &w);

@@ -64,13 +64,13 @@ int key_of_move(HeroPose p)
     return 0;
 }
 
-void read_hero_keys(World &w)
+void read_hero_keys(World &w, const Keys &keys)
 {
-    const bool ctrl = key_down(KEY_CTRL);
+    const bool ctrl = key_down(keys, KEY_CTRL);
     if (w.hero.action_countdown > 0)
         return;
 
-    if (key_down(KEY_ESC)) {
+    if (key_down(keys, KEY_ESC)) {
         if (press_once(w))
             w.game.outcome = GameOutcome::Quit;
         return;
@@ -79,7 +79,7 @@ void read_hero_keys(World &w)
     w.hero.pose = HeroPose::Stand;
 
     for (const MoveKey &m : move_keys) {
-        if (!key_down(m.key))
+        if (!key_down(keys, m.key))
             continue;
         if (press_once(w)) {
             if (ctrl)
@@ -90,7 +90,7 @@ void read_hero_keys(World &w)
         return;
     }
 
-    if (key_down(kSpecialKey)) {
+    if (key_down(keys, kSpecialKey)) {
         if (press_once(w)) {
             if (w.hero.energy > kSpecialCharge) {
                 fire_special(w);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "keys.h"
 #include "world.h"
 
 // A move's pose is held this many frames (the jump and the special apart).
@@ -24,7 +25,7 @@ constexpr int32_t kSpecialFrames = 60;
 // The key that starts the move into pose p without Ctrl (0: none).
 int key_of_move(HeroPose p);
 
-void read_hero_keys(World &w);
+void read_hero_keys(World &w, const Keys &keys);
 void step_hero_action(World &w);
 // Pose Stand, centred, feet on the bottom row, on the ground.
 void place_hero_standing(World &w);

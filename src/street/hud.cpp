@@ -9,7 +9,6 @@
 #include "drawing.h"
 #include "hero.h"
 
-
 namespace {
 
 constexpr int32_t kScoreRollStep = 10;
@@ -27,84 +26,119 @@ void count_down_banner(World &w)
         w.game.phase = StreetPhase::Normal;
 }
 
-void step_flash(World &w)
+// One frame of the special's flashes: a flash every kFlashGap + 1 frames after the first
+// delay; after the last the street goes on and the next release waits.
+BannerLayer step_flash(World &w)
 {
-    solid_mode();
     w.game.flash_countdown -= 1;
     if (w.game.flash_countdown >= 0)
-        return;
-    if (w.flash_style == FlashStyle::Soft) {
-        set_trans_blender(0, 0, 0, kSoftFlashAlpha);
-        drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-        rectfill(assets.back_buffer, 0, 0, 320, 240, makecol(255, 255, 0));
-        set_trans_blender(0, 0, 0, kTranslucentAlpha);
-        solid_mode();
-    } else {
-        rectfill(assets.back_buffer, 0, 0, 320, 240, makecol(255, 255, 0));
-    }
+        return BannerLayer::FlashWait;
     w.game.flash_countdown = kFlashGap;
     w.game.flashes_left -= 1;
     if (w.game.flashes_left < 0) {
         w.game.phase = StreetPhase::Normal;
         w.actors.spawn_countdown = kSpawnDelayAfterFlash;
     }
+    return BannerLayer::Flash;
 }
 
 }  // namespace
 
-void draw_hud(World &w)
+void step_hud(World &w)
 {
-    BITMAP *bb = assets.back_buffer;
-
-    if (w.hud.shown_score < w.game.score)
-        w.hud.shown_score += kScoreRollStep;
+    HudState &hud = w.hud;
+    if (hud.shown_score < w.game.score)
+        hud.shown_score += kScoreRollStep;
     for (int k = 0; k < 6; k++)
-        w.hud.score_digits[k] = (w.hud.shown_score % digit_modulus[k]) / (digit_modulus[k] / 10);
+        hud.score_digits[k] = (hud.shown_score % digit_modulus[k]) / (digit_modulus[k] / 10);
 
+    if (w.hero.energy > hud.gauge_blink_threshold) {
+        hud.gauge_blink_frames += 1;
+        if (hud.gauge_blink_frames > kBlinkFrames) {
+            hud.gauge_blink_frames = 0;
+            hud.gauge_blink_on = !hud.gauge_blink_on;
+        }
+        hud.gauge_colour = hud.gauge_blink_on == 1 ? makecol(175, 175, 0) : makecol(255, 255, 0);
+    } else {
+        hud.gauge_colour = makecol(255, 255, 0);
+    }
+    hud.shown_lives = w.game.lives;
+    hud.shown_energy = w.hero.energy;
+}
+
+void draw_hud(const World &w, BITMAP *bb)
+{
+    const HudState &hud = w.hud;
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
     fill_rect(bb, 85, 2, 235, 62, makecol(40, 40, 40));
 
     for (int i = 0; i < 3; i++)
         textout_ex(bb, assets.large_font, "#", 115 + 30 * i, 2, -1, -1);
-    for (int i = 0; i < w.game.lives; i++)
+    for (int i = 0; i < hud.shown_lives; i++)
         textout_ex(bb, assets.large_font, "$", 115 + 30 * i, 2, -1, -1);
 
     textout_ex(bb, assets.small_font, "score:", 104, 28, -1, -1);
     for (int k = 0; k < 6; k++)
-        text_printf(bb, assets.small_font, 155 + 10 * k, 28, -1, -1, "%d", w.hud.score_digits[k]);
-
-    if (w.hero.energy > w.hud.gauge_blink_threshold) {
-        w.hud.gauge_blink_frames += 1;
-        if (w.hud.gauge_blink_frames > kBlinkFrames) {
-            w.hud.gauge_blink_frames = 0;
-            w.hud.gauge_blink_on = !w.hud.gauge_blink_on;
-        }
-        w.hud.gauge_colour = w.hud.gauge_blink_on == 1 ? makecol(175, 175, 0) : makecol(255, 255, 0);
-    } else {
-        w.hud.gauge_colour = makecol(255, 255, 0);
-    }
+        text_printf(bb, assets.small_font, 155 + 10 * k, 28, -1, -1, "%d", hud.score_digits[k]);
 
     textout_ex(bb, assets.small_font, "energy:", 94, 40, -1, -1);
-    if (w.hero.energy > 0)
-        fill_rect(bb, 155, 43, 155 + w.hero.energy, 54, w.hud.gauge_colour);
+    if (hud.shown_energy > 0)
+        fill_rect(bb, 155, 43, 155 + hud.shown_energy, 54, hud.gauge_colour);
 }
 
-void draw_banner(World &w)
+namespace {
+
+BannerLayer banner_layer_step(World &w)
 {
-    BITMAP *bb = assets.back_buffer;
     switch (w.game.phase) {
     case StreetPhase::SpecialFlash:
-        step_flash(w);
-        break;
+        return step_flash(w);
     case StreetPhase::Message:
-        text_printf_centre(bb, assets.large_font, 160, 67, -1, -1, "%s", w.banner.text);
         count_down_banner(w);
-        break;
+        return BannerLayer::Message;
     case StreetPhase::LevelBanner:
-        text_printf_centre(bb, assets.large_font, 160, 67, -1, -1, "%s%d", w.banner.text, w.game.level_index + 1);
         count_down_banner(w);
-        break;
+        return BannerLayer::Level;
     default:  // Normal: nothing
+        return BannerLayer::None;
+    }
+}
+
+}  // namespace
+
+void step_banner(World &w)
+{
+    // What the layer shows is taken before the step: its text and level as they are now.
+    w.banner.shown_text = w.banner.text;
+    w.banner.shown_level = w.game.level_index;
+    w.banner.shown = banner_layer_step(w);
+}
+
+void draw_banner(const World &w, BITMAP *bb)
+{
+    switch (w.banner.shown) {
+    case BannerLayer::FlashWait:
+        solid_mode();
+        break;
+    case BannerLayer::Flash:
+        solid_mode();
+        if (w.flash_style == FlashStyle::Soft) {
+            set_trans_blender(0, 0, 0, kSoftFlashAlpha);
+            drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+            rectfill(bb, 0, 0, 320, 240, makecol(255, 255, 0));
+            set_trans_blender(0, 0, 0, kTranslucentAlpha);
+            solid_mode();
+        } else {
+            rectfill(bb, 0, 0, 320, 240, makecol(255, 255, 0));
+        }
+        break;
+    case BannerLayer::Message:
+        text_printf_centre(bb, assets.large_font, 160, 67, -1, -1, "%s", w.banner.shown_text);
+        break;
+    case BannerLayer::Level:
+        text_printf_centre(bb, assets.large_font, 160, 67, -1, -1, "%s%d", w.banner.shown_text, w.banner.shown_level + 1);
+        break;
+    case BannerLayer::None:
         break;
     }
 }

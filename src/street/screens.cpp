@@ -1,14 +1,13 @@
 // The get-ready and game-over screens.
 #include <allegro.h>
 
+#include "actors.h"
 #include "assets.h"
 #include "drawing.h"
 #include "game_state.h"
 #include "hero.h"
 #include "hud.h"
 #include "key_table.h"
-#include "keys.h"
-#include "platform.h"
 #include "sound.h"
 
 namespace {
@@ -21,64 +20,108 @@ constexpr int32_t kWipeUncovers = -46;
 
 enum WipeStage { WipeIn = 0, WipeOut = 1, Waiting = 2 };
 
-void draw_get_ready_text(World &w)
+void open_wait(World &w, Screen screen, WaitCause cause)
 {
-    BITMAP *bb = assets.back_buffer;
-    clear_to_color(bb, 0);
-    draw_hud(w);
-    textout_centre_ex(bb, assets.large_font, "GET READY!", 160, 92, -1, -1);
-    if (w.game.level_index <= 4)
-        text_printf_centre(bb, assets.large_font, 160, 121, -1, -1, "level %d", w.game.level_index + 1);
-    else
-        textout_centre_ex(bb, assets.large_font, "Blast 'em hard", 160, 121, -1, -1);
+    w.wait.cause = cause;
+    w.wait.entering = 1;
+    w.screen = screen;
 }
 
-void draw_game_over_text(World &w)
+// The screen's first frame: what the cause leaves to it, then the wipe from the right.
+void set_up_wait(World &w)
 {
-    BITMAP *bb = assets.back_buffer;
-    clear_to_color(bb, 0);
-    textout_centre_ex(bb, assets.large_font, "GAME OVER", 160, 60, -1, -1);
-    text_printf_centre(bb, assets.large_font, 160, 100, -1, -1, "score: %u", static_cast<unsigned>(w.game.score));
-}
-
-// The wipe slides in over the last picture, out over the text, and then the screen waits
-// for a dismiss key or kWaitFrames frames.
-void run_wipe_screen(World &w, Screen screen, void (*draw_text)(World &w))
-{
+    WaitState &s = w.wait;
+    s.entering = 0;
+    if (s.cause == WaitCause::NewGame) {
+        stop_sound(SndMenuMusic);
+        reset_game(w);
+    }
+    if (s.cause == WaitCause::StreetLife) {
+        clear_actor_table(w);
+        place_hero_standing(w);
+    }
+    if (w.screen == Screen::GetReady)
+        play_sound(SndGetReady, 255, 128, 1000, 0);
     w.key_latch = 1;
     w.dismiss_flag = 0;
-    int32_t wipe_x = kWipeStart;
-    int32_t stage = WipeIn;
-    int32_t waited = 0;
+    s.wipe_x = kWipeStart;
+    s.stage = WipeIn;
+    s.waited = 0;
+}
 
-    while (waited < kWaitFrames && w.dismiss_flag == 0) {
-        if (stage > WipeIn)
-            draw_text(w);
-        if (stage == Waiting) {
-            waited += 1;
-            poll_dismiss_keys(w);
-        } else {
-            wipe_x -= kWipeStep;
-            if (wipe_x < kWipeUncovers)
-                stage = WipeOut;
-            if (wipe_x < -kWipeW)
-                stage = Waiting;
-            draw_masked(assets.back_buffer, gfx(GfxWipe), wipe_x, 0);
-        }
-        present_frame(screen);
+// The screen has ended: the game goes on where the screen was opened.
+void leave_wait(World &w)
+{
+    if (w.screen == Screen::GameOver)
+        w.key_latch = 1;  // the key that dismissed this screen does not act on the next one
+    switch (w.wait.cause) {
+    case WaitCause::NewGame:
+        run_street_stage(w);
+        break;
+    case WaitCause::StreetLife:
+        w.street.resume = 1;
+        w.screen = Screen::Street;
+        break;
+    case WaitCause::BossLife:
+        w.boss.resume = 1;
+        w.screen = Screen::Boss;
+        break;
     }
 }
 
 }  // namespace
 
-void show_get_ready(World &w)
+void show_get_ready(World &w, WaitCause cause) { open_wait(w, Screen::GetReady, cause); }
+
+void show_game_over(World &w, WaitCause cause) { open_wait(w, Screen::GameOver, cause); }
+
+void tick_wait(World &w, const Keys &keys)
 {
-    play_sound(SndGetReady, 255, 128, 1000, 0);
-    run_wipe_screen(w, Screen::GetReady, draw_get_ready_text);
+    WaitState &s = w.wait;
+    if (s.entering)
+        set_up_wait(w);
+    s.shown = 0;
+    if (s.waited >= kWaitFrames || w.dismiss_flag != 0) {
+        leave_wait(w);
+        return;
+    }
+    s.shown = 1;
+    s.text_shown = s.stage > WipeIn;
+    s.wipe_shown = s.stage != Waiting;
+    if (s.text_shown && w.screen == Screen::GetReady)
+        step_hud(w);
+    if (s.stage == Waiting) {
+        s.waited += 1;
+        poll_dismiss_keys(w, keys);
+    } else {
+        s.wipe_x -= kWipeStep;
+        if (s.wipe_x < kWipeUncovers)
+            s.stage = WipeOut;
+        if (s.wipe_x < -kWipeW)
+            s.stage = Waiting;
+    }
 }
 
-void show_game_over(World &w)
+void draw_wait(const World &w, BITMAP *bb)
 {
-    run_wipe_screen(w, Screen::GameOver, draw_game_over_text);
-    w.key_latch = 1;  // the key that dismissed this screen does not act on the next one
+    const WaitState &s = w.wait;
+    if (!s.shown)
+        return;
+    if (s.text_shown) {
+        clear_to_color(bb, 0);
+        if (w.screen == Screen::GetReady) {
+            draw_hud(w, bb);
+            textout_centre_ex(bb, assets.large_font, "GET READY!", 160, 92, -1, -1);
+            if (w.game.level_index <= kLastLevel)
+                text_printf_centre(bb, assets.large_font, 160, 121, -1, -1, "level %d", w.game.level_index + 1);
+            else
+                textout_centre_ex(bb, assets.large_font, "Blast 'em hard", 160, 121, -1, -1);
+        } else {
+            textout_centre_ex(bb, assets.large_font, "GAME OVER", 160, 60, -1, -1);
+            text_printf_centre(bb, assets.large_font, 160, 100, -1, -1, "score: %u",
+                               static_cast<unsigned>(w.game.score));
+        }
+    }
+    if (s.wipe_shown)
+        draw_masked(bb, gfx(GfxWipe), s.wipe_x, 0);
 }

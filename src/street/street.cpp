@@ -1,30 +1,27 @@
-// The running game: reset, the street stage loop, level progression, the finale and the
-// end of a game with its high-score check.
+// The running game: reset, the street stage, level progression, the finale and the end
+// of a game with its high-score check.
 #include "game_state.h"
 
 #include <allegro.h>
 
-#include <cstdlib>
-
 #include "actors.h"
 #include "assets.h"
-#include "boss.h"
+#include "drawing.h"
 #include "hero.h"
 #include "highscores.h"
 #include "hud.h"
-#include "menu.h"
-#include "platform.h"
 #include "sound.h"
-
 
 namespace {
 
 constexpr int32_t kStreetBlinkThreshold = 60;
-constexpr int32_t kBossLevel = 5;
+// Past the last level comes the boss stage, counted as one level more.
+constexpr int32_t kBossLevel = kLastLevel + 1;
 constexpr int32_t kShakeFrames = 100;
 constexpr int32_t kRiseStep = 5;
 // The hero has left the street once his top edge is above this row.
 constexpr int32_t kRiseTop = -196;
+constexpr int kChargedWashColour = 0xFF00;  // strong yellow in 5-6-5
 
 }  // namespace
 
@@ -69,15 +66,15 @@ void advance_level(World &w)
     set_banner(w, StreetPhase::LevelBanner, "LEVEL ");
 
     if (w.game.level_index == kBossLevel) {
-        // The fifth level is over: clear the street and rise to the boss stage.
+        // The last level is over: clear the street and rise to the boss stage.
         fire_special(w);
         w.game.finale = 1;
         w.game.finale_frame = 0;
-        w.game.level_index = kBossLevel - 1;
+        w.game.level_index = kLastLevel;
     }
 }
 
-void step_finale(World &w)
+bool step_finale(World &w)
 {
     if (w.game.finale_frame == 0)
         play_sound(SndFinale, 255, 128, 1000, 0);
@@ -87,56 +84,97 @@ void step_finale(World &w)
     if (w.game.finale_frame > kShakeFrames)
         w.hero.y -= kRiseStep;
     if (w.hero.y < kRiseTop) {
+        // The boss stage begins in this frame; the street comes back only to end the game.
         w.game.level_index += 1;
-        run_boss_stage(w);
-        w.game.level_index -= 1;
+        w.boss.entering = 1;
+        w.screen = Screen::Boss;
+        return true;
     }
+    return false;
 }
 
-void run_street_frame(World &w)
+void run_street_frame(World &w, const Keys &keys)
 {
+    StreetPicture &pic = w.street;
+    pic.shown = 0;
+    pic.washed = 0;
+    if (pic.starting) {
+        pic.starting = 0;
+        w.game.phase = StreetPhase::Normal;
+        w.game.finale = 0;
+        w.game.finale_frame = 0;
+    }
+    if (pic.resume) {
+        // Back from a waiting screen: the frame the hero was hurt in ends here.
+        pic.resume = 0;
+        if (w.game.lives == 0)
+            w.game.outcome = GameOutcome::Lost;
+        return;
+    }
+    if (w.game.outcome != GameOutcome::Running) {
+        end_game(w);
+        return;
+    }
+
     if (w.game.finale == 0)
         advance_level(w);
-    if (w.game.finale == 1 && w.game.phase == StreetPhase::Normal)
-        step_finale(w);
-    if (w.game.outcome != GameOutcome::Running)
-        return;  // the boss stage has ended the game: no further street frame
+    if (w.game.finale == 1 && w.game.phase == StreetPhase::Normal) {
+        if (step_finale(w))
+            return;
+    }
 
-    BITMAP *bb = assets.back_buffer;
-    blit(gfx(w.game.level_index), bb, 0, 0, 0, 0, 320, 240);
+    pic.shown = 1;
     if (w.game.finale_frame == 0)
-        read_hero_keys(w);
+        read_hero_keys(w, keys);
     step_hero_action(w);
     if (w.game.phase == StreetPhase::Normal)
         update_spawns(w);
     step_actors(w);
-    draw_hud(w);
-    draw_masked(bb, assets.hero_frames[static_cast<int>(w.hero.pose)], w.hero.x, w.hero.y + w.hero.jump_offset);
-    draw_banner(w);
+    step_hud(w);
+    step_banner(w);
     resolve_contacts(w);
-    present_frame(Screen::Street);
+}
+
+void draw_street_frame(const World &w, BITMAP *bb)
+{
+    const StreetPicture &pic = w.street;
+    if (!pic.shown)
+        return;
+    blit(gfx(w.game.level_index), bb, 0, 0, 0, 0, 320, 240);
+    draw_actor_layer(w, bb);
+    draw_hud(w, bb);
+    draw_masked(bb, assets.hero_frames[static_cast<int>(w.hero.pose)], w.hero.x, w.hero.y + w.hero.jump_offset);
+    draw_banner(w, bb);
+    draw_charged_wash(w, bb);
+}
+
+void draw_charged_wash(const World &w, BITMAP *bb)
+{
+    if (!w.street.washed)
+        return;
+    // A heart charged the special after the frame was drawn: it is shown washed in yellow.
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    fill_rect(bb, 0, 0, 320, 240, kChargedWashColour);
 }
 
 void run_street_stage(World &w)
 {
-    w.game.phase = StreetPhase::Normal;
-    w.game.finale = 0;
-    w.game.finale_frame = 0;
-    while (w.game.outcome == GameOutcome::Running)
-        run_street_frame(w);
-    end_game(w);
+    w.street.starting = 1;
+    w.screen = Screen::Street;
 }
 
 void end_game(World &w)
 {
-    if (w.game.outcome != GameOutcome::Lost)
-        return;
-    HighScoreEntry entry{};
-    entry.score = w.game.score;
-    if (score_qualifies(&w.high_scores, entry) != 1)
-        return;
-    enter_name(w, entry.name, entry.score);
-    replace_lowest_score(&w.high_scores, entry);
-    sort_high_scores(&w.high_scores);
-    show_high_scores(w);
+    if (w.game.outcome == GameOutcome::Lost) {
+        HighScoreEntry entry{};
+        entry.score = w.game.score;
+        if (score_qualifies(&w.high_scores, entry) == 1) {
+            w.name_entry.entry = entry;
+            w.name_entry.entering = 1;
+            w.screen = Screen::Name;
+            return;
+        }
+    }
+    w.menu.after_game = 1;
+    w.screen = Screen::Title;
 }

@@ -7,11 +7,11 @@ bool press_once(World &w)
     return fresh;
 }
 
-int read_key_table(World &w, const KeyAction *rows, int count)
+int read_key_table(World &w, const Keys &keys, const KeyAction *rows, int count)
 {
     for (int i = 0; i < count; i++) {
         const KeyAction &row = rows[i];
-        if (!group_down(row.keys))
+        if (!group_down(keys, row.keys))
             continue;
         if (!row.latched || press_once(w))
             row.act(w);
@@ -25,4 +25,4 @@ namespace {
 const KeyAction dismiss_table[] = {{kDismissKeys, 1, [](World &w) { w.dismiss_flag = 1; }}};
 }
 
-void poll_dismiss_keys(World &w) { read_key_table(w, dismiss_table); }
+void poll_dismiss_keys(World &w, const Keys &keys) { read_key_table(w, keys, dismiss_table); }

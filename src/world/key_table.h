@@ -18,13 +18,13 @@ struct KeyAction {
 
 // Looks at the rows in order; the first row with a key down decides and the rest are not
 // looked at. With no key down the latch is cleared. Returns the deciding row, or -1.
-int read_key_table(World &w, const KeyAction *rows, int count);
+int read_key_table(World &w, const Keys &keys, const KeyAction *rows, int count);
 
 template <int N>
-int read_key_table(World &w, const KeyAction (&rows)[N])
+int read_key_table(World &w, const Keys &keys, const KeyAction (&rows)[N])
 {
-    return read_key_table(w, rows, N);
+    return read_key_table(w, keys, rows, N);
 }
 
 // Sets the dismiss flag on a fresh press of a dismiss key.
-void poll_dismiss_keys(World &w);
+void poll_dismiss_keys(World &w, const Keys &keys);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "highscores.h"
+#include "platform.h"
 #include "random.h"
 
 struct BITMAP;
@@ -106,6 +107,24 @@ struct ActorTable {
     Slime left_slime, right_slime;
 };
 
+// A picture placed in a frame, its top-left corner at (x, y).
+struct Placed {
+    BITMAP *sprite;
+    int32_t x, y;
+};
+
+// What a street frame shows, as its tick left it: the actors and slimes where they were
+// drawn (the contacts that come after may free or kill them) and the yellow wash of a
+// charged special.
+struct StreetPicture {
+    int32_t shown;  // 0: the frame shows nothing of the street (it carries on another screen's picture)
+    Placed actors[kActorSlots + 2];
+    int32_t actor_count;
+    int32_t washed;
+    int32_t resume;  // the frame after a waiting screen: it ends the frame the hero was hurt in
+    int32_t starting;  // a new stage: the first frame sets the phase and the finale
+};
+
 // ---- the boss stage ----
 
 enum class BossPhase : int32_t { Waves = 0, Approach = 1, Descent = 2, Standoff = 3, FinalWave = 4 };
@@ -136,7 +155,19 @@ constexpr int kFoeSlots = 20;
 constexpr int kShotSlots = 4;
 constexpr int kStars = 200;
 
+// A foe as the frame shows it (picture, corner, turn).
+struct PlacedFoe {
+    BITMAP *sprite;
+    int32_t x, y, angle;
+};
+
+// What a boss-stage frame shows: the field (stars, shots, foes and the hero) and the HUD.
+constexpr int32_t kShowsField = 1, kShowsHud = 2;
+
 struct BossState {
+    int32_t shows;     // kShowsField | kShowsHud, or 0
+    int32_t entering;  // the stage's first frame: it sets itself up
+    int32_t resume;    // the frame after a waiting screen, which ends the frame it interrupted
     int32_t frame;
     BossPhase stage_phase;
     int32_t slot_limit;
@@ -151,13 +182,25 @@ struct BossState {
     Star stars[kStars];
     int32_t music;
     int32_t boss_scroll;
+    // The shots and foes where they were drawn (the hits come after).
+    HeroShot shown_shots[kShotSlots];
+    int32_t shown_shot_count;
+    PlacedFoe shown_foes[kFoeSlots];
+    int32_t shown_foe_count;
 };
 
 // ---- the head-up display and the banner ----
 
+// What the banner layer draws in a frame: nothing, the wait between two flashes (which
+// sets the solid drawing mode), a flash, the message or the level banner.
+enum class BannerLayer : int32_t { None, FlashWait, Flash, Message, Level };
+
 struct BannerMessage {
     const char *text;   // a constant string, never copied
     int32_t countdown;
+    BannerLayer shown;  // this frame's layer, with the text and level it shows
+    const char *shown_text;
+    int32_t shown_level;
 };
 
 struct HudState {
@@ -167,6 +210,7 @@ struct HudState {
     int32_t gauge_blink_on;
     int32_t gauge_colour;
     int32_t gauge_blink_threshold;
+    int32_t shown_lives, shown_energy;  // as the HUD shows them this frame
 };
 
 // How the special power's four flashes are shown: filled with opaque yellow, or washed in
@@ -187,6 +231,13 @@ struct MenuState {
     int32_t cursor;
     int32_t request;
     int32_t blink_counter;
+    // What this frame of the title shows: 0 nothing (the screen has just handed over), 1 its
+    // picture; whether the zoom was drawn and the menu's marker is lit.
+    int32_t shown;
+    int32_t zoom_shown;
+    int32_t marker_shown;
+    int32_t resume;  // the frame after help or the score screen: the menu ends its frame
+    int32_t after_game;  // the frame after a game: the title timer restarts, nothing is drawn
 };
 
 struct BackdropPicture {
@@ -210,11 +261,58 @@ struct NameEntryState {
     int32_t scroll_dir;
     int32_t name_length;
     int32_t pose_countdown;
+    int32_t scroll_offset;
+    int32_t scroll_step;
+    int32_t entering;
+    HighScoreEntry entry;  // the name being entered and its score
+    // What this frame shows: the hero, the name and the wheel as they were before the
+    // frame's keys; 0 when the entry has ended.
+    int32_t shown;
+    HeroPose shown_pose;
+    char shown_name[kNameLength + 1];
+    int32_t shown_wheel_pos;
+    int32_t shown_scroll_offset;
+    int32_t marker_shown;
+};
+
+// ---- the waiting screens (get ready, game over) and the screens' order ----
+
+// What follows a waiting screen, and what comes before it: a new game, or a life lost in
+// the street or in the boss stage.
+enum class WaitCause : int32_t { NewGame, StreetLife, BossLife };
+
+struct WaitState {
+    int32_t wipe_x;
+    int32_t stage;
+    int32_t waited;
+    WaitCause cause;
+    int32_t entering;  // the first frame: the screen sets itself up
+    // What this frame shows: 0 nothing (the screen has ended); the text; the wipe.
+    int32_t shown;
+    int32_t text_shown;
+    int32_t wipe_shown;
+};
+
+// How the score screen was reached: from the menu, or after name entry at a game's end.
+enum class ScoresFrom : int32_t { Menu, GameEnd };
+struct ScoresState {
+    ScoresFrom from;
+    int32_t entering;
+    int32_t shown;
+};
+
+struct HelpState {
+    int32_t page;
+    int32_t entering;
+    int32_t shown;
 };
 
 // ---- the whole ----
 
 struct World {
+    // The screen whose tick runs next; a tick that hands over to another screen sets it,
+    // and that screen's tick runs in the same frame.
+    Screen screen;
     GameState game;
     HeroState hero;
     ActorTable actors;
@@ -226,7 +324,10 @@ struct World {
     MenuBackdrop backdrop;
     NameEntryState name_entry;
     HighScoreTable high_scores;
-    int32_t help_page;
+    HelpState help;
+    ScoresState scores;
+    WaitState wait;
+    StreetPicture street;
     // The press-once flag shared by every key handler: set while a key that acted (or that
     // was held when a screen began) is still down, so a held key acts once.
     int32_t key_latch;

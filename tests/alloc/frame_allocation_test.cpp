@@ -27,12 +27,12 @@ TEST_F(FrameAllocations, NoneInStreetFrames)
     use_test_script("1 down RIGHT\n60 up RIGHT\n61 down LEFT\n90 tap UP\n150 up LEFT\n");
     const long before = heap_allocations();
     for (int i = 0; i < 300 && game.outcome == GameOutcome::Running; i++)
-        run_street_frame(world);
+        play_screen_frame(Screen::Street);
     const ActorTable full = full_street_table();
     for (int i = 0; i < 100; i++) {
         actors = full;
         hero.energy = 65;
-        run_street_frame(world);
+        play_screen_frame(Screen::Street);
     }
     EXPECT_EQ(heap_allocations() - before, 0);
     EXPECT_GT(frames_since_reset(), 300);
@@ -45,7 +45,7 @@ TEST_F(FrameAllocations, NoneInBossFrames)
     prepare_final_wave(world);
     const long before = heap_allocations();
     for (int i = 0; i < 300 && game.outcome == GameOutcome::Running; i++)
-        run_boss_frame(world);
+        play_screen_frame(Screen::Boss);
     EXPECT_EQ(heap_allocations() - before, 0);
     EXPECT_GT(frames_since_reset(), 100);
 }

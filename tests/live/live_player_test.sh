@@ -10,24 +10,11 @@ for tool in Xvfb xdotool import convert xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "live test needs $tool (make test installs it)"; exit 1; }
 done
 
-t=$(mktemp -d -t zixa-live-player-XXXXXX)
-mkdir -p "$t/bin/data" "$t/home" "$t/empty"
-ln -s "$game" "$t/bin/zixa"
-cat > "$t/home/.asoundrc" <<ASOUND
-pcm.!default { type file; slave.pcm "null"; file "$t/sound.raw"; format "raw" }
-ASOUND
-
 . "$(dirname "$0")/xvfb.sh"
 . "$(dirname "$0")/live_trace.sh"
-start_xvfb 141 190 "$t/xvfb.log"
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$t"
-}
-trap cleanup EXIT
+live_start zixa-live-player 141 190
+mkdir -p "$t/empty"
+ln -s "$game" "$t/bin/zixa"
 
 fail() { echo "FAIL: $*"; [ -f "$t/game.err" ] && grep -v '^ALSA' "$t/game.err" | sed 's/^/  game: /' | tail -10; exit 1; }
 # A key held for a few frames: a shorter press is not seen.

@@ -17,26 +17,12 @@ for tool in Xvfb xdotool import convert compare identify xprop; do
   command -v "$tool" >/dev/null || { echo "live test needs $tool (make test installs it)"; exit 1; }
 done
 
-t=$(mktemp -d -t zixa-live-XXXXXX)
-mkdir -p "$t/bin/data" "$t/home"
+. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/live_trace.sh"
+live_start zixa-live 90 140
 ln -s "$game" "$t/bin/zixa"
 cp "$build/zixa.cfg" "$t/bin/zixa.cfg"
 sed -i 's/^windowed = .*/windowed = 1/' "$t/bin/zixa.cfg"
-cat > "$t/home/.asoundrc" <<ASOUND
-pcm.!default { type file; slave.pcm "null"; file "$t/sound.raw"; format "raw" }
-ASOUND
-
-. "$(dirname "$0")/xvfb.sh"
-. "$(dirname "$0")/live_trace.sh"
-start_xvfb 90 140 "$t/xvfb.log"
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$t"
-}
-trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; [ -f "$t/fs-trace.txt" ] && tail -n 2 "$t/fs-trace.txt" | sed "s/^/  trace: /"; [ -f "$t/game.err" ] && sed 's/^/  game: /' "$t/game.err" | tail -20; exit 1; }
 press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.15; }

@@ -292,6 +292,7 @@ TEST_F(ContactTest, ALifeIsLostWhenTheEnergyRunsOut)
         Actor &dying = activate(4, 20, 20);
         dying.state = ActorState::Dying;
         resolve_contacts(world);
+        finish_waiting_screen();
         EXPECT_EQ(hero.energy, c.energy_after) << c.energy;
         EXPECT_EQ(game.lives, c.lives_after) << c.energy;
         EXPECT_EQ(game.outcome, GameOutcome::Running);
@@ -329,6 +330,7 @@ TEST_F(ContactTest, TheLastLifeEndsTheGame)
     game.score = 1234;
     activate(0, kHeroX + 10, kHeroY + 60);
     resolve_contacts(world);
+    finish_waiting_screen();
     EXPECT_EQ(game.lives, 0);
     EXPECT_EQ(game.outcome, GameOutcome::Lost);
     EXPECT_EQ(actors.live_count, 0);
@@ -373,6 +375,7 @@ TEST_F(ContactTest, HeartsChargeTheGauge)
         activate(7, 300, 10);  // elsewhere
         clear_to_color(assets.back_buffer, makecol16(0, 0, 255));
         resolve_contacts(world);
+        draw_charged_wash(world, assets.back_buffer);
         EXPECT_EQ(h.state, ActorState::Free) << c.what;
         EXPECT_EQ(actors.live_count, 1) << c.what;
         EXPECT_GE(hero.energy, c.min_after) << c.what;
@@ -422,6 +425,7 @@ TEST_F(ContactTest, TheLiveCountFollowsTheTableThroughALongStreetRun)
             hero.pose = poses[(frame / 20) % 6];
             update_spawns(world);
             step_actors(world);
+            draw_actor_layer(world, assets.back_buffer);
             resolve_contacts(world);
             int counted = 0;
             for (const Actor &a : actors.slots)

@@ -47,12 +47,14 @@ TEST_F(MovementTest, AWalkerFromTheTopLeftCrossesDiagonally)
     Actor &a = activate(0, ActorKind::Walker, -32, -16, 1, 1);
     for (int n = 1; n <= 306; n++) {
         step_actors(world);
+        draw_actor_layer(world, assets.back_buffer);
         resolve_contacts(world);  // the hero is far away: only the removal bounds act
         ASSERT_EQ(a.state, ActorState::Active) << "frame " << n;
         ASSERT_EQ(a.x, -32 + n);
         ASSERT_EQ(a.y, -16 + n);
     }
     step_actors(world);
+    draw_actor_layer(world, assets.back_buffer);
     resolve_contacts(world);
     EXPECT_EQ(a.y, 291);
     EXPECT_EQ(a.state, ActorState::Free);
@@ -75,6 +77,7 @@ TEST_F(MovementTest, HoppersFollowTheirArcWithoutMovingDown)
         int phase = 0, ground_frames = 0;
         for (int n = 1; n <= 60; n++) {
             step_actors(world);
+            draw_actor_layer(world, assets.back_buffer);
             phase += c.step;
             if (phase > 128)
                 phase = 0;
@@ -101,6 +104,7 @@ TEST_F(MovementTest, HoppersFollowTheirArcWithoutMovingDown)
     const int expected[] = {12, 24, 36, 48, 60, 72, 84, 96, 108, 120, 0, 12};
     for (int want : expected) {
         step_actors(world);
+        draw_actor_layer(world, assets.back_buffer);
         EXPECT_EQ(h.hop_phase, want);
     }
     // Mid arc the offset truncates toward zero: sin(36 * pi / 128) * 10 = 7.7 gives -7.
@@ -110,6 +114,7 @@ TEST_F(MovementTest, HoppersFollowTheirArcWithoutMovingDown)
     t.hop_height = 10;
     t.hop_phase = 24;
     step_actors(world);
+    draw_actor_layer(world, assets.back_buffer);
     EXPECT_EQ(t.dy, -7);
 }
 
@@ -122,6 +127,7 @@ TEST_F(MovementTest, AHopperIsDrawnAtItsHop)
     a.hop_phase = 59;   // 64 next: the top of the arc
     a.anim_timer = 5;
     step_actors(world);
+    draw_actor_layer(world, assets.back_buffer);
     ASSERT_EQ(a.dy, -18);
     int px, py;
     ASSERT_TRUE(opaque_pixel(a.sprite, &px, &py));
@@ -164,6 +170,7 @@ TEST_F(MovementTest, SlimeScriptsFollowTheirTimetable)
         for (const ScriptPoint &p : points) {
             while (frame < p.timer) {
                 step_actors(world);
+                draw_actor_layer(world, assets.back_buffer);
                 frame++;
             }
             EXPECT_EQ(s.timer, p.timer);
@@ -184,6 +191,7 @@ TEST_F(MovementTest, SlimeScriptsFollowTheirTimetable)
             a.death_frame = 0;
             int x = s.x, timer = s.timer, alien_x = a.x;
             step_actors(world);
+            draw_actor_layer(world, assets.back_buffer);
             EXPECT_EQ(s.x, x) << static_cast<int>(still);
             EXPECT_EQ(s.timer, timer) << static_cast<int>(still);
             EXPECT_EQ(a.x, alien_x) << static_cast<int>(still);
@@ -208,11 +216,13 @@ TEST_F(MovementTest, TheDeathAnimationLasts28Frames)
         a.death_frame = 0;
         for (int n = 1; n <= 27; n++) {
             step_actors(world);
+            draw_actor_layer(world, assets.back_buffer);
             ASSERT_EQ(a.state, ActorState::Dying) << "frame " << n;
             ASSERT_EQ(a.death_frame, n / 7) << "frame " << n;
             ASSERT_EQ(a.x, 100) << "the dying do not move";
         }
         step_actors(world);
+        draw_actor_layer(world, assets.back_buffer);
         EXPECT_EQ(a.state, ActorState::Free);
         EXPECT_EQ(actors.live_count, 0);
         EXPECT_EQ(actors.left_slime.present, kind == ActorKind::SlimeLeft ? 0 : 1);
@@ -228,6 +238,7 @@ TEST_F(MovementTest, TheDyingAreDrawnWithTheirDeathFrame)
     a.death_frame = 2;
     a.anim_timer = 3;
     step_actors(world);
+    draw_actor_layer(world, assets.back_buffer);
     BITMAP *frame = gfx(GfxDeathFirst + 2);
     int px, py;
     ASSERT_TRUE(opaque_pixel(frame, &px, &py));
@@ -240,6 +251,7 @@ TEST_F(MovementTest, WalkAndPulseAnimations)
     Actor &heart = activate(1, ActorKind::Walker, 150, 100, 0, 0, 1);
     for (int n = 1; n <= 1000; n++) {
         step_actors(world);
+        draw_actor_layer(world, assets.back_buffer);
         bool second = (n / 10) % 2 == 1;  // the first picture is shown for 9 frames, then 10 each
         ASSERT_EQ(alien.sprite, gfx(second ? GfxAlienWalkB : GfxAlienWalkA)) << "frame " << n;
         ASSERT_EQ(heart.sprite, gfx(second ? GfxHeartB : GfxHeartA)) << "frame " << n;
@@ -268,6 +280,7 @@ TEST_F(MovementTest, SlimesBackOutDuringTheSpecialPose)
         actors.slots[0].kind = ActorKind::SlimeLeft;  // their aliens still queued
         actors.slots[0].state = ActorState::Queued;
         step_actors(world);
+        draw_actor_layer(world, assets.back_buffer);
         EXPECT_EQ(l.x, c.left_x - 5);
         EXPECT_EQ(r.x, c.right_x + 5);
         EXPECT_EQ(l.present, c.left_present) << c.left_x;
@@ -277,6 +290,7 @@ TEST_F(MovementTest, SlimesBackOutDuringTheSpecialPose)
     hero.pose = HeroPose::PunchLeft;
     actors.left_slime = Slime{1, -60, 190, 0, gfx(GfxSlimeLeft)};
     step_actors(world);
+    draw_actor_layer(world, assets.back_buffer);
     EXPECT_EQ(actors.left_slime.x, -60);
 }
 
@@ -291,11 +305,13 @@ TEST_F(MovementTest, SlimesAreDrawnOverTheActors)
     for (int i = 0; i < 16; i++)
         activate(i, ActorKind::Walker, 40 + px - 2 * i, 150 + py - 2 * i, 0, 0);
     step_actors(world);
+    draw_actor_layer(world, assets.back_buffer);
     EXPECT_EQ(getpixel(assets.back_buffer, 40 + px, 150 + py), getpixel(slime, px, py));
     // A slime that is not present is not drawn.
     clear_to_color(assets.back_buffer, 0);
     clear_actor_table(world);
     actors.left_slime = Slime{0, 40, 150, 0, slime};
     step_actors(world);
+    draw_actor_layer(world, assets.back_buffer);
     EXPECT_EQ(getpixel(assets.back_buffer, 40 + px, 150 + py), 0);
 }

@@ -37,6 +37,8 @@ TEST_F(GameTest, TheFifthLevelLeadsIntoTheBossStageAndEscEndsTheGame)
 
     run_street_stage(world);
 
+    play_stage(Screen::Street);
+
     EXPECT_GT(boss.frame, 0) << "the boss stage ran";
     EXPECT_EQ(boss_frames_seen, boss.frame) << "one presented frame per boss frame";
     EXPECT_EQ(boss_level_min, 5);

@@ -56,6 +56,7 @@ TEST_F(BossTest, AFifthShotFindsNoSlotButStillSounds)
         s = HeroShot{1, 10, 200};
     boss.fire_request = 1;
     step_shots(world);
+    draw_shots(world, assets.back_buffer);
     EXPECT_EQ(hero.energy, 60);
     EXPECT_EQ(count_plays(SndShot), 1);
 }
@@ -78,6 +79,7 @@ TEST_F(BossTest, AShotStartsAtTheLaneItHeadsForAndFliesUntilAboveMinusTen)
         boss.hero_draw_y = 103;
         boss.fire_request = 1;
         step_shots(world);
+        draw_shots(world, assets.back_buffer);
         ASSERT_EQ(active_shots(), 1);
         const HeroShot &s = boss.shots[0];
         EXPECT_EQ(s.x, c.x);
@@ -94,7 +96,7 @@ TEST_F(BossTest, AShotStartsAtTheLaneItHeadsForAndFliesUntilAboveMinusTen)
     use_test_script("2 tap SPACE\n");
     run_frames(1);
     for (int n = 1; n <= 40; n++) {
-        run_boss_frame(world);
+        play_screen_frame(Screen::Boss);
         const HeroShot &s = boss.shots[0];
         if (n <= 36) {
             ASSERT_EQ(s.active, 1) << n;
@@ -121,6 +123,7 @@ TEST_F(BossTest, ShotsAreTranslucentRectanglesTwoByEleven)
     clear_to_color(assets.back_buffer, 0);
     boss.shots[0] = HeroShot{1, 100, 154};
     step_shots(world);
+    draw_shots(world, assets.back_buffer);
     for (int y = 150; y <= 160; y++)
         for (int x = 100; x <= 101; x++)
             EXPECT_EQ(getpixel(assets.back_buffer, x, y), blended) << x << "," << y;
@@ -145,6 +148,7 @@ TEST_F(BossTest, AFoeFallsBelowTheScreenAndIsGoneInItsLastFrame)
         EXPECT_EQ(boss.foes[0].state, FoeState::Falling);
         EXPECT_EQ(boss.foes[0].y, -65 + (c.last_frame - 1) * c.speed);
         step_foes(world);
+        draw_foes(world, assets.back_buffer);
         EXPECT_EQ(boss.foes[0].state, FoeState::Empty);
     }
 }
@@ -157,8 +161,10 @@ TEST_F(BossTest, TheTurnRestartsAtExactlyZero)
         step_foes(world);
     EXPECT_EQ(f.angle, 255);
     step_foes(world);
+    draw_foes(world, assets.back_buffer);
     EXPECT_EQ(f.angle, 0);
     step_foes(world);
+    draw_foes(world, assets.back_buffer);
     EXPECT_EQ(f.angle, 3);
 }
 
@@ -310,7 +316,7 @@ TEST_F(BossTest, AFoeTouchingTheHeroCostsALife)
         boss.shots[1] = HeroShot{1, 260, 200};
         clear_sound_events();
 
-        run_boss_frame(world);
+        play_screen_frame(Screen::Boss);
 
         EXPECT_EQ(game.lives, c.lives - 1);
         EXPECT_EQ(game.outcome, c.outcome);
@@ -350,7 +356,7 @@ TEST_F(BossTest, FoesAboveAFallingLimitStandStillUntilItRisesAgain)
     place_foe(6, FoeState::Falling, lane_x[0], 0);
     place_foe(7, FoeState::Falling, lane_x[0], 0);
     boss.frame = 1999;
-    run_boss_frame(world);  // frame 2000: the limit falls to 6
+    play_screen_frame(Screen::Boss);  // frame 2000: the limit falls to 6
     ASSERT_EQ(boss.slot_limit, 6);
     for (int i = 0; i < 6; i++)
         EXPECT_EQ(boss.foes[i].y, 1) << i;
@@ -359,13 +365,13 @@ TEST_F(BossTest, FoesAboveAFallingLimitStandStillUntilItRisesAgain)
 
     // A frozen foe is not tested: a shot flies through it.
     boss.shots[0] = HeroShot{1, 50, 34};
-    run_boss_frame(world);
+    play_screen_frame(Screen::Boss);
     EXPECT_EQ(boss.shots[0].active, 1);
     EXPECT_EQ(boss.foes[6].state, FoeState::Falling);
     EXPECT_EQ(game.score, 0);
 
     boss.frame = 2999;
-    run_boss_frame(world);  // frame 3000: the limit rises to 10
+    play_screen_frame(Screen::Boss);  // frame 3000: the limit rises to 10
     ASSERT_EQ(boss.slot_limit, 10);
     EXPECT_EQ(boss.foes[6].y, 1);
     EXPECT_EQ(boss.foes[7].y, 1);

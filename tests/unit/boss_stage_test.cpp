@@ -91,7 +91,7 @@ TEST_F(GameTest, BossSetupPutsTheHeroMidLaneWithFullEnergyAndKeepsScoreAndLives)
 TEST_F(BossTest, OneFrameIsPresentedPerCallAndTheHeroShakesWithinFourPixels)
 {
     for (int n = 1; n <= 40; n++) {
-        run_boss_frame(world);
+        play_screen_frame(Screen::Boss);
         EXPECT_EQ(frames_since_reset(), n);
         EXPECT_EQ(boss.frame, n);
         EXPECT_GE(boss.hero_draw_x, 144);
@@ -161,7 +161,7 @@ TEST_F(BossTest, TimelineEventsFireInTheirOwnFrameOnly)
     int compared = 0;
     for (int f = 1; f <= 6600; f++) {
         reset_foes(world);  // keeps the hero safe for the whole run
-        run_boss_frame(world);
+        play_screen_frame(Screen::Boss);
         ASSERT_EQ(boss.frame, f);
 
         const TimelineRow *row = &kTimeline[0];
@@ -266,6 +266,7 @@ TEST_F(BossTest, AStarBelowTheScreenReEntersAtTheTopOnlyWhileTheWavesRun)
         s = Star{50, c.y, c.speed, gfx(GfxStarFirst + 2)};
         clear_to_color(assets.back_buffer, 0);
         step_stars(world);
+        draw_stars(world, assets.back_buffer);
         EXPECT_EQ(s.y, c.y_after);
         EXPECT_EQ(s.x, 50);
         if (c.y_after < 240) {
@@ -285,7 +286,7 @@ TEST_F(BossTest, LayersFromTheBottomAreStarsShotsFoesAndTheHero)
     boss.shots[0] = HeroShot{1, 61, 104};
     boss.shots[1] = HeroShot{1, 130, 164};
     const Foe &foe = place_foe(0, FoeState::Exploding, 100, 140, 1, 5);
-    run_boss_frame(world);
+    play_screen_frame(Screen::Boss);
     ASSERT_EQ(game.lives, 3);
     ASSERT_EQ(foe.state, FoeState::Exploding);
     ASSERT_EQ(active_shots(), 2);
@@ -338,7 +339,7 @@ TEST_F(BossTest, FromTheFinalWaveOnTheImageIsDrawnOverTheLastPicture)
         boss.spawn_countdown = 1000;
         park_stars();
         clear_to_color(assets.back_buffer, marker);
-        run_boss_frame(world);
+        play_screen_frame(Screen::Boss);
         EXPECT_EQ(getpixel(assets.back_buffer, spot_x, spot_y), c.kept ? marker : 0);
     }
 }
@@ -350,7 +351,7 @@ TEST_F(BossTest, FinalWaveEmptiesTheFieldOnceThenSpawnsEveryElevenFrames)
     boss.spawn_countdown = 20;
     for (int i = 0; i < 4; i++)
         place_foe(i, i == 2 ? FoeState::Exploding : FoeState::Falling, lane_x[0], 10 * i);
-    run_boss_frame(world);
+    play_screen_frame(Screen::Boss);
 
     EXPECT_EQ(boss.stage_phase, BossPhase::FinalWave);
     for (const Foe &f : boss.foes)
@@ -364,7 +365,7 @@ TEST_F(BossTest, FinalWaveEmptiesTheFieldOnceThenSpawnsEveryElevenFrames)
         int before = 0;
         for (const Foe &foe : boss.foes)
             before += foe.state != FoeState::Empty;
-        run_boss_frame(world);
+        play_screen_frame(Screen::Boss);
         int after = 0;
         for (const Foe &foe : boss.foes)
             after += foe.state != FoeState::Empty;
@@ -390,14 +391,14 @@ TEST_F(BossTest, FirstFoeFallsInFrameFiftyOneAndTheNextFiftyOneFramesLater)
     run_frames(50);
     for (const Foe &f : boss.foes)
         EXPECT_EQ(f.state, FoeState::Empty);
-    run_boss_frame(world);
+    play_screen_frame(Screen::Boss);
     const Foe &first = boss.foes[0];
     EXPECT_EQ(first.state, FoeState::Falling);
     EXPECT_EQ(first.y, -65 + first.speed);
     EXPECT_EQ(boss.spawn_countdown, 50);
     run_frames(50);
     EXPECT_EQ(boss.foes[1].state, FoeState::Empty);
-    run_boss_frame(world);
+    play_screen_frame(Screen::Boss);
     EXPECT_EQ(boss.foes[1].state, FoeState::Falling);
 }
 
@@ -456,7 +457,7 @@ TEST_F(BossTest, KeysActOncePerFreshPressAndNotDuringASlide)
         }
         use_test_script(c.script);
         for (int i = 0; i < c.frames && game.outcome == GameOutcome::Running; i++)
-            run_boss_frame(world);
+            play_screen_frame(Screen::Boss);
         EXPECT_EQ(boss.lane, c.lane);
         EXPECT_EQ(hero.x, c.hero_x);
         EXPECT_EQ(hero.y, c.hero_y);
@@ -473,7 +474,7 @@ TEST_F(BossTest, TheSlideNeverStopsBetweenLanes)
     use_test_script("2 tap LEFT\n4 tap RIGHT\n");
     std::vector<int> xs;
     for (int i = 0; i < 30; i++) {
-        run_boss_frame(world);
+        play_screen_frame(Screen::Boss);
         xs.push_back(hero.x);
     }
     EXPECT_EQ(xs[0], 130);
@@ -486,6 +487,7 @@ TEST_F(GameTest, BossStageEndsOnEscWithItsLoopsStopped)
 {
     use_test_script("2 tap ESC\n");
     run_boss_stage(world);
+    play_stage(Screen::Boss);
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
     EXPECT_EQ(boss.frame, 2);
     EXPECT_EQ(frames_since_reset(), 2);
@@ -502,6 +504,7 @@ TEST_F(GameTest, BossStageEndsWhenTheLastLifeIsLost)
 {
     game.lives = 1;
     run_boss_stage(world);
+    play_stage(Screen::Boss);
     EXPECT_EQ(game.outcome, GameOutcome::Lost);
     EXPECT_EQ(game.lives, 0);
     EXPECT_GT(boss.frame, 51);

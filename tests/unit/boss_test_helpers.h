@@ -33,7 +33,7 @@ protected:
     static void run_frames(int n)
     {
         for (int i = 0; i < n; i++)
-            run_boss_frame(world);
+            play_screen_frame(Screen::Boss);
     }
 
     // Frames with every foe taken off the field first, so that none can reach the hero.
@@ -41,7 +41,7 @@ protected:
     {
         for (int i = 0; i < n; i++) {
             reset_foes(world);
-            run_boss_frame(world);
+            play_screen_frame(Screen::Boss);
         }
     }
 

@@ -77,9 +77,10 @@ protected:
             autoplay_street_keys(world);
             if (first_right < 0 && key_down(KEY_RIGHT))
                 first_right = f;
-            read_hero_keys(world);
+            read_hero_keys(world, frame_keys());
             step_hero_action(world);
             step_actors(world);
+            draw_actor_layer(world, assets.back_buffer);
             resolve_contacts(world);
         }
         return first_right;
@@ -178,6 +179,7 @@ TEST_F(AutoplayStreetTest, ForeseesEveryKindWhereTheGameMovesIt)
         const int32_t timer = side ? (actors.*side->slime).timer : 0;
         for (int steps = 1; steps <= 200; steps++) {
             step_actors(world);
+            draw_actor_layer(world, assets.back_buffer);
             const Actor &now = actors.slots[0];
             if (now.state != ActorState::Active)
                 break;

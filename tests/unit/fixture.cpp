@@ -10,6 +10,7 @@
 #include "actors.h"
 #include "assets.h"
 #include "drawing.h"
+#include "frame_loop.h"
 #include "boss.h"
 #include "game_state.h"
 #include "hero.h"
@@ -106,6 +107,96 @@ std::vector<SoundEvent> sound_events()
         if (const SoundEvent *e = sound_event(i))
             out.push_back(*e);
     return out;
+}
+
+void play_frame() { run_frame(world); }
+
+namespace {
+
+// Whether screen s has more frames to come (it ends at the start of the frame after).
+bool screen_goes_on(Screen s)
+{
+    switch (s) {
+    case Screen::Help:
+    case Screen::Scores:
+        return !world.dismiss_flag;
+    case Screen::GetReady:
+    case Screen::GameOver:
+        return !world.dismiss_flag && world.wait.waited < 500;
+    case Screen::Name:
+        return world.name_entry.name_length < kNameLength;
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
+void play_screen(Screen s)
+{
+    world.screen = s;
+    run_frame(world);
+    while (world.screen == s && screen_goes_on(s))
+        run_frame(world);
+}
+
+void play_screen_frame(Screen s)
+{
+    world.screen = s;
+    run_frame(world);
+    for (;;) {
+        const Screen now = world.screen;
+        if (now == s || now == Screen::Title || now == Screen::Name || now == Screen::Scores)
+            return;
+        run_frame(world);
+    }
+}
+
+void play_stage(Screen s)
+{
+    auto ended = [] {
+        return (world.screen == Screen::Street || world.screen == Screen::Boss) &&
+               world.game.outcome != GameOutcome::Running && !world.street.resume && !world.boss.resume &&
+               !world.boss.entering;
+    };
+    while (!ended())
+        run_frame(world);
+    const Keys keys = frame_keys();
+    if (world.screen == Screen::Boss)
+        run_boss_frame(world, keys);
+    else
+        run_street_frame(world, keys);
+    if (s == Screen::Street && world.screen == Screen::Name)
+        play_name_and_scores();
+}
+
+void play_name_and_scores()
+{
+    play_screen(Screen::Name);
+    run_frame(world);  // the entry ends; the table's first frame
+    while (world.screen == Screen::Scores && !world.dismiss_flag)
+        run_frame(world);
+}
+
+void finish_waiting_screen()
+{
+    const Screen s = world.screen;
+    if (s != Screen::GetReady && s != Screen::GameOver)
+        return;
+    play_screen(s);
+    tick_and_draw(world, frame_keys(), assets.back_buffer);
+}
+
+void hud_frame()
+{
+    step_hud(world);
+    draw_hud(world, assets.back_buffer);
+}
+
+void banner_frame()
+{
+    step_banner(world);
+    draw_banner(world, assets.back_buffer);
 }
 
 long frames_since_reset() { return frames_presented() - reset_frame; }

@@ -23,7 +23,6 @@ inline MenuState &menu = world.menu;
 inline MenuBackdrop &backdrop = world.backdrop;
 inline NameEntryState &name_entry = world.name_entry;
 inline HighScoreTable &high_scores = world.high_scores;
-inline int32_t &help_page = world.help_page;
 inline int32_t &key_latch = world.key_latch;
 inline int32_t &dismiss_flag = world.dismiss_flag;
 
@@ -45,6 +44,28 @@ long frames_since_reset();
 // Called at the end of every presented frame, after the scripted keys of the next frame
 // are set (next = the frame about to be built, counted as in the script). Cleared by every reset.
 void set_test_frame_observer(void (*observer)(long next));
+
+// One whole frame of the game as it stands (ticks, draws, present).
+void play_frame();
+// A screen opened just before (show_help, show_get_ready, ...) run to its last frame, as
+// its own loop ran it: the frame that follows, in which it hands over, is not run.
+void play_screen(Screen s);
+// One frame of screen s, run as the screen's own loop ran it: the world's screen becomes s,
+// and when s hands over to a waiting screen or the boss stage, frames run until the game
+// is back on s or has left play.
+void play_screen_frame(Screen s);
+// A stage opened just before (run_street_stage, run_boss_stage) run as its own loop ran
+// it: its frames, the waiting screens within it, and the tick that ends it (not presented);
+// a street stage whose lost game asks for a name goes on through name entry and the table.
+void play_stage(Screen s);
+// Name entry opened by end_game run to its end, then the score table to its dismissal.
+void play_name_and_scores();
+// The waiting screen that the world's screen is (after a lost life) run to its end, and
+// the frame in which it hands back, without presenting it.
+void finish_waiting_screen();
+// The HUD's and the banner's step and draw for one frame.
+void hud_frame();
+void banner_frame();
 
 // A test fixture that resets the records before each test.
 class GameTest : public ::testing::Test {

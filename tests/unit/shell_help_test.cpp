@@ -43,8 +43,9 @@ TEST_P(HelpPages, TurnAndLeave)
     const HelpCase &c = GetParam();
     use_test_script(c.script);
     show_help(world);
+    play_screen(Screen::Help);
     EXPECT_EQ(frames_since_reset(), c.frames);
-    EXPECT_EQ(help_page, c.page);
+    EXPECT_EQ(world.help.page, c.page);
     std::vector<int> got;
     for (const SoundEvent &e : sound_events())
         got.push_back(e.sample);
@@ -67,9 +68,9 @@ TEST_F(GameTest, EveryPageDrawsItsOwnText)
 {
     BITMAP *pages[3];
     for (int p = 0; p < 3; p++) {
-        help_page = p;
+        world.help.page = p;
         clear_to_color(assets.back_buffer, 0);
-        draw_help_page(world, p);
+        draw_help_page(world, p, assets.back_buffer);
         pages[p] = create_bitmap(320, 240);
         blit(assets.back_buffer, pages[p], 0, 0, 0, 0, 320, 240);
     }

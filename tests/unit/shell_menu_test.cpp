@@ -11,13 +11,8 @@
 
 namespace {
 
-// One frame of the main loop without a game: clear, step, present.
-void menu_frame()
-{
-    clear_to_color(assets.back_buffer, 0);
-    step_title_menu(world);
-    present_frame(menu.title_phase == TitlePhase::Menu ? Screen::Menu : Screen::Title);
-}
+// One frame of the title and the menu.
+void menu_frame() { play_screen_frame(Screen::Title); }
 
 // Sound calls made while fn runs.
 template <typename F> std::vector<SoundEvent> sounds_during(F fn)
@@ -88,7 +83,7 @@ TEST_F(MenuTest, TitleIgnoresKeysUntilTheMenu)
 
 TEST_F(MenuTest, BackdropStaysWithinItsBoundsPlusOne)
 {
-    draw_menu_backdrop(world);
+    step_menu_backdrop(world);
     EXPECT_EQ(backdrop.first.x, 11);
     EXPECT_EQ(backdrop.first.y, 11);
     EXPECT_EQ(backdrop.second.x, 9);
@@ -97,7 +92,7 @@ TEST_F(MenuTest, BackdropStaysWithinItsBoundsPlusOne)
     struct Range { int lo = 1 << 30, hi = -(1 << 30); void see(int v) { lo = v < lo ? v : lo; hi = v > hi ? v : hi; } };
     Range fx, fy, sx, sy;
     for (int i = 0; i < 3000; i++) {
-        draw_menu_backdrop(world);
+        step_menu_backdrop(world);
         fx.see(backdrop.first.x);
         fy.see(backdrop.first.y);
         sx.see(backdrop.second.x);
@@ -213,18 +208,28 @@ TEST_F(MenuTest, LevelCyclesUpToTheHighestReached)
     }
 }
 
-TEST_F(MenuTest, StartAndQuitAreLeftToTheLoopWithoutASound)
+TEST_F(MenuTest, StartAndQuitMakeNoSelectSound)
 {
-    struct Case { int cursor; int request; };
-    for (Case c : {Case{1, RequestStart}, Case{5, RequestQuit}}) {
-        reset_program_state();
-        open_menu();
-        menu.cursor = c.cursor;
-        use_test_script("1 tap ENTER\n");
-        std::vector<SoundEvent> s = sounds_during(menu_frame);
-        EXPECT_TRUE(s.empty());
-        EXPECT_EQ(menu.request, c.request);
-    }
+    // QUIT is left to the loop, which ends after the frame; START opens get ready in the
+    // same frame, whose sounds are the menu music's end and its own.
+    reset_program_state();
+    open_menu();
+    menu.cursor = RequestQuit;
+    use_test_script("1 tap ENTER\n");
+    EXPECT_TRUE(sounds_during(menu_frame).empty());
+    EXPECT_EQ(menu.request, RequestQuit);
+
+    reset_program_state();
+    open_menu();
+    menu.cursor = RequestStart;
+    use_test_script("1 tap ENTER\n");
+    std::vector<SoundEvent> s = sounds_during(play_frame);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].sample, SndMenuMusic);
+    EXPECT_EQ(s[0].stop, 1);
+    EXPECT_EQ(s[1].sample, SndGetReady);
+    EXPECT_EQ(menu.request, RequestNone);
+    EXPECT_EQ(world.screen, Screen::GetReady);
 }
 
 }  // namespace

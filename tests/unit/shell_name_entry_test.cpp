@@ -57,6 +57,21 @@ const WheelCase wheel_cases[] = {
     {"Down wraps from the space back to A", "uudddse", "B    ", 'B'},
 };
 
+// Name entry for a score, run to its end as the game runs it; the name entered is copied
+// into name.
+void enter_name(World &w, char *name, int32_t score)
+{
+    w.name_entry.entry = HighScoreEntry{};
+    w.name_entry.entry.score = score;
+    w.name_entry.entering = 1;
+    w.screen = Screen::Name;
+    while (w.name_entry.entering || w.name_entry.name_length < kNameLength)
+        play_frame();
+    // The frame after the fifth letter ends the entry (before that frame is presented).
+    step_name_entry(w, frame_keys());
+    std::memcpy(name, w.name_entry.entry.name, sizeof w.name_entry.entry.name);
+}
+
 class NameWheel : public GameTest, public ::testing::WithParamInterface<WheelCase> {};
 
 TEST_P(NameWheel, EntersTheName)

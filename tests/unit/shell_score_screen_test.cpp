@@ -57,7 +57,8 @@ TEST_F(UnsignedScores, TheScoreTablePrintsScoresFrom2To31Up)
     high_scores.rows[1].score = static_cast<int32_t>(2147483648u);
     high_scores.rows[2].score = 42;
     use_test_script("3 tap ESC\n");
-    show_high_scores(world);
+    show_high_scores(world, ScoresFrom::Menu);
+    play_screen(Screen::Scores);
     EXPECT_GE(row_showing(assets.small_font, "4294967295", 225, Align::Right), 0);
     EXPECT_GE(row_showing(assets.small_font, "2147483648", 225, Align::Right), 0);
     EXPECT_LT(row_showing(assets.small_font, "-2147483648", 225, Align::Right), 0) << "signed";
@@ -77,7 +78,9 @@ TEST_F(UnsignedScores, TheGameOverScreenPrintsScoresFrom2To31Up)
         reset_program_state();
         game.score = static_cast<int32_t>(c.score);
         use_test_script("42 tap ESC\n");
-        show_game_over(world);
+        show_game_over(world, WaitCause::BossLife);
+        play_screen(Screen::GameOver);
+        tick_wait(world, frame_keys());  // its end, before the next frame is presented
         EXPECT_EQ(row_showing(assets.large_font, c.line, 160, Align::Centre), 100);
     }
 }

@@ -31,7 +31,7 @@ protected:
     // One street frame of the hero: keys, then the move.
     static void hero_frame()
     {
-        read_hero_keys(world);
+        read_hero_keys(world, frame_keys());
         step_hero_action(world);
     }
 };
@@ -72,7 +72,7 @@ TEST_F(HeroKeys, EachKeyStartsItsMoveAndThePriorityDecides)
         SCOPED_TRACE(c.name);
         SetUp();
         hold(c.keys);
-        read_hero_keys(world);
+        read_hero_keys(world, frame_keys());
         EXPECT_EQ(hero.pose, c.pose);
         EXPECT_EQ(hero.action_countdown, c.countdown);
         auto s = sound_events();
@@ -96,7 +96,7 @@ TEST_F(HeroKeys, EscQuitsAndHidesEveryOtherKey)
 {
     hero.pose = HeroPose::PunchLeft;  // left from a move that has just ended
     hold({KEY_ESC, KEY_UP, KEY_LEFT, KEY_SPACE});
-    read_hero_keys(world);
+    read_hero_keys(world, frame_keys());
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
     EXPECT_EQ(hero.pose, HeroPose::PunchLeft);  // the pose is not reset on this path
     EXPECT_TRUE(sound_events().empty());
@@ -123,7 +123,7 @@ TEST_F(HeroKeys, NoKeyIsReadWhileAMoveRuns)
     hero.pose = HeroPose::PunchRight;
     hero.action_countdown = 5;
     hold({KEY_UP, KEY_ESC});
-    read_hero_keys(world);
+    read_hero_keys(world, frame_keys());
     EXPECT_EQ(hero.pose, HeroPose::PunchRight);
     EXPECT_EQ(key_latch, 0);
     EXPECT_EQ(game.outcome, GameOutcome::Running);
@@ -171,7 +171,7 @@ TEST_F(HeroKeys, SpaceNeedsMoreThanSixtyEnergy)
 {
     hero.energy = 60;
     hold({KEY_SPACE});
-    read_hero_keys(world);
+    read_hero_keys(world, frame_keys());
     auto s = sound_events();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].sample, SndRefusal);
@@ -183,7 +183,7 @@ TEST_F(HeroKeys, SpaceNeedsMoreThanSixtyEnergy)
     SetUp();
     hero.energy = 61;
     hold({KEY_SPACE});
-    read_hero_keys(world);
+    read_hero_keys(world, frame_keys());
     s = sound_events();
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].sample, SndSpecial);

@@ -23,7 +23,7 @@ protected:
     static void redraw()
     {
         clear_to_color(assets.back_buffer, 0);
-        draw_hud(world);
+        hud_frame();
     }
     // True when the two drawings differ anywhere in the rectangle, corners included.
     static bool differ(BITMAP *a, BITMAP *b, int x1, int y1, int x2, int y2)
@@ -47,12 +47,12 @@ TEST_F(Hud, ScoreRollsUpTenPerFrame)
     game.score = 1000;
     int frames = 0;
     while (hud.shown_score < game.score && frames < 1000) {
-        draw_hud(world);
+        hud_frame();
         frames++;
         EXPECT_EQ(hud.shown_score, 10 * frames);
     }
     EXPECT_EQ(frames, 100);
-    draw_hud(world);
+    hud_frame();
     EXPECT_EQ(hud.shown_score, 1000);
     const int digits[6] = {0, 0, 1, 0, 0, 0};
     for (int k = 0; k < 6; k++)
@@ -74,7 +74,7 @@ TEST_F(Hud, SixDigitsOfTheShownScore)
         SCOPED_TRACE(c.score);
         game.score = c.score;
         hud.shown_score = c.score;
-        draw_hud(world);
+        hud_frame();
         for (int k = 0; k < 6; k++)
             EXPECT_EQ(hud.score_digits[k], c.digits[k]) << "digit " << k;
     }
@@ -95,7 +95,7 @@ TEST_F(Hud, GaugeBlinksOnlyAboveTheThreshold)
         hero.energy = c.energy;
         std::vector<int> colours;
         for (int f = 0; f < 24; f++) {
-            draw_hud(world);
+            hud_frame();
             colours.push_back(hud.gauge_colour);
         }
         for (int f = 0; f < 24; f++) {
@@ -134,7 +134,7 @@ TEST_F(Hud, PanelIsTranslucentOverTheStreet)
     blit(gfx(GfxStreetFirst), assets.back_buffer, 0, 0, 0, 0, 320, 240);
     BITMAP *street = snapshot();
     hero.energy = 0;
-    draw_hud(world);
+    hud_frame();
     EXPECT_NE(getpixel(assets.back_buffer, 86, 61), getpixel(street, 86, 61));
     EXPECT_NE(getpixel(assets.back_buffer, 235, 62), makecol(40, 40, 40));
     EXPECT_FALSE(differ(street, assets.back_buffer, 0, 63, 319, 239));
@@ -171,7 +171,7 @@ protected:
     {
         int n = 0;
         while (game.phase != StreetPhase::Normal && n < 1000) {
-            draw_banner(world);
+            banner_frame();
             n++;
         }
         return n;
@@ -194,7 +194,7 @@ TEST_F(Banner, ANewMessageRestartsTheCountdown)
 {
     set_banner(world, StreetPhase::Message, "Slime bonus 1000!");
     for (int i = 0; i < 150; i++)
-        draw_banner(world);
+        banner_frame();
     set_banner(world, StreetPhase::Message, "Special Charged!");
     EXPECT_EQ(calls_until_normal(), 201);
 }
@@ -220,12 +220,12 @@ TEST_F(Banner, LevelBannerAppendsTheLevelNumber)
     game.level_index = 1;
     set_banner(world, StreetPhase::LevelBanner, "LEVEL ");
     clear_to_color(assets.back_buffer, 0);
-    draw_banner(world);
+    banner_frame();
     expect_banner_reads("LEVEL 2");
 
     set_banner(world, StreetPhase::Message, "2X SLIME BONUS 3000!");
     clear_to_color(assets.back_buffer, 0);
-    draw_banner(world);
+    banner_frame();
     expect_banner_reads("2X SLIME BONUS 3000!");
 }
 
@@ -234,7 +234,7 @@ TEST_F(Banner, NormalDrawsNothing)
     game.phase = StreetPhase::Normal;
     banner.text = "LEVEL ";
     clear_to_color(assets.back_buffer, 0);
-    draw_banner(world);
+    banner_frame();
     BITMAP *black = create_bitmap(320, 240);
     clear_to_color(black, 0);
     EXPECT_FALSE(differ(black, assets.back_buffer, 0, 0, 319, 239));

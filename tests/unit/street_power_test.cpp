@@ -41,7 +41,7 @@ protected:
     {
         release_all_keys();
         set_key(KEY_SPACE, true);
-        read_hero_keys(world);
+        read_hero_keys(world, frame_keys());
     }
 };
 
@@ -103,7 +103,7 @@ TEST_F(Special, FourFlashesThenNormalWithASpawnPause)
     int normal_from = 0;
     for (int call = 1; call <= 60; call++) {
         clear_to_color(assets.back_buffer, 0);
-        draw_banner(world);
+        banner_frame();
         bool full = getpixel(assets.back_buffer, 0, 0) == yellow && getpixel(assets.back_buffer, 319, 239) == yellow &&
                     getpixel(assets.back_buffer, 160, 120) == yellow;
         if (full)
@@ -129,7 +129,7 @@ TEST_F(Special, SoftFlashesWashTheSameFramesInTranslucentYellow)
     int normal_from = 0;
     for (int call = 1; call <= 60; call++) {
         clear_to_color(assets.back_buffer, blue);
-        draw_banner(world);
+        banner_frame();
         const int pixel = getpixel(assets.back_buffer, 160, 120);
         EXPECT_NE(pixel, yellow) << "call " << call << ": filled, not washed";
         if (pixel != blue) {

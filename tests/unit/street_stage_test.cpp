@@ -199,7 +199,8 @@ TEST_F(Street, FinaleShakesForAHundredFramesThenRises)
 
     // The next step leaves the street: the boss stage runs at level index 5 and returns.
     use_test_script("2 tap ESC\n4 tap ESC\n6 tap ESC\n");
-    step_finale(world);
+    ASSERT_TRUE(step_finale(world));
+    play_stage(Screen::Boss);
     EXPECT_GT(frames_since_reset(), 0);  // boss frames were shown
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
     EXPECT_EQ(game.level_index, 4);
@@ -236,6 +237,7 @@ TEST_F(Street, EscIsNotReadFromTheLastLevelsEndToTheBossStage)
         script += std::to_string(f) + " tap ESC\n";
     use_test_script(script.c_str());
     run_street_stage(world);
+    play_stage(Screen::Street);
 
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
     EXPECT_EQ(game.level_index, 4);
@@ -272,6 +274,7 @@ TEST_F(Street, AJumpCutShortByTheLastLevelsEndLeavesTheHeroOnTheStreet)
         script += std::to_string(f) + " tap ESC\n";
     use_test_script(script.c_str());
     run_street_stage(world);
+    play_stage(Screen::Street);
 
     size_t end = 0;  // the first frame of the finale's special
     while (end < seen.size() && seen[end].finale == 0)
@@ -294,6 +297,7 @@ TEST_F(Street, EscEndsTheGameAfterItsFrameIsShown)
 {
     use_test_script("1 tap ESC\n");
     run_street_stage(world);
+    play_stage(Screen::Street);
     EXPECT_EQ(frames_since_reset(), 1);
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
     EXPECT_EQ(game.level_frame, 1);
@@ -319,6 +323,7 @@ TEST_F(Street, AFrameDrawsTheLevelBackgroundAndTheHeroOnTop)
         reset_game(world);
         use_test_script("1 tap ESC\n");
         run_street_stage(world);
+        play_stage(Screen::Street);
         BITMAP *bb = assets.back_buffer;
         EXPECT_EQ(getpixel(bb, 5, 235), getpixel(gfx(GfxStreetFirst + level), 5, 235));
         EXPECT_EQ(getpixel(bb, 314, 120), getpixel(gfx(GfxStreetFirst + level), 314, 120));
@@ -336,7 +341,7 @@ TEST_F(Street, TheHeroLiesOverTheHudAndTheBannerOverTheHero)
     hero.jump_height = 80;
     hero.jump_phase = 60;  // 63 after this frame's step: the top of the arc
     set_banner(world, StreetPhase::Message, "Special Charged!");
-    run_street_frame(world);
+    play_screen_frame(Screen::Street);
     ASSERT_EQ(hero.jump_offset, -79);
 
     BITMAP *bb = assets.back_buffer;
@@ -374,6 +379,7 @@ TEST_F(Street, LevelChangesInTheMiddleOfAGame)
     const long base = frames_presented();
     use_test_script("20 tap ESC\n");
     run_street_stage(world);
+    play_stage(Screen::Street);
     EXPECT_EQ(frames_since_reset(), 20);
     EXPECT_EQ(game.level_index, 1);
     EXPECT_EQ(game.level_frame, 9);
@@ -421,6 +427,7 @@ TEST_F(GameEnd, LostWithAQualifyingScoreAsksForANameAndShowsTheTable)
     // score screen is dismissed by a fresh Esc.
     use_test_script("3 tap ENTER\n30 tap ESC\n40 tap ESC\n");
     end_game(world);
+    play_name_and_scores();
     EXPECT_EQ(frames_since_reset(), 40);
     EXPECT_STREQ(high_scores.rows[0].name, "A    ");
     EXPECT_EQ(high_scores.rows[0].score, 5000);
