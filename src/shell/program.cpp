@@ -33,12 +33,14 @@ namespace {
 
 // Where the table was read from and is saved to.
 ScorePlaces score_places;
-// The program's one game, for the trace and the window's close button.
+// The program's one game, for the window's close button, and the world the trace shows
+// (the game's, or the attract demo's while it plays).
 World *live;
+const World *traced;
 
 void fill_trace_fields(TraceFields *f)
 {
-    const World &w = *live;
+    const World &w = *traced;
     f->level = w.game.level_index;
     f->lf = w.game.level_frame;
     f->score = w.game.score;
@@ -219,6 +221,8 @@ void init_program_state(World &w)
     w.screen = Screen::Title;
 }
 
+void set_traced_world(const World *w) { traced = w ? w : live; }
+
 int save_scores_at_quit(const World &w) { return save_scores_to_places(&w.high_scores, &score_places); }
 
 int zixa_main(int argc, char **argv)
@@ -226,6 +230,7 @@ int zixa_main(int argc, char **argv)
     static World world;  // the game: kept out of the stack, it is large
     World &w = world;
     live = &w;
+    traced = &w;
     char err[1024];
     if (parse_command_line(argc, argv, err, sizeof err) != 0) {
         std::fprintf(stderr, "zixa: %s\n(zixa --help lists the options)\n", err);
@@ -297,7 +302,7 @@ int zixa_main(int argc, char **argv)
     play_sound(SndTitleZoom, 255, 128, 1000, 0);
 
     while (w.menu.request < RequestQuit) {
-        run_frame(w);
+        run_frame_with_attract(w);
         if (!assets.sounds)
             load_after_first_frame();
     }
