@@ -39,6 +39,8 @@ PACKFILE *pack_create_new_file(const char *path, unsigned mode, const char *pack
 int replace_file(const char *from, const char *to);
 // Pushes a file's bytes, or a folder's entries, to the disk. Returns 0 or errno.
 int flush_to_disk(const char *path);
+// Pushes the bytes written through an open descriptor to the disk. Returns 0 or errno.
+int flush_descriptor(int fd);
 
 // Whether the two names reach the same file (the same file through links or other
 // spellings); 0 when either does not exist.

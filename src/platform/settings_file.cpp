@@ -116,8 +116,8 @@ int replace_with_text(const std::string &path, const std::string &text, unsigned
         else
             done += static_cast<size_t>(n);
     }
-    if (!err && fsync(fd) != 0)
-        err = errno;
+    if (!err)
+        err = flush_descriptor(fd);
     if (close(fd) != 0 && !err)
         err = errno;
     std::string back;

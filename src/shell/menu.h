@@ -5,6 +5,7 @@
 #include "world.h"
 
 struct BITMAP;
+struct FONT;
 
 // After a game the title timer starts again from here, past the logo's and the menu's
 // cues, so that the menu shows at once and neither sound plays again.
@@ -26,10 +27,18 @@ void step_name_entry(World &w, const Keys &keys);
 void draw_name_entry(const World &w, BITMAP *bb);
 void read_name_keys(World &w, const Keys &keys);
 
+// Saves the entry just entered into the table at once (merged with the table on disk, so a
+// game ended before QUIT keeps it); a failed save is tried again at QUIT.
+void keep_new_score(World &w, const HighScoreEntry &entry);
+
 // The high-score screen, until a dismiss key; then the menu.
 void show_high_scores(World &w, ScoresFrom from);
 void step_high_scores(World &w, const Keys &keys);
 void draw_high_scores(const World &w, BITMAP *bb);
+// A name from the table as the score screen shows it, in out (64 characters): every byte
+// the fonts have no picture for (control bytes, bytes past '~') as '?', cut to its longest
+// start at most max_width pixels wide in font f. The table keeps the name's own bytes.
+void shown_score_name(const char *name, FONT *f, int max_width, char *out);
 
 // Help pages.
 void show_help(World &w);

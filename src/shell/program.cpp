@@ -33,6 +33,9 @@ namespace {
 
 // Where the table was read from and is saved to.
 ScorePlaces score_places;
+// This game's entries not saved yet: each is saved when entered, and again at QUIT when
+// that failed.
+NewScores new_scores;
 // The program's one game, for the window's close button, and the world the trace shows
 // (the game's, or the attract demo's while it plays).
 World *live;
@@ -115,6 +118,19 @@ bool read_setting_number(const char *text, int min, int max, int *out)
     return true;
 }
 
+// Whether the section has the key, with a value or without: the library gives no value
+// for `volume =`, which would otherwise read as a setting not there.
+bool setting_written(const char *section, const char *key)
+{
+    const char **names = nullptr;
+    const int n = list_config_entries(section, &names);
+    bool found = false;
+    for (int i = 0; i < n && !found; i++)
+        found = std::strcmp(names[i], key) == 0;
+    free_config_entries(&names);
+    return found;
+}
+
 int read_settings(Settings *s)
 {
     char path[kPathBufferSize];
@@ -131,6 +147,8 @@ int read_settings(Settings *s)
     }
     for (const IntSetting &is : int_settings) {
         const char *text = get_config_string("zixa", is.key, nullptr);
+        if (!text && setting_written("zixa", is.key))
+            text = "";
         s->*is.field = -1;
         if (!text)
             continue;
@@ -223,7 +241,23 @@ void init_program_state(World &w)
 
 void set_traced_world(const World *w) { traced = w ? w : live; }
 
-int save_scores_at_quit(const World &w) { return save_scores_to_places(&w.high_scores, &score_places); }
+int save_scores_at_quit(const World &w)
+{
+    HighScoreTable saved = w.high_scores;
+    return save_scores_to_places(&saved, &new_scores, &score_places);
+}
+
+void keep_new_score(World &w, const HighScoreEntry &entry)
+{
+    // Only the program's own game keeps its entries: a world of its own (the attract
+    // demo's) plays against its copy of the table and saves nothing.
+    if (live && &w != live)
+        return;
+    add_new_score(&new_scores, entry);
+    // Games run by the unit tests have no place to save to.
+    if (score_places.first[0])
+        save_scores_to_places(&w.high_scores, &new_scores, &score_places);
+}
 
 int zixa_main(int argc, char **argv)
 {
@@ -280,7 +314,7 @@ int zixa_main(int argc, char **argv)
         return platform_finish(kExitFailure);
     }
     if (!load_scores_from_places(&w.high_scores, &score_places))
-        fill_default_scores(&w.high_scores, "ZIXA", 0, 0);
+        fill_starting_scores(&w.high_scores);
 
     if (load_first_frame_assets(settings.archive_password, err, sizeof err) != 0) {
         platform_message("%s\n", err);

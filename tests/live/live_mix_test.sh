@@ -13,25 +13,11 @@ for tool in Xvfb xdpyinfo od; do
   command -v "$tool" >/dev/null || { echo "live test needs $tool (make test installs it)"; exit 1; }
 done
 
-t=$(mktemp -d -t zixa-mix-XXXXXX)
-mkdir -p "$t/bin/data" "$t/home"
+. "$(dirname "$0")/xvfb.sh"
+live_start zixa-mix 191 240
 ln -s "$game" "$t/bin/zixa"
 cp "$build/zixa.cfg" "$t/bin/zixa.cfg"
 sed -i 's/^windowed = .*/windowed = 1/; s/^volume = .*/volume = 255/' "$t/bin/zixa.cfg"
-cat > "$t/home/.asoundrc" <<ASOUND
-pcm.!default { type file; slave.pcm "null"; file "$t/sound.raw"; format "raw" }
-ASOUND
-
-. "$(dirname "$0")/xvfb.sh"
-start_xvfb 191 240 "$t/xvfb.log"
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$t"
-}
-trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; [ -f "$t/game.err" ] && sed 's/^/  game: /' "$t/game.err" | tail -20; exit 1; }
 

@@ -3,7 +3,8 @@
 # --version; the headless demo (--autoplay) and the replay of its recording give traces and
 # a recording byte-identical to the Linux game's in the same folder; a missing archive ends
 # it with exit code 1 and the message; without a data folder beside it the table goes to
-# %APPDATA%\zixa\; live under Xvfb, the window titled ZIXA shows exactly the menu frames the
+# %APPDATA%\zixa\; live under Xvfb, the default settings take the desktop-size full screen,
+# a start-up failure shows its message in a box, the window titled ZIXA shows exactly the menu frames the
 # game draws headless, Down four times and Enter (QUIT) reach it and end it with exit code 0
 # and the high-score table saved over the old one.
 # Usage: wine_test.sh LINUX-BUILD WINDOWS-BUILD   (ZIXA_WINE_SHOT=FILE.png keeps the grab)
@@ -143,10 +144,53 @@ cat > "$t/home/.asoundrc" <<ASOUND
 pcm.!default { type file; slave.pcm "null"; file "$t/sound.raw"; format "raw" }
 ASOUND
 
+# Starts zixa.exe in $w live (at most 120 s) with the options given; its process in $game.
+start_live() {
+  local n=$1; shift
+  (cd "$w" && exec timeout 120 wine zixa.exe "$@" >"$t/$n.out" 2>"$t/$n.err") &
+  game=$!
+}
+# Waits up to 10 s for $game to end: its exit code in $rc.
+wait_live() {
+  for _ in $(seq 1 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game" 2>/dev/null && fail "$1"
+  wait "$game"
+  rc=$?
+}
+
+# --- The default settings: full screen at the desktop's size.
+start_live fullscreen --frames 100
+wait_live "zixa.exe in full screen did not end after --frames 100"
+[ "$rc" = 0 ] || fail "zixa.exe in full screen: exit code $rc"
+grep -q "display: full screen 1280x1024 32-bit, picture at 4x" "$t/fullscreen.err" ||
+  fail "zixa.exe did not take the desktop-size full screen: $(grep display: "$t/fullscreen.err")"
+pass "full screen: $(grep -o 'display: .*' "$t/fullscreen.err")"
+
+# --- A start-up failure live: the message in a box, which Return closes (exit code 1).
+mv "$w/data/snd.dat" "$t/snd.dat"
+start_live box --windowed --scale 2
+box=""
+for _ in $(seq 1 100); do
+  for id in $(xdotool search --name '^ZIXA$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    [ "$WIDTH" -lt 640 ] && [ "$HEIGHT" -gt 20 ] && box=$id
+  done
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || { mv "$t/snd.dat" "$w/data/snd.dat"; fail "no message box titled ZIXA appeared without data/snd.dat"; }
+sleep 0.5
+xdotool windowfocus "$box" 2>/dev/null
+xdotool key Return
+wait_live "Return did not close the message box"
+mv "$t/snd.dat" "$w/data/snd.dat"
+[ "$rc" = 1 ] || fail "after the message box zixa.exe gave exit code $rc, not 1"
+grep -q "Cannot find the asset archive data/snd.dat" "$t/box.err" || fail "the live failure did not say why"
+pass "live start-up failure: a message box ($WIDTH x $HEIGHT) closed by Return, exit code 1"
+
 # The replay's table stays: QUIT replaces it.
 cp "$w/data/zixa.hi" "$t/table-before"
-(cd "$w" && exec timeout 120 wine zixa.exe --windowed --scale 2 --trace live.trace >"$t/live.out" 2>"$t/live.err") &
-game=$!
+start_live live --windowed --scale 2 --trace live.trace
 win_id=""
 for _ in $(seq 1 200); do
   win_id=$(xdotool search --name '^ZIXA$' 2>/dev/null | head -n 1)
@@ -155,7 +199,7 @@ for _ in $(seq 1 200); do
   sleep 0.1
 done
 [ -n "$win_id" ] || fail "no window titled ZIXA appeared"
-for _ in $(seq 1 50); do grep -q "display: window 640x480" "$t/live.err" && break; sleep 0.1; done
+for _ in $(seq 1 200); do grep -q "display: window 640x480" "$t/live.err" && break; sleep 0.1; done
 grep -q "display: window 640x480" "$t/live.err" || fail "zixa.exe did not say it took a 640x480 window"
 # Waits for the menu, with the pointer kept off the window.
 xdotool mousemove 0 0
@@ -198,10 +242,7 @@ for _ in $(seq 1 30); do
 done
 [ "$cursor" = cursor=5 ] || fail "after Down four times the menu's $cursor, not cursor=5"
 press Return
-for _ in $(seq 1 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game" 2>/dev/null && fail "QUIT did not end zixa.exe"
-wait "$game"
-rc=$?
+wait_live "QUIT did not end zixa.exe"
 [ "$rc" = 0 ] || fail "QUIT ended zixa.exe with exit code $rc"
 [ "$(tail -n 1 "$w/live.trace" | cut -d' ' -f2-)" = "exit 0" ] || fail "the live trace does not end with exit 0"
 cmp -s "$w/data/zixa.hi" "$t/table-before" || fail "QUIT did not save the same high-score table over data/zixa.hi"
