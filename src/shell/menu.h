@@ -26,6 +26,10 @@ void step_name_entry(World &w, const Keys &keys);
 void draw_name_entry(const World &w, BITMAP *bb);
 void read_name_keys(World &w, const Keys &keys);
 
+// Saves the entry just entered into the table at once (merged with the table on disk, so a
+// game ended before QUIT keeps it); a failed save is tried again at QUIT.
+void keep_new_score(World &w, const HighScoreEntry &entry);
+
 // The high-score screen, until a dismiss key; then the menu.
 void show_high_scores(World &w, ScoresFrom from);
 void step_high_scores(World &w, const Keys &keys);

@@ -143,6 +143,7 @@ void finish_name_entry(World &w)
     stop_sound(SndNameMusic);
     replace_lowest_score(&w.high_scores, w.name_entry.entry);
     sort_high_scores(&w.high_scores);
+    keep_new_score(w, w.name_entry.entry);
     show_high_scores(w, ScoresFrom::GameEnd);
 }
 

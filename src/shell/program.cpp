@@ -33,6 +33,9 @@ namespace {
 
 // Where the table was read from and is saved to.
 ScorePlaces score_places;
+// This game's entries not saved yet: each is saved when entered, and again at QUIT when
+// that failed.
+NewScores new_scores;
 // The program's one game, for the trace and the window's close button.
 World *live;
 
@@ -219,7 +222,19 @@ void init_program_state(World &w)
     w.screen = Screen::Title;
 }
 
-int save_scores_at_quit(const World &w) { return save_scores_to_places(&w.high_scores, &score_places); }
+int save_scores_at_quit(const World &w)
+{
+    HighScoreTable saved = w.high_scores;
+    return save_scores_to_places(&saved, &new_scores, &score_places);
+}
+
+void keep_new_score(World &w, const HighScoreEntry &entry)
+{
+    add_new_score(&new_scores, entry);
+    // Games run by the unit tests have no place to save to.
+    if (score_places.first[0])
+        save_scores_to_places(&w.high_scores, &new_scores, &score_places);
+}
 
 int zixa_main(int argc, char **argv)
 {
@@ -275,7 +290,7 @@ int zixa_main(int argc, char **argv)
         return platform_finish(kExitFailure);
     }
     if (!load_scores_from_places(&w.high_scores, &score_places))
-        fill_default_scores(&w.high_scores, "ZIXA", 0, 0);
+        fill_starting_scores(&w.high_scores);
 
     if (load_first_frame_assets(settings.archive_password, err, sizeof err) != 0) {
         platform_message("%s\n", err);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "file_lock.h"
 #include "folders.h"
 #include "program.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char *kBesideFile = "data/zixa.hi";
 constexpr const char *kPlayerFile = "zixa.hi";
+// The lock file beside the table that saving games take turns on.
+constexpr const char *kLockSuffix = ".lock";
 // Folders made for the player's data are the player's alone.
 constexpr unsigned kPlayerFolderMode = 0700;
 
@@ -28,10 +31,25 @@ bool folder_writable(const char *path)
     return folder_takes_new_files(dir);
 }
 
-// One save attempt through the table's writer; the reason is filled when it fails.
-bool save_at(const HighScoreTable *table, const char *path, char *reason, size_t size)
+// One save attempt at path under its lock: the table on disk there (else at other, else the
+// default one) with the new entries merged, through the table's writer. The reason is
+// filled when it fails.
+bool save_at(HighScoreTable *merged, const NewScores *fresh, const char *path, const char *other, char *reason,
+             size_t size)
 {
-    HighScoreSave saved = save_high_scores(table, path);
+    char lock_path[kPathBufferSize + 8];
+    std::snprintf(lock_path, sizeof lock_path, "%s%s", path, kLockSuffix);
+    const intptr_t lock = lock_file(lock_path);
+    if (lock < 0) {
+        std::snprintf(reason, size, "cannot lock %s: %s", lock_path, std::strerror(errno));
+        return false;
+    }
+    fill_starting_scores(merged);
+    if (!load_high_scores(merged, path) && other[0])
+        load_high_scores(merged, other);
+    merge_new_scores(merged, fresh);
+    HighScoreSave saved = save_high_scores(merged, path);
+    unlock_file(lock);
     if (saved.ok)
         return true;
     std::snprintf(reason, size, "%s", saved.reason);
@@ -82,7 +100,28 @@ const char *load_scores_from_places(HighScoreTable *table, const ScorePlaces *pl
     return nullptr;
 }
 
-int save_scores_to_places(const HighScoreTable *table, const ScorePlaces *places)
+void add_new_score(NewScores *fresh, const HighScoreEntry &entry)
+{
+    if (fresh->count == kMaxNewScores) {
+        std::memmove(fresh->entries, fresh->entries + 1, sizeof fresh->entries - sizeof fresh->entries[0]);
+        fresh->count--;
+    }
+    fresh->entries[fresh->count++] = entry;
+}
+
+void merge_new_scores(HighScoreTable *table, const NewScores *fresh)
+{
+    for (int i = 0; i < fresh->count; i++) {
+        if (score_qualifies(table, fresh->entries[i]) != 1)
+            continue;
+        replace_lowest_score(table, fresh->entries[i]);
+        sort_high_scores(table);
+    }
+}
+
+void fill_starting_scores(HighScoreTable *table) { fill_default_scores(table, "ZIXA", 0, 0); }
+
+int save_scores_to_places(HighScoreTable *shown, NewScores *fresh, const ScorePlaces *places)
 {
     char player[kPathBufferSize];
     player_score_path(player);
@@ -93,8 +132,11 @@ int save_scores_to_places(const HighScoreTable *table, const ScorePlaces *places
             continue;
         if (!std::strcmp(paths[i], player) && !make_player_folder(paths[i], reasons[i], sizeof reasons[i]))
             continue;
-        if (!save_at(table, paths[i], reasons[i], sizeof reasons[i]))
+        HighScoreTable merged;
+        if (!save_at(&merged, fresh, paths[i], paths[1 - i], reasons[i], sizeof reasons[i]))
             continue;
+        *shown = merged;
+        fresh->count = 0;
         if (i > 0)
             std::fprintf(stderr, "zixa: the high-score table is kept in %s (%s: %s)\n", paths[i], paths[0],
                          reasons[0]);
