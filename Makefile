@@ -76,6 +76,27 @@ sanitize-build: setup
 test-sanitize: sanitize-build
 	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
+# ThreadSanitizer: the game and what the live tests need (the data, the manual page for the
+# installed game), then the live tests; any race reported by any process they start (a file
+# in TSAN_LOGS) fails the run.
+TSAN_BUILD ?= build-tsan
+TSAN_LOGS = $(CURDIR)/$(TSAN_BUILD)/tsan-reports
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:log_path=$(TSAN_LOGS)/race
+
+.PHONY: tsan-build test-tsan
+
+tsan-build: setup
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIXA_TSAN=ON \
+	      "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread"
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zixa close_window assets masks manual
+
+test-tsan: tsan-build
+	rm -rf $(TSAN_LOGS) && mkdir -p $(TSAN_LOGS)
+	cd $(TSAN_BUILD) && $(TSAN_ENV) ctest --output-on-failure -j $(JOBS) -R '^live_'
+	@if ls $(TSAN_LOGS)/race* >/dev/null 2>&1; then cat $(TSAN_LOGS)/race*; \
+	   echo "ThreadSanitizer reported the races above"; exit 1; fi
+	@echo "ThreadSanitizer: no race reported"
+
 fuzz: setup
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZIXA_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets

@@ -5,6 +5,7 @@
 #include <loadpng.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include "controls.h"
 #include "display.h"
+#include "files.h"
 #include "folders.h"
 #include "keys.h"
 #include "platform_internal.h"
@@ -66,8 +68,19 @@ void capture(long n)
     PALETTE pal;
     get_palette(pal);
     errno = 0;
-    if (save_png(path, present_source, pal) == 0)
-        return;
+    if (save_png(path, present_source, pal) == 0) {
+        // The packfile layer under save_png hides a failed last write (a full disk): the
+        // picture counts as saved only when it reads back.
+        if (BITMAP *back = load_png(path, nullptr)) {
+            const bool whole = back->w == present_source->w && back->h == present_source->h;
+            destroy_bitmap(back);
+            if (whole)
+                return;
+        }
+        platform_message("Cannot write the capture %s: the file written does not read back (is the disk full?)\n",
+                         path);
+        std::exit(platform_finish(kExitFailure));
+    }
     const int why = errno;
     platform_message("Cannot write the capture %s: %s\n", path,
                      why ? std::strerror(why) : "the picture could not be saved");
@@ -103,13 +116,34 @@ void prepare_input(long next, Screen ran)
         record_key_changes(&record_state, record_file, next);
 }
 
+// A decimal number written as digits alone, with a '-' before them at most (strtol alone
+// would also take leading spaces and a '+').
 long parse_long(const char *s, bool *ok)
 {
     char *end = nullptr;
     errno = 0;
     long v = std::strtol(s, &end, 10);
-    *ok = s[0] != '\0' && end && *end == '\0' && errno == 0;
+    const char *digits = s[0] == '-' ? s + 1 : s;
+    *ok = std::isdigit(static_cast<unsigned char>(digits[0])) && end && *end == '\0' && errno == 0;
     return v;
+}
+
+// Flushes and closes an output file (standard output is only flushed). False after a
+// message when any write to it failed.
+bool close_output(FILE **f, const char *what, const char *name)
+{
+    errno = 0;
+    bool ok = std::fflush(*f) == 0 && !std::ferror(*f);
+    int why = errno;
+    if (*f != stdout && std::fclose(*f) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    *f = nullptr;
+    if (!ok)
+        platform_message("Cannot write the %s file %s: %s\n", what, name,
+                         why ? std::strerror(why) : "a write failed");
+    return ok;
 }
 
 }  // namespace
@@ -305,6 +339,10 @@ int parse_command_line(int argc, char **argv, char *err, size_t errlen)
         std::snprintf(err, errlen, "--capture-at needs --capture DIR");
         return kExitUsage;
     }
+    if (o.capture_dir && !o.capture_dir[0]) {
+        std::snprintf(err, errlen, "--capture needs a folder name");
+        return kExitUsage;
+    }
     if (o.capture_dir && std::strlen(o.capture_dir) > kMaxCaptureDir) {
         std::snprintf(err, errlen, "--capture takes a folder of at most %zu characters", kMaxCaptureDir);
         return kExitUsage;
@@ -358,6 +396,14 @@ int platform_start(const char *argv0)
     clock_gettime(CLOCK_MONOTONIC, &started_at);
     const PlatformOptions &o = platform_options;
 
+    // Opening the trace or the recording would empty the script before it is read.
+    for (const char *out : {o.trace, o.record}) {
+        if (o.script && out && std::strcmp(out, "-") != 0 && same_file(o.script, out)) {
+            platform_message("--script and --%s name the same file %s: it would be overwritten before it is read\n",
+                             out == o.trace ? "trace" : "record", out);
+            return kExitUsage;
+        }
+    }
     if (o.trace) {
         // Binary: the same bytes on every system (no CR before each newline on Windows).
         trace_file = !std::strcmp(o.trace, "-") ? binary_stdout() : std::fopen(o.trace, "wb");
@@ -522,14 +568,11 @@ int platform_finish(int code)
     if (!platform_options.headless)
         display_wait();
     trace_printf("%ld exit %d\n", frame_count + 1, code);
-    if (trace_file && trace_file != stdout)
-        std::fclose(trace_file);
-    else if (trace_file)
-        std::fflush(trace_file);
-    trace_file = nullptr;
-    if (record_file)
-        std::fclose(record_file);
-    record_file = nullptr;
+    // A trace or recording that lost a write is no record of the run: the run fails.
+    if (trace_file && !close_output(&trace_file, "trace", platform_options.trace) && code == kExitOk)
+        code = kExitFailure;
+    if (record_file && !close_output(&record_file, "record", platform_options.record) && code == kExitOk)
+        code = kExitFailure;
     if (platform_options.timedemo) {
         double seconds = seconds_since(started_at);
         std::printf("timedemo frames=%ld seconds=%.3f fps=%.1f\n", frame_count, seconds,

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "files.h"
 #include "keys.h"
 
 namespace {
@@ -60,6 +61,8 @@ namespace {
 
 // The longest word a script line may hold; longer ones are refused, never split.
 constexpr size_t kMaxScriptWord = 63;
+// The longest script file read: a recording of days of play stays far below it.
+constexpr long long kMaxScriptBytes = 16LL << 20;
 
 bool is_script_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -163,9 +166,9 @@ int parse_script(Script *s, const char *text, const char *name, char *err, size_
 
 int load_script(Script *s, const char *path, char *err, size_t errlen)
 {
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = fopen_regular_file(path, kMaxScriptBytes);
     if (!f) {
-        std::snprintf(err, errlen, "Cannot read the script %s: %s", path, std::strerror(errno));
+        std::snprintf(err, errlen, "Cannot read the script %s: %s", path, file_error_text(errno));
         return -1;
     }
     std::string text;

@@ -5,6 +5,7 @@
 #include "world.h"
 
 struct BITMAP;
+struct FONT;
 
 // After a game the title timer starts again from here, past the logo's and the menu's
 // cues, so that the menu shows at once and neither sound plays again.
@@ -34,6 +35,10 @@ void keep_new_score(World &w, const HighScoreEntry &entry);
 void show_high_scores(World &w, ScoresFrom from);
 void step_high_scores(World &w, const Keys &keys);
 void draw_high_scores(const World &w, BITMAP *bb);
+// A name from the table as the score screen shows it, in out (64 characters): every byte
+// the fonts have no picture for (control bytes, bytes past '~') as '?', cut to its longest
+// start at most max_width pixels wide in font f. The table keeps the name's own bytes.
+void shown_score_name(const char *name, FONT *f, int max_width, char *out);
 
 // Help pages.
 void show_help(World &w);

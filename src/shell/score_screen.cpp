@@ -2,6 +2,8 @@
 // until a dismiss key is pressed.
 #include <allegro.h>
 
+#include <cstdio>
+
 #include "assets.h"
 #include "drawing.h"
 #include "highscores.h"
@@ -12,6 +14,13 @@ namespace {
 
 constexpr int kRowTop = 60;
 constexpr int kRowPitch = 12;
+constexpr int kNumberLeft = 95;
+constexpr int kNameLeft = 120;
+constexpr int kScoreRight = 225;
+constexpr int kColumnGap = 4;        // between a name and its score
+constexpr int kBestNameWidth = 300;  // the best's name, centred under the table
+constexpr char kFirstShown = ' ', kLastShown = '~', kStandIn = '?';
+constexpr int kShownNameSize = sizeof(HighScoreEntry::name);
 
 }  // namespace
 
@@ -57,13 +66,32 @@ void draw_high_scores(const World &w, BITMAP *bb)
     draw_masked(bb, gfx(GfxTitle), 93, 32);
     draw_menu_backdrop(w, bb);
     textout_centre_ex(bb, assets.large_font, "TOP ZIXA", 160, 30, -1, -1);
+    char shown[kShownNameSize];
     for (int i = 0; i < 10; i++) {
         const HighScoreEntry &row = w.high_scores.rows[i];
         int y = kRowTop + kRowPitch * i;
-        text_printf(bb, small, 95, y, -1, -1, "%d.", i + 1);
-        text_printf(bb, small, 120, y, -1, -1, "%s", row.name);
-        text_printf_right(bb, small, 225, y, -1, -1, "%05u", static_cast<unsigned>(row.score));
+        char score[16];
+        std::snprintf(score, sizeof score, "%05u", static_cast<unsigned>(row.score));
+        text_printf(bb, small, kNumberLeft, y, -1, -1, "%d.", i + 1);
+        shown_score_name(row.name, small, kScoreRight - text_length(small, score) - kColumnGap - kNameLeft, shown);
+        text_printf(bb, small, kNameLeft, y, -1, -1, "%s", shown);
+        text_printf_right(bb, small, kScoreRight, y, -1, -1, "%s", score);
     }
     text_printf_centre(bb, small, 160, 190, -1, -1, "%u", static_cast<unsigned>(w.high_scores.rows[0].score));
-    text_printf_centre(bb, small, 160, 202, -1, -1, "%s", w.high_scores.rows[0].name);
+    shown_score_name(w.high_scores.rows[0].name, small, kBestNameWidth, shown);
+    text_printf_centre(bb, small, 160, 202, -1, -1, "%s", shown);
+}
+
+void shown_score_name(const char *name, FONT *f, int max_width, char *out)
+{
+    int n = 0, width = 0;
+    for (; n < kShownNameSize - 1 && name[n]; n++) {
+        const char c = name[n] >= kFirstShown && name[n] <= kLastShown ? name[n] : kStandIn;
+        const char one[2] = {c, '\0'};
+        width += text_length(f, one);
+        if (width > max_width)
+            break;
+        out[n] = c;
+    }
+    out[n] = '\0';
 }

@@ -127,19 +127,17 @@ chmod 644 "$quit_script"
 #     given twice there is refused by name.
 cfg=$home/xdg-config/zixa
 mkdir -p "$cfg"
-printf '# mine\n[zixa]\nflashes = blink\n' >"$cfg/zixa.cfg"
-[ "$(id -u)" -eq 0 ] && chown -R nobody:nogroup "$home/xdg-config"
-play XDG_CONFIG_HOME="$home/xdg-config" -- --frames 5 2>"$t/cfg.err"
-code=$?
-[ "$code" -eq 1 ] || fail "a bad value in the player's settings ended with exit code $code, not 1"
-grep -q "flashes setting in $cfg/zixa.cfg is \"blink\"" "$t/cfg.err" ||
-  fail "the player's bad value is not named with their file: $(cat "$t/cfg.err")"
-printf '[zixa]\nvolume = 100\nvolume = 20\n' >"$cfg/zixa.cfg"
-play XDG_CONFIG_HOME="$home/xdg-config" -- --frames 5 2>"$t/cfg.err"
-code=$?
-[ "$code" -eq 1 ] || fail "a setting given twice ended with exit code $code, not 1"
-grep -q "The setting volume is given twice in the \[zixa\] section of $cfg/zixa.cfg (lines 2 and 3)" "$t/cfg.err" ||
-  fail "the setting given twice is not named: $(cat "$t/cfg.err")"
+# The player's file holding $1 ends the game with exit code 1 and a message holding $2.
+refused() {
+  printf "$1" >"$cfg/zixa.cfg"
+  play XDG_CONFIG_HOME="$home/xdg-config" -- --frames 5 2>"$t/cfg.err"
+  local code=$?
+  [ "$code" -eq 1 ] || fail "the player's settings '$1' ended with exit code $code, not 1"
+  grep -qF "$2" "$t/cfg.err" || fail "the message for '$1' does not say '$2': $(cat "$t/cfg.err")"
+}
+refused '# mine\n[zixa]\nflashes = blink\n' "flashes setting in $cfg/zixa.cfg is \"blink\""
+refused '[zixa]\nvolume = 100\nvolume = 20\n' \
+  "The setting volume is given twice in the [zixa] section of $cfg/zixa.cfg (lines 2 and 3)"
 printf '[zixa]\nflashes = soft\n' >"$cfg/zixa.cfg"
 play XDG_CONFIG_HOME="$home/xdg-config" -- --frames 5 2>"$t/cfg.err" || fail "good player's settings were refused: $(cat "$t/cfg.err")"
 

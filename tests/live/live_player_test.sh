@@ -11,6 +11,7 @@ for tool in Xvfb xdotool import convert xdpyinfo; do
 done
 
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/live_trace.sh"
 live_start zixa-live-player 141 190
 mkdir -p "$t/empty"
 ln -s "$game" "$t/bin/zixa"
@@ -59,7 +60,7 @@ echo "start-up failure in full screen: the box took Return, exit 1"
 printf '\n[keys]\nA = Q\n' >> "$t/bin/zixa.cfg"
 start_game "$build" --trace "$t/trace.txt"
 for _ in $(seq 1 50); do grep -q "display: full screen 1920x1080" "$t/game.err" && break; sleep 0.1; done
-screen_now() { awk '$2 == "frame" { s = $3 } END { print s }' "$t/trace.txt"; }
+screen_now() { last_screen "$t/trace.txt"; }
 # The share of the label's yellow where the word stands, in the middle of the screen (the
 # label is 84 x 20 game pixels, the picture at 4x); the
 # grab is kept as ZIXA_LIVE_SHOT's name with -$1 when that is set.
@@ -69,11 +70,11 @@ label_share() {
   convert "$t/shot.png" -crop 336x80+792+500 +repage -fuzz 6% -fill black +opaque 'rgb(255,239,123)' \
           -fill white -opaque 'rgb(255,239,123)' -format '%[fx:mean]' info:
 }
-sleep 4
+wait_screen "$t/trace.txt" menu 20 || fail "no menu after the title (the $(screen_now) screen)"
 press Return          # START: the get-ready screen ...
-sleep 1
+wait_screen "$t/trace.txt" getready 10 || fail "no get-ready screen after START (the $(screen_now) screen)"
 press space           # ... dismissed: the street
-sleep 1
+wait_screen "$t/trace.txt" street 10 || true
 [ "$(screen_now)" = street ] || fail "no street after START (the $(screen_now) screen)"
 before=$(label_share before-mute)
 press m

@@ -18,6 +18,7 @@ for tool in Xvfb xdotool import convert compare identify xprop; do
 done
 
 . "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/live_trace.sh"
 live_start zixa-live 90 140
 ln -s "$game" "$t/bin/zixa"
 cp "$build/zixa.cfg" "$t/bin/zixa.cfg"
@@ -86,10 +87,10 @@ wait_err() {
   return 1
 }
 wait_err "display: full screen 1920x1080" || fail "the game did not say it took the desktop-size full screen"
-sleep 4
+wait_screen "$t/fs-trace.txt" menu 20 || fail "no menu after the title"
 press Return          # START: the get-ready screen (540 frames) and then the street
-sleep 8
-[ "$(awk '$2 == "frame" { s = $3 } END { print s }' "$t/fs-trace.txt")" = street ] || fail "no street after START"
+wait_screen "$t/fs-trace.txt" street 30 || fail "no street after START"
+sleep 2
 import -window root "$t/fs.png" 2>/dev/null || fail "cannot grab the screen"
 [ -n "${ZIXA_LIVE_SHOT:-}" ] && cp "$t/fs.png" "${ZIXA_LIVE_SHOT%.png}-fullscreen.png"
 size=$(identify -format '%wx%h' "$t/fs.png")
@@ -136,7 +137,7 @@ sleep 0.5
 [ "$(last_frame "$t/fs-trace.txt")" -gt "$before" ] || fail "the game stopped after Alt+Enter"
 # Still in the game (a life may be lost meanwhile), not back at the menu: Enter did not
 # reach the game.
-scr=$(awk '$2 == "frame" { s = $3 } END { print s }' "$t/fs-trace.txt")
+scr=$(last_screen "$t/fs-trace.txt")
 case $scr in street | getready) ;; *) fail "Alt+Enter left the game for the $scr screen" ;; esac
 echo "Alt+Enter: a window, windowed = 1 written"
 
@@ -147,7 +148,7 @@ find_window
 xdotool mousemove --window "$win" 100 100 2>/dev/null
 xdotool windowfocus "$win" 2>/dev/null
 for _ in $(seq 1 20); do
-  [ "$(awk '$2 == "frame" { s = $3 } END { print s }' "$t/fs-trace.txt")" = menu ] && break
+  [ "$(last_screen "$t/fs-trace.txt")" = menu ] && break
   press Escape
   sleep 0.5
 done
@@ -158,7 +159,7 @@ for _ in $(seq 1 50); do [ "$(fs_modes)" -ge 2 ] && break; sleep 0.1; done
 [ "$(fs_modes)" -eq 2 ] || fail "Alt+Enter in the menu did not go back to full screen"
 grep -q '^windowed = 0$' "$bin/zixa.cfg" || fail "Alt+Enter did not write windowed = 0"
 sleep 0.5
-scr=$(awk '$2 == "frame" { s = $3 } END { print s }' "$t/fs-trace.txt")
+scr=$(last_screen "$t/fs-trace.txt")
 [ "$scr" = menu ] || fail "Alt+Enter in the menu reached the game as Enter (now on the $scr screen)"
 for _ in 1 2 3 4; do press Down; done
 press Return
@@ -178,21 +179,23 @@ echo "--scale 2: full screen, picture at 2x"
 # --- A window (the settings say so and --windowed as well).
 start_game "$t/home" --windowed --trace "$t/win-trace.txt"
 find_window
-# The window's title and the game's own icon, at the sizes the forge made.
-# (The window is first named after the program, then given its title.)
-for _ in $(seq 1 20); do
+# The window's title and the game's own icon, at the sizes the forge made. The window is
+# mapped first, named after the program, then given its title; the icon comes a little
+# later still, once the mode is set (under load, a second or more): wait for both.
+want_icons="Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) "
+for _ in $(seq 1 100); do
   title=$(xprop -id "$win" -notype WM_NAME 2>&1)
-  [ "$title" = 'WM_NAME = "ZIXA"' ] && break
+  icons=$(xprop -id "$win" -len 1000000 _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  [ "$title" = 'WM_NAME = "ZIXA"' ] && [ "$icons" = "$want_icons" ] && break
   sleep 0.1
 done
 [ "$title" = 'WM_NAME = "ZIXA"' ] || fail "the window is not titled ZIXA: $title"
-icons=$(xprop -id "$win" -len 1000000 _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 echo "window icons: $icons"
-[ "$icons" = "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) " ] ||
-  fail "the window does not show the game's icon"
+[ "$icons" = "$want_icons" ] || fail "the window does not show the game's icon"
 
-# The menu comes up after the 238-frame title (about 2.5 s live); wait well past it.
-sleep 5
+# The menu comes up after the 238-frame title (about 2.5 s live).
+wait_screen "$t/win-trace.txt" menu 20 || fail "no menu after the title"
+sleep 1
 import -window root "$t/menu.png" 2>/dev/null || fail "cannot grab the screen"
 mean=$(convert "$t/menu.png" -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null)
 echo "screen mean brightness: $mean"
@@ -277,9 +280,10 @@ cp "$t/bin/zixa.cfg" "$t/zixa.cfg.loud"
 sed -i "s/^volume = .*/volume = 0/" "$t/bin/zixa.cfg"
 grep -q "^volume = 0$" "$t/bin/zixa.cfg" || fail "cannot turn the volume down in the settings"
 rm -f "$t/sound.raw"
-start_game "$t/home" --windowed
+rm -f "$t/run-trace.txt"
+start_game "$t/home" --windowed --trace "$t/run-trace.txt"
 find_window
-sleep 4
+wait_screen "$t/run-trace.txt" menu 20 || fail "no menu in the muted game"
 quit_from_menu
 wait_game "QUIT did not end the muted game"
 [ "$rc" -eq 0 ] || fail "exit code $rc after QUIT in the muted game"
@@ -291,12 +295,13 @@ cp "$t/zixa.cfg.loud" "$t/bin/zixa.cfg"
 
 # Closing the window in the middle of a game acts as QUIT: the table is saved, exit code 0.
 rm -f "$t/bin/data/zixa.hi"
-start_game "$t/home" --windowed
+rm -f "$t/run-trace.txt"
+start_game "$t/home" --windowed --trace "$t/run-trace.txt"
 find_window
-sleep 4
+wait_screen "$t/run-trace.txt" menu 20 || fail "no menu before closing the window"
 xdotool mousemove --window "$win" 100 100 2>/dev/null
 press Return          # START: the get-ready screen and then the street
-sleep 1
+wait_screen "$t/run-trace.txt" getready 10 || fail "no game started before closing the window"
 "$close_window" "$win" || fail "cannot send the close request"
 wait_game "closing the window did not end the game"
 [ "$rc" -eq 0 ] || fail "exit code $rc after closing the window"
@@ -306,13 +311,14 @@ echo "closing the window: exit 0, table saved"
 # SIGTERM, SIGINT and SIGHUP in the middle of a game end it as closing the window does.
 for sig in TERM INT HUP; do
   rm -f "$t/bin/data/zixa.hi"
-  start_game "$t/home" --windowed
+  rm -f "$t/run-trace.txt"
+  start_game "$t/home" --windowed --trace "$t/run-trace.txt"
   find_window
-  sleep 3
+  wait_screen "$t/run-trace.txt" menu 20 || fail "no menu before SIG$sig"
   xdotool mousemove --window "$win" 100 100 2>/dev/null
   xdotool windowfocus "$win" 2>/dev/null
   press Return        # START
-  sleep 1
+  wait_screen "$t/run-trace.txt" getready 10 || fail "no game started before SIG$sig"
   kill -"$sig" "$game_pid"
   wait_game "SIG$sig did not end the game"
   [ "$rc" -eq 0 ] || fail "exit code $rc after SIG$sig"

@@ -17,6 +17,7 @@ TEST(CommandLine, BadOptionsExitWithCode2)
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"}, {"--frames"}, {"--frames", "abc"}, {"--frames", "0"}, {"--scale", "5"},
         {"--capture-at", "10"}, {"--capture", "shots"}, {"--capture-at", "x", "--capture", "shots"},
+        {"--frames", " 5"}, {"--frames", "+5"}, {"--capture", "", "--capture-at", "3"},
     };
     for (const auto &args : cases) {
         GameRun run = run_game("", args);

@@ -1,6 +1,7 @@
 // Collision masks: the overlap tests against a pixel-by-pixel reference, the mask file
 // format with its line-end translation, loading, malformed files, and the builder.
 #include <allegro.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -296,23 +297,56 @@ protected:
     fs::path home, dir;
 };
 
-TEST_F(MaskFileTest, AMissingFileStopsLoadingThere)
+// A mask that is missing, or is no regular file, is named; its slot is left empty and the
+// others load as ever.
+struct UnreadableMaskCase {
+    const char *what;
+    void (*plant)(const char *path);   // what stands at data/mask3 (nothing: missing)
+    const char *says;
+};
+const UnreadableMaskCase unreadable_mask_cases[] = {
+    {"missing", [](const char *) {}, "data/mask3 is missing (No such file or directory); it is left empty"},
+    {"a folder", [](const char *p) { fs::create_directory(p); },
+     "data/mask3 cannot be read (not a regular file); it is left empty"},
+    {"a FIFO that would hang a read", [](const char *p) { mkfifo(p, 0644); },
+     "data/mask3 cannot be read (not a regular file); it is left empty"},
+};
+
+TEST_F(MaskFileTest, AnUnreadableFileIsNamedAndTheOthersLoad)
 {
-    for (int k = 0; k < 10; k++)
-        if (k != 3)
-            write_mask(k, forged[k]);
-    CollisionMask loaded[10];
+    CollisionMask forged_slots[10];
+    std::memcpy(forged_slots, masks.slots, sizeof forged_slots);
+    for (const UnreadableMaskCase &c : unreadable_mask_cases) {
+        fs::remove_all("data");
+        fs::create_directories("data");
+        for (int k = 0; k < 10; k++)
+            if (k != 3)
+                write_mask(k, forged[k]);
+        c.plant("data/mask3");
+        clear_masks();
+        masks.slots[3].last_row = 7;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(load_masks(kMaskFiles), -1) << c.what;
+        const std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find(c.says), std::string::npos) << c.what << ": " << warning;
+        EXPECT_TRUE(slot_is_empty(3)) << c.what;
+        for (int k = 0; k < 10; k++) {
+            if (k != 3) {
+                EXPECT_EQ(std::memcmp(&forged_slots[k], &masks.slots[k], sizeof forged_slots[k]), 0)
+                    << c.what << ": slot " << k;
+            }
+        }
+    }
+}
+
+TEST_F(MaskFileTest, AllMissingAreEachNamed)
+{
     clear_masks();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(load_masks(kMaskFiles), -1);
-    std::memcpy(loaded, masks.slots, sizeof loaded);
-    fs::current_path(home);
-    clear_masks();
-    ASSERT_EQ(load_masks(kMaskFiles), 0);
-    for (int k = 0; k < 3; k++)
-        EXPECT_EQ(std::memcmp(&loaded[k], &masks.slots[k], sizeof loaded[k]), 0) << "slot " << k;
-    static const CollisionMask empty{};
-    for (int k = 3; k < 10; k++)
-        EXPECT_EQ(std::memcmp(&loaded[k], &empty, sizeof empty), 0) << "slot " << k;
+    const std::string warning = testing::internal::GetCapturedStderr();
+    for (int k = 0; k < 10; k++)
+        EXPECT_NE(warning.find("data/mask" + std::to_string(k) + " is missing"), std::string::npos) << warning;
 }
 
 TEST_F(MaskFileTest, LineEndTranslation)

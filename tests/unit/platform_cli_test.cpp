@@ -82,6 +82,11 @@ TEST_F(CommandLineParse, AnOptionWithoutItsValueOrUnknownIsNamed)
         {{"--headless", "--capture-at"}, "--capture-at needs a value"},
         {{"--scripts", "x"}, "unknown option '--scripts'"},
         {{"-headless"}, "unknown option '-headless'"},
+        {{"--frames", " 5"}, "--frames takes a frame count of 1 or more, not ' 5'"},
+        {{"--frames", "+5"}, "--frames takes a frame count of 1 or more, not '+5'"},
+        {{"--frames", "5 "}, "--frames takes a frame count of 1 or more, not '5 '"},
+        {{"--capture", "shots", "--capture-at", "+3"}, "--capture-at takes frame numbers of 1 or more, not '+3'"},
+        {{"--capture", "", "--capture-at", "3"}, "--capture needs a folder name"},
     };
     for (const auto &[args, want] : cases) {
         std::string err;

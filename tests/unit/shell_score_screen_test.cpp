@@ -5,12 +5,15 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "assets.h"
 #include "game_state.h"
 #include "highscores.h"
 #include "hud.h"
 #include "menu.h"
+#include "param_names.h"
 
 namespace {
 
@@ -83,6 +86,60 @@ TEST_F(UnsignedScores, TheGameOverScreenPrintsScoresFrom2To31Up)
         tick_wait(world, frame_keys());  // its end, before the next frame is presented
         EXPECT_EQ(row_showing(assets.large_font, c.line, 160, Align::Centre), 100);
     }
+}
+
+// Names from a crafted table: what the score screen shows of them.
+struct ShownNameCase {
+    const char *what;
+    const char *name;
+    const char *fit;     // a text whose width is the room given ("": room for 63 letters)
+    const char *shown;
+};
+const ShownNameCase shown_name_cases[] = {
+    {"a name that fits is shown as it is", "ZIXA", "", "ZIXA"},
+    {"control bytes are shown as question marks", "A\x01" "B\x7f" "C\t", "", "A?B?C?"},
+    {"an escape byte is a question mark too", "\x1b[2J", "", "?[2J"},
+    {"bytes past the font are question marks", "\xc3\xa9t\xc3\xa9", "", "?\?t??"},
+    {"a long name is cut to the room", "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", "MMMMM", "MMMMM"},
+    {"a cut never splits a letter", "MMMMMMMM", "MMMMMM.", "MMMMMM"},
+    {"no room shows nothing", "ZIXA", "-", ""},
+};
+
+class ShownScoreName : public GameTest, public ::testing::WithParamInterface<ShownNameCase> {};
+
+TEST_P(ShownScoreName, IsCutToItsRoomWithUnprintableBytesAsQuestionMarks)
+{
+    const ShownNameCase &c = GetParam();
+    FONT *f = assets.small_font;
+    const int room = !c.fit[0] ? 1000 : std::string(c.fit) == "-" ? 0 : text_length(f, c.fit);
+    char shown[64];
+    std::memset(shown, 'x', sizeof shown);
+    shown_score_name(c.name, f, room, shown);
+    EXPECT_STREQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShownScoreName, ::testing::ValuesIn(shown_name_cases),
+                         NameFrom<&ShownNameCase::what>());
+
+TEST_F(UnsignedScores, ALongNameLeavesItsScoreWhole)
+{
+    fill_default_scores(&high_scores, "ZIXA", 0, 0);
+    std::memset(high_scores.rows[0].name, 'M', 63);
+    high_scores.rows[0].name[63] = '\0';
+    high_scores.rows[0].score = 12345;
+    use_test_script("3 tap ESC\n");
+    show_high_scores(world, ScoresFrom::Menu);
+    play_screen(Screen::Scores);
+    // The score right of the name and the best's line below are drawn over by nothing.
+    EXPECT_EQ(row_showing(assets.small_font, "12345", 225, Align::Right), 60);
+    EXPECT_EQ(row_showing(assets.small_font, "12345", 160, Align::Centre), 190);
+    // Nothing right of the score column on the name's row.
+    BITMAP *bb = assets.back_buffer;
+    int inked = 0;
+    for (int y = 60; y < 60 + text_height(assets.small_font); y++)
+        for (int x = 226; x < 320; x++)
+            inked += getpixel(bb, x, y) != 0 ? 1 : 0;
+    EXPECT_EQ(inked, 0);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include <allegro.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "data_files.h"
+#include "files.h"
 
 MaskSet masks;
 
@@ -97,24 +99,32 @@ int load_masks(int count)
 {
     if (count > kMaskSlots)
         count = kMaskSlots;
+    int missing = 0;
     for (int i = 0; i < count; i++) {
         char name[32], path[kPathBufferSize];
         mask_file_name(name, sizeof name, i);
-        FILE *f = std::fopen(data_file_path(path, name), "rb");
-        if (!f)
-            return -1;
+        CollisionMask &slot = masks.slots[i];
+        // Only a regular file of at most the longest mask file's size is read; the game goes
+        // on without a mask it cannot read, so the player learns why it plays differently.
+        FILE *f = fopen_regular_file(data_file_path(path, name), kMaxMaskFile);
+        if (!f) {
+            const int why = errno;
+            std::fprintf(stderr, "zixa: the collision mask %s %s (%s); it is left empty\n", path,
+                         why == ENOENT ? "is missing" : "cannot be read", file_error_text(why));
+            std::memset(&slot, 0, sizeof slot);
+            missing++;
+            continue;
+        }
         // One byte more than the longest mask file tells a file that is too long.
         static unsigned char data[kMaxMaskFile + 1];
         size_t n = std::fread(data, 1, sizeof data, f);
         std::fclose(f);
-        CollisionMask &slot = masks.slots[i];
         if (const char *fault = read_mask_bytes(data, n, &slot)) {
-            // The game goes on without this mask, so the player learns why it plays differently.
             std::fprintf(stderr, "zixa: the collision mask %s is damaged (%s); it is left empty\n", path, fault);
             std::memset(&slot, 0, sizeof slot);
         }
     }
-    return 0;
+    return missing ? -1 : 0;
 }
 
 int boxes_overlap(int w1, int h1, int x1, int y1, int w2, int h2, int x2, int y2)

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "archive_file.h"
+#include "files.h"
+
 namespace {
 
 constexpr const char *kManifestSuffix = ".manifest";
@@ -91,7 +94,7 @@ ArchiveManifest measure_bytes(const unsigned char *data, size_t n)
 
 int measure_file(const char *path, ArchiveManifest *m)
 {
-    FILE *f = std::fopen(path, "rb");
+    FILE *f = fopen_regular_file(path, kMaxArchiveFileBytes);
     if (!f)
         return -1;
     uLong crc = crc32_z(0, nullptr, 0);
@@ -118,10 +121,10 @@ int check_archive_manifest(const char *path, char *err, size_t errlen)
         std::snprintf(err, errlen, "The asset archive path %s is too long", path);
         return -1;
     }
-    FILE *f = std::fopen(manifest_path, "rb");
+    FILE *f = fopen_regular_file(manifest_path, kMaxManifestText + 1);
     if (!f) {
         std::snprintf(err, errlen, "Cannot check the asset archive %s: its manifest %s cannot be read (%s); %s",
-                      path, manifest_path, std::strerror(errno), kRebuild);
+                      path, manifest_path, file_error_text(errno), kRebuild);
         return -1;
     }
     char text[kMaxManifestText + 1];
@@ -135,7 +138,7 @@ int check_archive_manifest(const char *path, char *err, size_t errlen)
     }
     ArchiveManifest have{};
     if (measure_file(path, &have) != 0) {
-        std::snprintf(err, errlen, "Cannot read the asset archive %s: %s", path, std::strerror(errno));
+        std::snprintf(err, errlen, "Cannot read the asset archive %s: %s", path, file_error_text(errno));
         return -1;
     }
     if (have.length != want.length) {
