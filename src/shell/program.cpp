@@ -116,6 +116,19 @@ bool read_setting_number(const char *text, int min, int max, int *out)
     return true;
 }
 
+// Whether the section has the key, with a value or without: the library gives no value
+// for `volume =`, which would otherwise read as a setting not there.
+bool setting_written(const char *section, const char *key)
+{
+    const char **names = nullptr;
+    const int n = list_config_entries(section, &names);
+    bool found = false;
+    for (int i = 0; i < n && !found; i++)
+        found = std::strcmp(names[i], key) == 0;
+    free_config_entries(&names);
+    return found;
+}
+
 int read_settings(Settings *s)
 {
     char path[kPathBufferSize];
@@ -132,6 +145,8 @@ int read_settings(Settings *s)
     }
     for (const IntSetting &is : int_settings) {
         const char *text = get_config_string("zixa", is.key, nullptr);
+        if (!text && setting_written("zixa", is.key))
+            text = "";
         s->*is.field = -1;
         if (!text)
             continue;

@@ -205,6 +205,10 @@ const BadSetting bad_settings[] = {
     {"volume_256", "volume = 256", "volume", "'256'"},
     {"volume_negative", "volume = -1", "volume", "'-1'"},
     {"volume_in_words", "volume = loud", "volume", "'loud'"},
+    // Written without a value: refused, not taken as missing (nor as 0).
+    {"volume_empty", "volume =", "volume", "''"},
+    {"scale_empty", "scale = ", "scale", "''"},
+    {"windowed_empty", "windowed=", "windowed", "''"},
 };
 
 class ShellBadSetting : public ::testing::TestWithParam<BadSetting> {};

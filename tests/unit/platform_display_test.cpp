@@ -1,5 +1,5 @@
 // The copy of the 16-bit picture to the screen: every pixel an exact N x N block of the
-// same colour as Allegro's own conversion gives, in 16- and 32-bit screens, and nothing
+// same colour as Allegro's own conversion gives, in 16-, 24- and 32-bit screens, and nothing
 // written outside the picture. The gamepad's keys.
 #include <allegro.h>
 
@@ -72,6 +72,7 @@ TEST_P(ScaledCopy, GivesTheBackBuffersPixelsAsExactBlocks)
 
 INSTANTIATE_TEST_SUITE_P(EveryScaleAndDepth, ScaledCopy,
                          ::testing::Values(CopyCase{1, 16}, CopyCase{2, 16}, CopyCase{3, 16}, CopyCase{4, 16},
+                                           CopyCase{1, 24}, CopyCase{2, 24}, CopyCase{3, 24}, CopyCase{4, 24},
                                            CopyCase{1, 32}, CopyCase{2, 32}, CopyCase{3, 32}, CopyCase{4, 32}),
                          copy_case_name);
 
