@@ -2,12 +2,13 @@
 // runs on a world of its own (its own table, records and generator), ticked and drawn by
 // the game's own screens with the demo player's keys; the program's world waits in its
 // menu, untouched, until any key or the demo's game ending brings it back.
-#include "demo.h"
+#include "attract.h"
 
 #include <allegro.h>
 
 #include "assets.h"
 #include "catalogue.h"
+#include "demo.h"
 #include "frame_loop.h"
 #include "menu.h"
 #include "platform.h"
@@ -16,9 +17,6 @@
 #include "sound.h"
 
 namespace {
-
-// The samples that loop: the demo's game may leave any of them playing.
-constexpr int kLoopedSamples[] = {SndBossMusic, SndFinalMusic, SndAlarm, SndNameMusic, SndMenuMusic};
 
 struct Attract {
     bool running;
@@ -63,11 +61,11 @@ void end_demo(World &w)
     attract.idle = 0;
     set_traced_world(nullptr);
     const bool menu_music_plays = demo_game_done(demo_world);
-    for (int s : kLoopedSamples)
+    for (int s : kLoopingSamples)  // the demo's game may leave any of them playing
         if (s != SndMenuMusic || !menu_music_plays)
             stop_sound(s);
     if (!menu_music_plays)
-        play_sound(SndMenuMusic, 255, 128, 1000, 1);
+        start_sound(SndMenuMusic);
     w.key_latch = 1;
     trace_note("demo end");
 }
