@@ -9,7 +9,6 @@
 #include "hero.h"
 #include "highscores.h"
 #include "keys.h"
-#include "menu.h"
 #include "platform.h"
 
 namespace {
