@@ -34,12 +34,14 @@ ScorePlaces score_places;
 // This game's entries not saved yet: each is saved when entered, and again at QUIT when
 // that failed.
 NewScores new_scores;
-// The program's one game, for the trace and the window's close button.
+// The program's one game, for the window's close button, and the world the trace shows
+// (the game's, or the attract demo's while it plays).
 World *live;
+const World *traced;
 
 void fill_trace_fields(TraceFields *f)
 {
-    const World &w = *live;
+    const World &w = *traced;
     f->level = w.game.level_index;
     f->lf = w.game.level_frame;
     f->score = w.game.score;
@@ -199,6 +201,8 @@ void init_program_state(World &w)
     w.screen = Screen::Title;
 }
 
+void set_traced_world(const World *w) { traced = w ? w : live; }
+
 int save_scores_at_quit(const World &w)
 {
     HighScoreTable saved = w.high_scores;
@@ -207,6 +211,10 @@ int save_scores_at_quit(const World &w)
 
 void keep_new_score(World &w, const HighScoreEntry &entry)
 {
+    // Only the program's own game keeps its entries: a world of its own (the attract
+    // demo's) plays against its copy of the table and saves nothing.
+    if (live && &w != live)
+        return;
     add_new_score(&new_scores, entry);
     // Games run by the unit tests have no place to save to.
     if (score_places.first[0])
@@ -218,6 +226,7 @@ int zixa_main(int argc, char **argv)
     static World world;  // the game: kept out of the stack, it is large
     World &w = world;
     live = &w;
+    traced = &w;
     char err[1024];
     if (parse_command_line(argc, argv, err, sizeof err) != 0) {
         std::fprintf(stderr, "zixa: %s\n(zixa --help lists the options)\n", err);
@@ -289,7 +298,7 @@ int zixa_main(int argc, char **argv)
     play_sound(SndTitleZoom, 255, 128, 1000, 0);
 
     while (w.menu.request < RequestQuit) {
-        run_frame(w);
+        run_frame_with_attract(w);
         if (!assets.sounds)
             load_after_first_frame();
     }

@@ -12,3 +12,6 @@ int zixa_main(int argc, char **argv);
 // Saves the high-score table where it is kept (QUIT). Returns 1, or 0 after a message
 // naming each file tried and why it failed.
 int save_scores_at_quit(const World &w);
+
+// The world whose records the trace's frame lines show: w, or the program's game (nullptr).
+void set_traced_world(const World *w);
