@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "hero.h"
 #include "world.h"
 
 struct BITMAP;

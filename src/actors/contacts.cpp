@@ -6,9 +6,6 @@
 #include "actors.h"
 #include "assets.h"
 #include "drawing.h"
-#include "game_state.h"
-#include "hero.h"
-#include "hud.h"
 #include "masks.h"
 #include "sound.h"
 

@@ -7,7 +7,6 @@
 
 #include "actors.h"
 #include "assets.h"
-#include "hero.h"
 #include "sound.h"
 
 namespace {

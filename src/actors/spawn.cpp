@@ -5,7 +5,6 @@
 
 #include "actors.h"
 #include "assets.h"
-#include "game_state.h"
 #include "sound.h"
 
 

@@ -9,7 +9,6 @@
 #include "hero.h"
 #include "highscores.h"
 #include "keys.h"
-#include "menu.h"
 #include "platform.h"
 
 namespace {
@@ -74,10 +73,12 @@ constexpr long kLingerFrames = 200;
 Screen last_screen;
 long waited;   // frames the screen that ran last has waited for a key (its latch clear)
 
-void on_frame(long next_frame, Screen ran)
+// Where hold_only puts the keys: the platform's key states (null), or a world's own.
+Keys *key_output;
+
+// The keys for the frame after one that `ran` presented, from the world's records.
+void play_frame(const World &w, Screen ran)
 {
-    const World &w = *live;
-    (void)next_frame;
     waited = ran == last_screen ? waited + (w.key_latch == 0) : 0;
     last_screen = ran;
     // START is the first item: Enter is held until the game has started.
@@ -127,20 +128,43 @@ void on_frame(long next_frame, Screen ran)
     }
 }
 
+void on_frame(long, Screen ran) { play_frame(*live, ran); }
+
 }  // namespace
 
 void hold_only(int k)
 {
-    for (int m : kPlayerKeys)
-        set_key(m, m == k);
+    for (int m : kPlayerKeys) {
+        if (key_output)
+            key_output->down[m] = m == k;
+        else
+            set_key(m, m == k);
+    }
+}
+
+void start_demo_player()
+{
+    stage = Stage::BeforeGame;
+    last_screen = Screen::None;
+    waited = 0;
+    forget_contacts();
 }
 
 void start_autoplay(const World &w)
 {
     live = &w;
-    stage = Stage::BeforeGame;
-    last_screen = Screen::None;
-    waited = 0;
-    forget_contacts();
+    start_demo_player();
     set_frame_hook(on_frame);
+}
+
+void demo_player_keys(const World &w, Screen ran, Keys *keys)
+{
+    key_output = keys;
+    play_frame(w, ran);
+    key_output = nullptr;
+}
+
+bool demo_game_done(const World &w)
+{
+    return stage == Stage::AfterGame && (w.screen == Screen::Title || w.screen == Screen::Menu);
 }

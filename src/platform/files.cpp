@@ -83,18 +83,23 @@ int open_regular_file(const char *path, long long max_bytes, long long *size)
     return fd;
 }
 
-std::FILE *fopen_regular_file(const char *path, long long max_bytes, long long *size)
+// A stdio stream that takes the descriptor (nullptr for none, errno kept).
+static std::FILE *stream_over(int fd, const char *mode)
 {
-    int fd = open_regular_file(path, max_bytes, size);
     if (fd < 0)
         return nullptr;
-    std::FILE *f = fdopen(fd, "rb");
+    std::FILE *f = fdopen(fd, mode);
     if (!f) {
         int why = errno;
         close(fd);
         errno = why;
     }
     return f;
+}
+
+std::FILE *fopen_regular_file(const char *path, long long max_bytes, long long *size)
+{
+    return stream_over(open_regular_file(path, max_bytes, size), "rb");
 }
 
 // The packfile takes the descriptor: pack_fclose closes it. A failed _pack_fdopen has
@@ -132,16 +137,7 @@ int create_new_file(const char *path, unsigned mode)
 
 std::FILE *fcreate_new_file(const char *path, unsigned mode)
 {
-    int fd = create_new_file(path, mode);
-    if (fd < 0)
-        return nullptr;
-    std::FILE *f = fdopen(fd, "wb");
-    if (!f) {
-        int why = errno;
-        close(fd);
-        errno = why;
-    }
-    return f;
+    return stream_over(create_new_file(path, mode), "wb");
 }
 
 PACKFILE *pack_create_new_file(const char *path, unsigned mode, const char *pack_mode)

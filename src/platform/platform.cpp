@@ -165,6 +165,8 @@ void trace_printf(const char *fmt, ...)
     va_end(ap);
 }
 
+void trace_note(const char *text) { trace_printf("%ld %s\n", frame_count + 1, text); }
+
 bool sound_is_live() { return sound_live; }
 bool close_is_requested() { return close_requested.load() != 0 || ending_signal() != 0; }
 

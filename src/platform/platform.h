@@ -95,6 +95,10 @@ long frames_presented();
 // The back buffer that present_frame copies (set once by the start-up).
 void set_present_source(BITMAP *back_buffer);
 
+// Writes "F text" to the trace (F: the frame being built), for events of the program that
+// a script's reader wants to see, such as the attract demo starting and ending.
+void trace_note(const char *text);
+
 // Values written into every frame record of the trace.
 struct TraceFields {
     int level, lf, score, lives, energy, pose, phase, live, outcome, cursor, tphase, bf, bphase, lane;

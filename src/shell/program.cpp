@@ -27,8 +27,6 @@
 #include "settings_file.h"
 #include "sound.h"
 
-char program_dir[kPathBufferSize];
-
 namespace {
 
 // Where the table was read from and is saved to.
@@ -36,12 +34,14 @@ ScorePlaces score_places;
 // This game's entries not saved yet: each is saved when entered, and again at QUIT when
 // that failed.
 NewScores new_scores;
-// The program's one game, for the trace and the window's close button.
+// The program's one game, for the window's close button, and the world the trace shows
+// (the game's, or the attract demo's while it plays).
 World *live;
+const World *traced;
 
 void fill_trace_fields(TraceFields *f)
 {
-    const World &w = *live;
+    const World &w = *traced;
     f->level = w.game.level_index;
     f->lf = w.game.level_frame;
     f->score = w.game.score;
@@ -186,42 +186,6 @@ int read_settings(Settings *s)
 
 }  // namespace
 
-int set_program_dir(const char *argv0)
-{
-    program_dir[0] = '\0';
-    if (!argv0)
-        return 0;
-    size_t len = std::strlen(argv0);
-    if (len >= kPathBufferSize)
-        return -1;
-    std::memcpy(program_dir, argv0, len + 1);
-    // Cut where the file name begins: what is left keeps its trailing separator.
-    *file_name_part(program_dir) = '\0';
-    return 0;
-}
-
-char *file_name_part(char *path)
-{
-    char *name = path;
-    for (char *c = path; *c; c++)
-        if (is_path_separator(*c))
-            name = c + 1;
-    return name;
-}
-
-char *join_program_path(char *buffer, const char *name)
-{
-    size_t dir = std::strlen(program_dir);
-    size_t rel = std::strlen(name);
-    if (dir + rel + 1 > kPathBufferSize) {
-        buffer[0] = '\0';
-        return nullptr;
-    }
-    std::memcpy(buffer, program_dir, dir);
-    std::memcpy(buffer + dir, name, rel + 1);
-    return buffer;
-}
-
 void init_program_state(World &w)
 {
     w.game.level_index = 0;
@@ -237,6 +201,8 @@ void init_program_state(World &w)
     w.screen = Screen::Title;
 }
 
+void set_traced_world(const World *w) { traced = w ? w : live; }
+
 int save_scores_at_quit(const World &w)
 {
     HighScoreTable saved = w.high_scores;
@@ -245,6 +211,10 @@ int save_scores_at_quit(const World &w)
 
 void keep_new_score(World &w, const HighScoreEntry &entry)
 {
+    // Only the program's own game keeps its entries: a world of its own (the attract
+    // demo's) plays against its copy of the table and saves nothing.
+    if (live && &w != live)
+        return;
     add_new_score(&new_scores, entry);
     // Games run by the unit tests have no place to save to.
     if (score_places.first[0])
@@ -256,6 +226,7 @@ int zixa_main(int argc, char **argv)
     static World world;  // the game: kept out of the stack, it is large
     World &w = world;
     live = &w;
+    traced = &w;
     char err[1024];
     if (parse_command_line(argc, argv, err, sizeof err) != 0) {
         std::fprintf(stderr, "zixa: %s\n(zixa --help lists the options)\n", err);
@@ -327,7 +298,7 @@ int zixa_main(int argc, char **argv)
     play_sound(SndTitleZoom, 255, 128, 1000, 0);
 
     while (w.menu.request < RequestQuit) {
-        run_frame(w);
+        run_frame_with_attract(w);
         if (!assets.sounds)
             load_after_first_frame();
     }

@@ -8,11 +8,6 @@
 
 struct BITMAP;
 
-// The blender's alpha of every translucent fill (menu marker, HUD box, washes), and the
-// lighter one of a soft flash.
-constexpr int32_t kTranslucentAlpha = 200;
-constexpr int32_t kSoftFlashAlpha = 110;
-
 // The HUD: the score rolls up to the game's, the gauge blinks when charged; it shows the
 // lives and the energy as they are at its step.
 void step_hud(World &w);
@@ -24,7 +19,6 @@ void draw_banner(const World &w, BITMAP *bb);
 // The waiting screens: get ready (before a game, after a life lost) and game over. The
 // wipe slides in over the last picture and out over the text; then the screen waits for a
 // dismiss key or kWaitFrames frames, and the screen it came from ends its frame.
-void show_get_ready(World &w, WaitCause cause);
-void show_game_over(World &w, WaitCause cause);
+// They are opened with show_get_ready and show_game_over (world.h).
 void tick_wait(World &w, const Keys &keys);
 void draw_wait(const World &w, BITMAP *bb);

@@ -20,13 +20,6 @@ constexpr int32_t kWipeUncovers = -46;
 
 enum WipeStage { WipeIn = 0, WipeOut = 1, Waiting = 2 };
 
-void open_wait(World &w, Screen screen, WaitCause cause)
-{
-    w.wait.cause = cause;
-    w.wait.entering = 1;
-    w.screen = screen;
-}
-
 // The screen's first frame: what the cause leaves to it, then the wipe from the right.
 void set_up_wait(World &w)
 {
@@ -70,10 +63,6 @@ void leave_wait(World &w)
 }
 
 }  // namespace
-
-void show_get_ready(World &w, WaitCause cause) { open_wait(w, Screen::GetReady, cause); }
-
-void show_game_over(World &w, WaitCause cause) { open_wait(w, Screen::GameOver, cause); }
 
 void tick_wait(World &w, const Keys &keys)
 {

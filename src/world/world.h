@@ -345,5 +345,16 @@ inline void set_banner(World &w, StreetPhase phase, const char *text)
     w.banner.countdown = kBannerFrames;
 }
 
+// Opens a waiting screen (get ready, game over) after what caused it; its first frame is
+// this frame (see hud.h).
+inline void open_waiting_screen(World &w, Screen screen, WaitCause cause)
+{
+    w.wait.cause = cause;
+    w.wait.entering = 1;
+    w.screen = screen;
+}
+inline void show_get_ready(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GetReady, cause); }
+inline void show_game_over(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GameOver, cause); }
+
 // The character under name entry's highlight box.
 inline char highlighted_letter(const World &w) { return w.name_entry.wheel_text[w.name_entry.wheel_pos + 1]; }

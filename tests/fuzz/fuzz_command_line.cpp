@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data_files.h"
 #include "fuzz_common.h"
 #include "platform.h"
 #include "program.h"

@@ -2,7 +2,8 @@
 # What a player meets live on a 1920 x 1080 X desktop (Xvfb), full screen: a start-up
 # failure's message box answers Return (the game leaves full screen before it shows the
 # box) and the game ends with exit code 1; M shows "MUTED" over the picture for a moment;
-# a [keys] line `A = Q` in the settings makes Q kick as A does.
+# a [keys] line `A = Q` in the settings makes Q kick as A does; the menu left alone plays
+# the demo, and a key brings the menu back.
 set -u
 game=$1
 build=$(pwd)
@@ -97,4 +98,23 @@ sleep 0.5
 kicks=$(kicks_since "$from")
 echo "Q with A = Q: $kicks frames of the left kick"
 [ "$kicks" -gt 0 ] || fail "Q did not kick with A = Q in [keys]"
+
+# Attract mode: Esc until the menu, left alone it plays the demo (2,900 frames, about 30 s);
+# a key brings the menu back at once.
+for _ in $(seq 1 20); do
+  [ "$(screen_now)" = menu ] && break
+  press Escape
+  sleep 0.5
+done
+[ "$(screen_now)" = menu ] || fail "Esc did not bring the menu back (the $(screen_now) screen)"
+for _ in $(seq 1 450); do grep -q ' demo start$' "$t/trace.txt" && break; sleep 0.1; done
+grep -q ' demo start$' "$t/trace.txt" || fail "the menu left alone for 45 s played no demo"
+sleep 2
+[ "$(screen_now)" != menu ] || fail "the demo shows the menu"
+label_share attract >/dev/null
+press x
+sleep 0.3
+grep -q ' demo end$' "$t/trace.txt" || fail "a key did not end the demo"
+[ "$(screen_now)" = menu ] || fail "a key did not bring the menu back (the $(screen_now) screen)"
+echo "attract mode: the demo after the menu was left alone, the menu again after X"
 echo "PASS"

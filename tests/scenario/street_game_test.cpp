@@ -208,10 +208,12 @@ TEST(StreetGame, AGameLeftAloneIsLostAndReturnsToTheMenu)
         }
     EXPECT_EQ(screens, 3);
     // The level's frame count goes on across lost lives; each get-ready screen runs
-    // inside a street frame, which is shown when it returns.
+    // inside a street frame, which is shown when it returns. (The menu left alone after
+    // the game plays the attract demo: its street is not this game's.)
     long expected_lf = 0;
     for (const TraceRecord *r : f.of("street")) {
-        EXPECT_EQ(r->lf, ++expected_lf) << r->frame;
+        if (r->frame <= over + kGetReadyFrames)
+            EXPECT_EQ(r->lf, ++expected_lf) << r->frame;
     }
     for (long n = kMenuFrame + kGetReadyFrames; n < over; n++) {
         if (f.screen(n) == "getready" && f.screen(n - 1) != "getready") {

@@ -227,6 +227,16 @@ bool check_trace(const std::string &text, Stats *stats, Failure *fail)
                 return bad(n, std::string("play arguments unlike the catalogue's for ") + kSampleNames[s]);
             continue;
         }
+        if (kind == "demo") {
+            // The attract demo starts or ends: its game is a world of its own.
+            std::string what;
+            ls >> what;
+            if (n != expect || (what != "start" && what != "end"))
+                return bad(n, "a demo record unlike the program's");
+            screen.clear();
+            in_game = false;
+            continue;
+        }
         if (kind != "frame")
             return bad(n, "an unknown record");
         if (n != expect)

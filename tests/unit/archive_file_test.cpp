@@ -15,6 +15,7 @@
 #include "archive_file.h"
 #include "archive_readers.h"
 #include "fixture.h"
+#include "same_objects.h"
 #include "param_names.h"
 
 namespace {
@@ -129,17 +130,6 @@ protected:
 };
 
 // ---- the forged archives ----
-
-bool same_bitmap(BITMAP *a, BITMAP *b)
-{
-    if (a->w != b->w || a->h != b->h || bitmap_color_depth(a) != bitmap_color_depth(b))
-        return false;
-    const size_t row = static_cast<size_t>(a->w) * ((bitmap_color_depth(a) + 7) / 8);
-    for (int y = 0; y < a->h; y++)
-        if (std::memcmp(a->line[y], b->line[y], row) != 0)
-            return false;
-    return true;
-}
 
 // A font's look: every character from ' ' to '~' drawn in a row.
 std::vector<int> font_look(FONT *f)

@@ -6,6 +6,7 @@
 
 #include "archive_readers.h"
 #include "fixture.h"
+#include "same_objects.h"
 
 namespace {
 
@@ -20,17 +21,6 @@ DATAFILE *load_with(bool block_readers, const char *path, const char *password)
     packfile_password(nullptr);
     register_block_readers();
     return d;
-}
-
-bool same_bitmap(BITMAP *a, BITMAP *b)
-{
-    if (a->w != b->w || a->h != b->h || bitmap_color_depth(a) != bitmap_color_depth(b))
-        return false;
-    const size_t row = static_cast<size_t>(a->w) * ((bitmap_color_depth(a) + 7) / 8);
-    for (int y = 0; y < a->h; y++)
-        if (std::memcmp(a->line[y], b->line[y], row) != 0)
-            return false;
-    return true;
 }
 
 bool same_sample(const SAMPLE *a, const SAMPLE *b)

@@ -123,6 +123,9 @@ TEST_F(GameTest, DefaultTable)
     for (const HighScoreEntry &row : t.rows) {
         EXPECT_STREQ(row.name, "ZIXA");
         EXPECT_EQ(row.score, 0);
+        // The whole field is written: nothing that stood there before reaches the file.
+        for (size_t i = std::strlen("ZIXA"); i < sizeof row.name; i++)
+            EXPECT_EQ(row.name[i], '\0') << "byte " << i;
     }
     EXPECT_EQ(score_qualifies(&t, entry("", 0)), 0);
     EXPECT_EQ(score_qualifies(&t, entry("", 1)), 1);

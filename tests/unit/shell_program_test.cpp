@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "data_files.h"
 #include "fixture.h"
 #include "program.h"
 

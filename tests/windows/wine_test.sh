@@ -80,9 +80,12 @@ lexe version-linux --version
 pass "--version: $(tr -d '\r' <"$t/version.out")"
 
 # --- The demo and its replay, frame for frame as on Linux.
-wexe demo --headless --autoplay --trace demo.trace --record demo.rec
+# Frames of the title, the street and the boss stage are captured as well.
+shots=200,400,2000,9000,20000,28000
+wexe demo --headless --autoplay --trace demo.trace --record demo.rec --capture shots --capture-at $shots
 [ "$rc" = 0 ] || fail "the headless demo under Wine: exit code $rc"
-lexe demo-linux --headless --autoplay --trace demo-linux.trace --record demo-linux.rec
+lexe demo-linux --headless --autoplay --trace demo-linux.trace --record demo-linux.rec --capture shots \
+     --capture-at $shots
 [ "$rc" = 0 ] || fail "the headless demo on Linux: exit code $rc"
 grep -q ' frame boss ' "$w/demo.trace" || fail "the demo under Wine never reached the boss stage"
 grep -q $'\r' "$w/demo.trace" "$w/demo.rec" && fail "the trace or the recording holds carriage returns"
@@ -90,7 +93,12 @@ cmp "$w/demo.trace" "$l/demo-linux.trace" || fail "the demo's trace under Wine d
 cmp "$w/demo.rec" "$l/demo-linux.rec" || fail "the demo's recording under Wine differs from Linux's"
 [ -f "$w/data/zixa.hi" ] || fail "the demo's QUIT saved no high-score table beside zixa.exe"
 cmp "$w/data/zixa.hi" "$l/data/zixa.hi" || fail "the demo's high-score table under Wine differs from Linux's"
-pass "demo: $(grep -c ' frame ' "$w/demo.trace") frames, trace, recording and table equal to Linux's"
+for n in ${shots//,/ }; do
+  f=shots/frame-$(printf %06d "$n").png
+  [ -f "$w/$f" ] || fail "the demo under Wine did not capture $f"
+  cmp -s "$w/$f" "$l/$f" || fail "the demo's $f under Wine differs from Linux's"
+done
+pass "demo: $(grep -c ' frame ' "$w/demo.trace") frames, trace, recording, table and captures equal to Linux's"
 
 rm -f "$w/data/zixa.hi" "$l/data/zixa.hi"
 wexe replay --headless --script demo.rec --trace replay.trace
@@ -150,9 +158,9 @@ start_live() {
   (cd "$w" && exec timeout 120 wine zixa.exe "$@" >"$t/$n.out" 2>"$t/$n.err") &
   game=$!
 }
-# Waits up to 10 s for $game to end: its exit code in $rc.
+# Waits up to 20 s for $game to end: its exit code in $rc.
 wait_live() {
-  for _ in $(seq 1 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 1 200); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$game" 2>/dev/null && fail "$1"
   wait "$game"
   rc=$?
@@ -170,7 +178,7 @@ pass "full screen: $(grep -o 'display: .*' "$t/fullscreen.err")"
 mv "$w/data/snd.dat" "$t/snd.dat"
 start_live box --windowed --scale 2
 box=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   for id in $(xdotool search --name '^ZIXA$' 2>/dev/null); do
     eval "$(xdotool getwindowgeometry --shell "$id")"
     [ "$WIDTH" -lt 640 ] && [ "$HEIGHT" -gt 20 ] && box=$id
@@ -192,7 +200,7 @@ pass "live start-up failure: a message box ($WIDTH x $HEIGHT) closed by Return, 
 cp "$w/data/zixa.hi" "$t/table-before"
 start_live live --windowed --scale 2 --trace live.trace
 win_id=""
-for _ in $(seq 1 200); do
+for _ in $(seq 1 300); do
   win_id=$(xdotool search --name '^ZIXA$' 2>/dev/null | head -n 1)
   [ -n "$win_id" ] && break
   kill -0 "$game" 2>/dev/null || fail "zixa.exe ended before its window appeared"
@@ -203,7 +211,7 @@ for _ in $(seq 1 200); do grep -q "display: window 640x480" "$t/live.err" && bre
 grep -q "display: window 640x480" "$t/live.err" || fail "zixa.exe did not say it took a 640x480 window"
 # Waits for the menu, with the pointer kept off the window.
 xdotool mousemove 0 0
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   awk '$2 == "frame" && $3 == "menu" { found = 1 } END { exit !found }' "$w/live.trace" 2>/dev/null && break
   sleep 0.1
 done

@@ -7,7 +7,22 @@
 
 #include <cstddef>
 
-#include "program.h"
+
+constexpr size_t kPathBufferSize = 1024;
+
+// The program directory: the first argument up to and including its last separator.
+extern char program_dir[kPathBufferSize];
+
+// Sets program_dir from the first argument; returns 0, or -1 when it does not fit.
+int set_program_dir(const char *argv0);
+// Where the file name begins in path (after its last separator, else path itself). Found
+// byte by byte: the library's own path functions read the text as UTF-8, and a folder name
+// that is not valid UTF-8 would lose its separator.
+char *file_name_part(char *path);
+
+// Writes program_dir followed by name into buffer (kPathBufferSize characters) and returns
+// it; returns nullptr (and leaves an empty string) when the result would not fit.
+char *join_program_path(char *buffer, const char *name);
 
 // The installed data folder with its trailing separator ("" when unknown).
 extern char installed_data_dir[kPathBufferSize];

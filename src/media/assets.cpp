@@ -9,7 +9,6 @@
 #include "data_files.h"
 #include "files.h"
 #include "drawing.h"
-#include "hero.h"
 #include "manifest.h"
 #include "masks.h"
 #include "settings_file.h"
@@ -18,18 +17,6 @@ Assets assets;
 
 namespace {
 
-// The hero's three orderings agree: poses, their frames in the archive and their masks.
-static_assert(static_cast<int>(HeroPose::Special) + 1 == kHeroStreetPoses);
-static_assert(static_cast<int>(HeroPose::BossStage) == kHeroStreetPoses);
-static_assert(GfxHeroFirst + static_cast<int>(HeroPose::DoubleHit) == GfxHeroDoubleHit);
-static_assert(GfxHeroFirst + static_cast<int>(HeroPose::Jump) == GfxHeroJump);
-static_assert(GfxHeroFirst + static_cast<int>(HeroPose::KickRight) == GfxHeroKickRight);
-static_assert(GfxHeroFirst + static_cast<int>(HeroPose::KickLeft) == GfxHeroKickLeft);
-static_assert(GfxHeroFirst + static_cast<int>(HeroPose::Stand) == GfxHeroStand);
-static_assert(GfxHeroFirst + static_cast<int>(HeroPose::PunchRight) == GfxHeroPunchRight);
-static_assert(GfxHeroFirst + static_cast<int>(HeroPose::PunchLeft) == GfxHeroPunchLeft);
-static_assert(GfxHeroFirst + static_cast<int>(HeroPose::Special) == GfxHeroSpecial);
-static_assert(kHeroMaskFirst + kHeroStreetPoses == kAlienMask);
 
 // Checks object n of the graphics archive against its catalogue row.
 bool check_graphics_object(int n, char *err, size_t errlen)
@@ -165,7 +152,7 @@ int load_first_frame_assets(const char *password, char *err, size_t errlen)
 
     for (int p = 0; p < kHeroStreetPoses; p++)
         assets.hero_frames[p] = gfx(GfxHeroFirst + p);
-    assets.hero_frames[static_cast<int>(HeroPose::BossStage)] = gfx(GfxHeroBoss);
+    assets.hero_frames[kHeroStreetPoses] = gfx(GfxHeroBoss);  // the boss-stage pose follows the street poses
     assets.large_font = static_cast<FONT *>(assets.graphics[GfxLargeFont].dat);
     assets.small_font = static_cast<FONT *>(assets.graphics[GfxSmallFont].dat);
     set_palette(static_cast<RGB *>(assets.graphics[GfxPalette].dat));

@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+// The blender's alpha of every translucent fill (menu marker, HUD box, washes), and the
+// lighter one of a soft flash.
+constexpr int32_t kTranslucentAlpha = 200;
+constexpr int32_t kSoftFlashAlpha = 110;
+
 struct BITMAP;
 struct FONT;
 struct RLE_SPRITE;

@@ -207,8 +207,9 @@ void fill_default_scores(HighScoreTable *table, const char *name, int32_t top, i
     int32_t step = (top - bottom) / 10;
     size_t len = strnlen(name, kNameSize - 1);
     for (int i = 0; i < kRows; i++) {
+        // The whole field, so that the file holds no bytes of what stood there before.
+        std::memset(table->rows[i].name, 0, kNameSize);
         std::memcpy(table->rows[i].name, name, len);
-        table->rows[i].name[len] = '\0';
         table->rows[i].score = top - i * step;
     }
 }

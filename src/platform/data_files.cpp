@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "folders.h"
-#include "program.h"
 
 #ifndef ZIXA_DATA_FROM_BIN
 #define ZIXA_DATA_FROM_BIN "../share/zixa"
@@ -131,5 +130,43 @@ const char *player_settings_path(char *buffer)
     player_config_folder(folder, sizeof folder);
     if (!folder[0] || !join(buffer, folder, kSettingsFile))
         buffer[0] = '\0';
+    return buffer;
+}
+
+char program_dir[kPathBufferSize];
+
+int set_program_dir(const char *argv0)
+{
+    program_dir[0] = '\0';
+    if (!argv0)
+        return 0;
+    size_t len = std::strlen(argv0);
+    if (len >= kPathBufferSize)
+        return -1;
+    std::memcpy(program_dir, argv0, len + 1);
+    // Cut where the file name begins: what is left keeps its trailing separator.
+    *file_name_part(program_dir) = '\0';
+    return 0;
+}
+
+char *file_name_part(char *path)
+{
+    char *name = path;
+    for (char *c = path; *c; c++)
+        if (is_path_separator(*c))
+            name = c + 1;
+    return name;
+}
+
+char *join_program_path(char *buffer, const char *name)
+{
+    size_t dir = std::strlen(program_dir);
+    size_t rel = std::strlen(name);
+    if (dir + rel + 1 > kPathBufferSize) {
+        buffer[0] = '\0';
+        return nullptr;
+    }
+    std::memcpy(buffer, program_dir, dir);
+    std::memcpy(buffer + dir, name, rel + 1);
     return buffer;
 }

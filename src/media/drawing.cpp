@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "assets.h"
-#include "hud.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // other place is the fall-back of both.
 #pragma once
 
+#include "data_files.h"
 #include "highscores.h"
-#include "program.h"
 
 struct ScorePlaces {
     char first[kPathBufferSize];    // read and saved first

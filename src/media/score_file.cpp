@@ -9,9 +9,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "data_files.h"
 #include "file_lock.h"
 #include "folders.h"
-#include "program.h"
 
 namespace {
 
