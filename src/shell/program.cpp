@@ -9,6 +9,7 @@
 
 #include "actors.h"
 #include "assets.h"
+#include "attract.h"
 #include "demo.h"
 #include "boss.h"
 #include "data_files.h"

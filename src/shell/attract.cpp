@@ -2,12 +2,13 @@
 // runs on a world of its own (its own table, records and generator), ticked and drawn by
 // the game's own screens with the demo player's keys; the program's world waits in its
 // menu, untouched, until any key or the demo's game ending brings it back.
-#include "demo.h"
+#include "attract.h"
 
 #include <allegro.h>
 
 #include "assets.h"
 #include "catalogue.h"
+#include "demo.h"
 #include "frame_loop.h"
 #include "menu.h"
 #include "platform.h"
