@@ -1,5 +1,6 @@
-// The demo player (--autoplay): a deterministic player that reads the game's records
-// before each frame and sets keys in the same key array a person's keys reach. It sits
+// The demo player (--autoplay, and attract mode's game): a deterministic player that reads
+// a world's records before each frame and sets keys: for --autoplay in the same key states
+// a person's keys reach, for attract mode in the keys of the demo's own world. It sits
 // above the game and takes the game's own tables and constants, so it follows every change
 // of the rules.
 #pragma once
@@ -20,7 +21,6 @@ void start_demo_player();
 void demo_player_keys(const World &w, Screen ran, Keys *keys);
 // Whether the demo player's game is over and its world back at the menu.
 bool demo_game_done(const World &w);
-
 
 // The street player alone: sets the keys for the next street frame from the records.
 void autoplay_street_keys(const World &w);

@@ -1,6 +1,7 @@
 // The demo player: which screen ran decides what it does next. On the title, the menu and
 // the waiting screens it presses Enter; in the street and the boss stage its planners
-// choose the keys; in name entry it spells its name; after the game it goes to QUIT.
+// choose the keys; in name entry it spells its name; after the game it goes to QUIT
+// (attract mode ends the demo there instead).
 // It draws no random numbers and keeps all its state in fixed storage.
 #include "demo.h"
 

@@ -102,6 +102,22 @@ TEST(AttractMode, TheDemosWholeGameStaysOutOfTheTable)
     EXPECT_EQ(read_file(run.score_file()), table_without_demo());
 }
 
+// What --record writes of a run with the demo holds the person's keys only: played back, it
+// gives the same run, the demo included.
+TEST(AttractMode, ARecordingOfItReplaysTheSameRun)
+{
+    const std::string record = make_temp_dir() + "/attract.script";
+    const std::vector<std::string> frames = {"--frames", std::to_string(kDemoStart + 1000)};
+    std::vector<std::string> args = frames;
+    args.insert(args.end(), {"--record", record});
+    GameRun recorded = run_game(std::to_string(kDemoStart + 600) + " tap SPACE\n", args);
+    ASSERT_EQ(recorded.exit_code, 0) << recorded.stderr_text;
+    ASSERT_EQ(demo_records(recorded, "end"), std::vector<long>{kDemoStart + 600});
+    GameRun replay = run_game(read_file(record), frames);
+    ASSERT_EQ(replay.exit_code, 0) << replay.stderr_text;
+    EXPECT_TRUE(replay.trace_text == recorded.trace_text) << "the replay differs from the recorded run";
+}
+
 // The trace from frame `from` on, without the frame numbers, for `count` lines.
 std::vector<std::string> trace_from(const GameRun &run, long from, size_t count)
 {
