@@ -14,7 +14,8 @@ enum class SpawnRule : int32_t {
     Slime,     // out of its slime, which must not be on stage already
     Never,     // only ever made by cancelling a queued entry
 };
-// How a kind moves each frame; the demo player foresees it by the same rule.
+// How a kind moves each frame (the movement table in movement.cpp); the demo player
+// foresees it by the same table.
 enum class Motion : int32_t {
     Straight,  // its speed every frame
     Hop,       // its x speed, with a hop arc drawn above its y
@@ -71,6 +72,9 @@ void free_actor(World &w, Actor &a);
 // Moves the actors and slimes one frame and places them in the frame's actor layer.
 void step_actors(World &w);
 void draw_actor_layer(const World &w, BITMAP *bb);
+// Where an actor will be after `steps` moves by its kind's motion (slime_timer: its
+// slime's timer now), as the demo player foresees it; the same table moves it.
+void foresee_actor(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y);
 
 // Each attacking pose's hit boxes, corners relative to the hero's x and y (without the
 // jump); each box reaches kHitBoxSize pixels right of and below its corner. By HeroPose.

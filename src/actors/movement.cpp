@@ -35,7 +35,7 @@ void run_slime_script(World &w, const SlimeSide &side)
             s.x += m.dx * side.direction;
     }
     if (s.timer == kSlimeCallFrame)
-        play_sound(SndSlimeSpit, 255, info_of(side.kind).pan, 1000, 0);
+        start_sound(SndSlimeSpit, info_of(side.kind).pan);
 }
 
 // The hop arc: half a sine wave over phases 0..128.
@@ -48,27 +48,77 @@ void step_hopper(Actor &a)
     a.x += a.dx;
 }
 
-void move_actor(World &w, Actor &a)
+void step_straight(World &, Actor &a)
 {
-    switch (info_of(a.kind).motion) {
-    case Motion::Straight:
-        a.x += a.dx;
-        a.y += a.dy;
-        break;
-    case Motion::Hop:
-        step_hopper(a);
-        break;
-    case Motion::Slime: {
-        const SlimeSide &side = *slime_side_of(a.kind);
-        run_slime_script(w, side);
-        if ((w.actors.*side.slime).timer > kSlimeLetGo)
-            a.x += a.dx;
-        break;
-    }
-    case Motion::Still:
-        break;
-    }
+    a.x += a.dx;
+    a.y += a.dy;
 }
+
+void step_hop(World &, Actor &a) { step_hopper(a); }
+
+void step_slime_alien(World &w, Actor &a)
+{
+    const SlimeSide &side = *slime_side_of(a.kind);
+    run_slime_script(w, side);
+    if ((w.actors.*side.slime).timer > kSlimeLetGo)
+        a.x += a.dx;
+}
+
+void step_still(World &, Actor &) {}
+
+// Where each motion has taken an actor after `steps` moves, worked out at once (the hop's
+// arc is drawn above its y and leaves the place alone; a slime's alien moves from its
+// slime's kSlimeLetGo on, slime_timer being that timer now).
+void foresee_straight(const Actor &a, int steps, int, int32_t *x, int32_t *y)
+{
+    *x = a.x + a.dx * steps;
+    *y = a.y + a.dy * steps;
+}
+
+void foresee_hop(const Actor &a, int steps, int, int32_t *x, int32_t *y)
+{
+    *x = a.x + a.dx * steps;
+    *y = a.y;
+}
+
+void foresee_slime_alien(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y)
+{
+    const int moving = slime_timer + steps - kSlimeLetGo;
+    *x = a.x + a.dx * (moving > 0 ? (moving < steps ? moving : steps) : 0);
+    *y = a.y;
+}
+
+void foresee_still(const Actor &a, int, int, int32_t *x, int32_t *y)
+{
+    *x = a.x;
+    *y = a.y;
+}
+
+// The one movement table: each motion's step and the place it leads to, by Motion.
+struct MotionRule {
+    Motion motion;
+    void (*step)(World &w, Actor &a);
+    void (*foresee)(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y);
+};
+constexpr MotionRule motion_rules[] = {
+    {Motion::Straight, step_straight, foresee_straight},
+    {Motion::Hop, step_hop, foresee_hop},
+    {Motion::Slime, step_slime_alien, foresee_slime_alien},
+    {Motion::Still, step_still, foresee_still},
+};
+constexpr bool motion_rules_in_order()
+{
+    int i = 0;
+    for (const MotionRule &r : motion_rules)
+        if (static_cast<int>(r.motion) != i++)
+            return false;
+    return true;
+}
+static_assert(motion_rules_in_order());
+
+const MotionRule &rule_of(const Actor &a) { return motion_rules[static_cast<int>(info_of(a.kind).motion)]; }
+
+void move_actor(World &w, Actor &a) { rule_of(a).step(w, a); }
 
 // Two pictures shown 10 frames each: the heart pulses, the alien walks.
 void animate_actor(Actor &a)
@@ -148,4 +198,9 @@ void draw_actor_layer(const World &w, BITMAP *bb)
 {
     for (int i = 0; i < w.street.actor_count; i++)
         draw_masked(bb, w.street.actors[i].sprite, w.street.actors[i].x, w.street.actors[i].y);
+}
+
+void foresee_actor(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y)
+{
+    rule_of(a).foresee(a, steps, slime_timer, x, y);
 }

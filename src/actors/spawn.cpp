@@ -31,7 +31,7 @@ const LevelRow &current_level(const World &w)
     if (level < 0)
         level = 0;
     if (level >= kLevelCount)
-        level = kLevelCount - 1;
+        level = kLastLevel;
     return level_table[level];
 }
 
@@ -89,7 +89,7 @@ void release(World &w, int h)
     }
     const KindInfo &info = info_of(a.kind);
     if (!a.is_heart && info.release_sample >= 0)
-        play_sound(info.release_sample, 255, info.pan, 1000, 0);
+        start_sound(info.release_sample, info.pan);
 
     bool drops = info.drops_from_level >= 0 && w.game.level_index >= info.drops_from_level;
     if (!drops)

@@ -47,7 +47,7 @@ constexpr TimelineEvent kTimeline[] = {
      [](World &w) {
          stop_sound(w.boss.music);
          w.boss.music = SndFinalMusic;
-         play_sound(w.boss.music, 255, 128, 1000, 1);
+         start_sound(w.boss.music);
          w.boss.stage_phase = BossPhase::Approach;
      }},
     {5250, [](World &w) { set_banner(w, StreetPhase::Message, "BOSS NEARBY!"); }},
@@ -55,7 +55,7 @@ constexpr TimelineEvent kTimeline[] = {
     {5800,
      [](World &w) {
          w.boss.stage_phase = BossPhase::Standoff;
-         play_sound(SndAlarm, 255, 128, 1000, 1);
+         start_sound(SndAlarm);
      }},
     {kFinalWaveFrame,
      [](World &w) {
@@ -103,7 +103,7 @@ void setup_boss_stage(World &w)
     w.boss.spawn_countdown = kFirstWaveInterval;
 
     w.boss.music = SndBossMusic;
-    play_sound(w.boss.music, 255, 128, 1000, 1);
+    start_sound(w.boss.music);
 }
 
 void apply_boss_timeline(World &w)
@@ -128,7 +128,7 @@ void run_boss_frame(World &w, const Keys &keys)
             reset_foes(w);
             w.hero.x = lane_x[b.lane];
             w.hero.y = kHeroStartY;
-            play_sound(b.music, 255, 128, 1000, 1);
+            start_sound(b.music);
         }
         step_hud(w);
         step_banner(w);

@@ -122,7 +122,7 @@ void step_shots(World &w)
         w.boss.fire_request = 0;
         if (w.hero.energy > kShotCost) {
             fire_shot(w);
-            play_sound(SndShot, 255, 64 + 64 * w.boss.lane, 1000, 0);
+            start_sound(SndShot, 64 + 64 * w.boss.lane);
         }
     }
     w.boss.shown_shot_count = 0;
@@ -144,7 +144,7 @@ void resolve_shot(World &w, int s)
         if (f.state != FoeState::Falling ||
             !boxes_overlap(kShotW, kShotH, shot.x, shot.y, kFoeW, kFoeH, f.x, f.y))
             continue;
-        play_sound(SndFoeHit, 255, 128, 1000, 0);
+        start_sound(SndFoeHit);
         f.state = FoeState::Exploding;
         f.blast_timer = 0;
         f.blast_frame = 0;

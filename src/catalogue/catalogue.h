@@ -146,6 +146,16 @@ enum Sample : int {
 };
 static_assert(SndCount == 26);
 
+// The samples the game plays as loops (until it stops them); every other plays once.
+inline constexpr int kLoopingSamples[] = {SndFinalMusic, SndBossMusic, SndAlarm, SndNameMusic, SndMenuMusic};
+constexpr bool sample_loops(int n)
+{
+    for (int s : kLoopingSamples)
+        if (s == n)
+            return true;
+    return false;
+}
+
 inline constexpr const char *kSampleNames[SndCount] = {
     "final music", "boss music", "foe hit", "shot", "alarm", "finale", "kill", "alien arrives",
     "level fanfare", "heart", "jump", "hurt", "punch", "slime alien", "slime spit", "kick",

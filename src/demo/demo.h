@@ -24,7 +24,3 @@ bool demo_game_done(const World &w);
 
 // The street player alone: sets the keys for the next street frame from the records.
 void autoplay_street_keys(const World &w);
-
-// Where the street planner foresees an actor after `steps` moves (slime_timer: its
-// slime's timer now), by its kind's motion.
-void predict_actor(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y);

@@ -101,34 +101,6 @@ void init_jump_offsets()
     }
 }
 
-}  // namespace
-
-void predict_actor(const Actor &a, int steps, int slime_timer, int32_t *x, int32_t *y)
-{
-    switch (info_of(a.kind).motion) {
-    case Motion::Straight:
-        *x = a.x + a.dx * steps;
-        *y = a.y + a.dy * steps;
-        break;
-    case Motion::Hop:
-        *x = a.x + a.dx * steps;
-        *y = a.y;
-        break;
-    case Motion::Slime: {
-        int moving = slime_timer + steps - kSlimeLetGo;
-        *x = a.x + a.dx * (moving > 0 ? (moving < steps ? moving : steps) : 0);
-        *y = a.y;
-        break;
-    }
-    case Motion::Still:
-        *x = a.x;
-        *y = a.y;
-        break;
-    }
-}
-
-namespace {
-
 // Follows actor slot s from frame `first` on, its first frame on stage being one move.
 void add_track(const World &w, int s, int first, int seen, int slime_timer)
 {
@@ -145,7 +117,7 @@ void add_track(const World &w, int s, int first, int seen, int slime_timer)
         int steps = k - first + 1;
         if (steps < 0)
             steps = 0;
-        predict_actor(a, steps, slime_timer, &t.x[k], &t.y[k]);
+        foresee_actor(a, steps, slime_timer, &t.x[k], &t.y[k]);
         if (k >= first && t.gone == kNoContact && out_of_play(t.x[k], t.y[k]))
             t.gone = k;
     }
@@ -582,7 +554,7 @@ void play_street(const World &w)
     sp.energy = w.hero.energy;
     // The slime bonus is worth the gauge except on the last level, whose crowd calls for
     // all the health the hero has.
-    sp.slime_in_view = w.game.level_index < kLevelCount - 1 ? slimes_in_view(w) : 0;
+    sp.slime_in_view = w.game.level_index < kLastLevel ? slimes_in_view(w) : 0;
     gather_tracks(w);
     if (sp.count == 0) {
         hold_only(0);

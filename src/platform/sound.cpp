@@ -81,6 +81,8 @@ void play_sound(int n, int vol, int pan, int freq, int loop)
     }
 }
 
+void start_sound(int n, int pan) { play_sound(n, 255, pan, 1000, sample_loops(n) ? 1 : 0); }
+
 void stop_sound(int n)
 {
     log_event(n, 1, 0, 0, 0, 0);

@@ -16,6 +16,10 @@ void set_sound_bank_loader(void (*load)());
 // Starts sample n, a Sample of the catalogue (play_sample with these parameters; loop 0 or 1).
 void play_sound(int n, int vol = 255, int pan = 128, int freq = 1000, int loop = 0);
 
+// Starts sample n at full volume and its own speed, looped when the catalogue says it
+// loops: how the game plays every sample.
+void start_sound(int n, int pan = 128);
+
 // Stops every voice of sample n.
 void stop_sound(int n);
 

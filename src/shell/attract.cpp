@@ -18,9 +18,6 @@
 
 namespace {
 
-// The samples that loop: the demo's game may leave any of them playing.
-constexpr int kLoopedSamples[] = {SndBossMusic, SndFinalMusic, SndAlarm, SndNameMusic, SndMenuMusic};
-
 struct Attract {
     bool running;
     long idle;        // frames the menu has been shown with no key down
@@ -64,11 +61,11 @@ void end_demo(World &w)
     attract.idle = 0;
     set_traced_world(nullptr);
     const bool menu_music_plays = demo_game_done(demo_world);
-    for (int s : kLoopedSamples)
+    for (int s : kLoopingSamples)  // the demo's game may leave any of them playing
         if (s != SndMenuMusic || !menu_music_plays)
             stop_sound(s);
     if (!menu_music_plays)
-        play_sound(SndMenuMusic, 255, 128, 1000, 1);
+        start_sound(SndMenuMusic);
     w.key_latch = 1;
     trace_note("demo end");
 }

@@ -59,13 +59,13 @@ void select_item(World &w)
     if (w.game.highest_level == 0 && w.menu.cursor == RequestLevel)
         sound = SndRefusal;
     if (sound >= 0)
-        play_sound(sound, 255, 128, 1000, 0);
+        start_sound(sound);
 }
 
 // The menu's keys, in the order they are looked at; each acts once per press.
 const KeyAction menu_keys[] = {
-    {{{KEY_DOWN}}, 1, [](World &w) { w.menu.cursor += 1; play_sound(SndBlipDown, 255, 128, 1000, 0); }},
-    {{{KEY_UP}}, 1, [](World &w) { w.menu.cursor -= 1; play_sound(SndBlipUp, 255, 128, 1000, 0); }},
+    {{{KEY_DOWN}}, 1, [](World &w) { w.menu.cursor += 1; start_sound(SndBlipDown); }},
+    {{{KEY_UP}}, 1, [](World &w) { w.menu.cursor -= 1; start_sound(SndBlipUp); }},
     {kSelectKeys, 1, select_item},
 };
 
@@ -161,7 +161,7 @@ void restart_after_game(World &w)
         w.game.highest_level = w.game.level_index;
     w.game.level_frame = kTitleTimerAfterGame;
     w.menu.title_phase = TitlePhase::Menu;
-    play_sound(SndMenuMusic, 255, 128, 1000, 1);
+    start_sound(SndMenuMusic);
 }
 
 }  // namespace
@@ -191,11 +191,11 @@ void step_title_menu(World &w, const Keys &keys)
     if (w.game.level_frame == kLogoAt) {
         m.title_phase = TitlePhase::Logo;
         stop_sound(SndTitleZoom);
-        play_sound(SndSpecial, 255, 128, 1000, 0);
+        start_sound(SndSpecial);
     }
     if (w.game.level_frame == kMenuAt) {
         m.title_phase = TitlePhase::Menu;
-        play_sound(SndMenuMusic, 255, 128, 1000, 1);
+        start_sound(SndMenuMusic);
     }
     if (m.title_phase == TitlePhase::Menu && step_menu(w, keys)) {
         m.shown = 0;  // help and the score screen draw their own pictures from this frame on

@@ -105,7 +105,7 @@ void end_with_spaces(World &w)
 
 void punch_letter(World &w)
 {
-    play_sound(SndDoubleHit, 255, 128, 1000, 0);
+    start_sound(SndDoubleHit);
     w.hero.pose = HeroPose::PunchRight;
     w.name_entry.pose_countdown = kPunchFrames;
     take_character(w, w.name_entry.entry.name, highlighted_letter(w));
@@ -130,7 +130,7 @@ void set_up_name_entry(World &w)
     std::memcpy(n.wheel_text, kWheelText, sizeof kWheelText);
     w.hero.pose = HeroPose::Stand;
     n.entry.name[0] = '\0';
-    play_sound(SndNameMusic, 255, 128, 1000, 1);
+    start_sound(SndNameMusic);
     w.key_latch = 1;
     n.scroll_offset = 0;
     n.scroll_step = 0;

@@ -296,7 +296,7 @@ int zixa_main(int argc, char **argv)
 
     init_program_state(w);
     platform_prepare_first_frame();
-    play_sound(SndTitleZoom, 255, 128, 1000, 0);
+    start_sound(SndTitleZoom);
 
     while (w.menu.request < RequestQuit) {
         run_frame_with_attract(w);

@@ -46,7 +46,7 @@ void start_move(World &w, HeroPose pose, int sample, int pan)
     } else {
         w.hero.action_countdown = kMoveFrames;
     }
-    play_sound(sample, 255, pan, 1000, 0);
+    start_sound(sample, pan);
 }
 
 // The special is released with its own key, after the moves.
@@ -96,7 +96,7 @@ void read_hero_keys(World &w, const Keys &keys)
                 fire_special(w);
                 apply_slime_bonus(w);
             } else {
-                play_sound(SndRefusal, 255, 128, 1000, 0);
+                start_sound(SndRefusal);
             }
         }
         return;

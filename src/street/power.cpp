@@ -32,7 +32,7 @@ int slimes_in_view(const World &w) { return (left_slime_in_view(w) ? 1 : 0) + (r
 
 void fire_special(World &w)
 {
-    play_sound(SndSpecial, 255, 128, 1000, 0);
+    start_sound(SndSpecial);
     w.hero.pose = HeroPose::Special;
     // The special pose stands on the street: a jump it cuts short (the automatic special at
     // the end of the last level) ends here.

@@ -34,7 +34,7 @@ void set_up_wait(World &w)
         place_hero_standing(w);
     }
     if (w.screen == Screen::GetReady)
-        play_sound(SndGetReady, 255, 128, 1000, 0);
+        start_sound(SndGetReady);
     w.key_latch = 1;
     w.dismiss_flag = 0;
     s.wipe_x = kWipeStart;

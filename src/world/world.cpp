@@ -16,3 +16,6 @@ static_assert(GfxHeroFirst + static_cast<int>(HeroPose::PunchRight) == GfxHeroPu
 static_assert(GfxHeroFirst + static_cast<int>(HeroPose::PunchLeft) == GfxHeroPunchLeft);
 static_assert(GfxHeroFirst + static_cast<int>(HeroPose::Special) == GfxHeroSpecial);
 static_assert(kHeroMaskFirst + kHeroStreetPoses == kAlienMask);
+
+// A street level is a row of the level table and its background in the archive.
+static_assert(kLevelCount == kStreetLevels);

@@ -31,8 +31,6 @@
 
 namespace {
 
-// Samples played as loops: the musics and the stand-off's alarm.
-const std::set<int> kLoopingSamples = {SndFinalMusic, SndBossMusic, SndAlarm, SndNameMusic, SndMenuMusic};
 
 // The screen changes a run may show (every other change is a fault).
 const std::set<std::pair<std::string, std::string>> kScreenChanges = {
@@ -223,7 +221,7 @@ bool check_trace(const std::string &text, Stats *stats, Failure *fail)
                 return bad(n, "a sound record outside the frame being built");
             if (s < 0 || s >= SndCount)
                 return bad(n, "no such sample");
-            if (kind == "play" && (vol != 255 || freq != 1000 || pan < 0 || pan > 255 || loop != (kLoopingSamples.count(s) ? 1 : 0)))
+            if (kind == "play" && (vol != 255 || freq != 1000 || pan < 0 || pan > 255 || loop != (sample_loops(s) ? 1 : 0)))
                 return bad(n, std::string("play arguments unlike the catalogue's for ") + kSampleNames[s]);
             continue;
         }

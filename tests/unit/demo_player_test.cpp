@@ -184,7 +184,7 @@ TEST_F(AutoplayStreetTest, ForeseesEveryKindWhereTheGameMovesIt)
             if (now.state != ActorState::Active)
                 break;
             int32_t x, y;
-            predict_actor(start, steps, timer, &x, &y);
+            foresee_actor(start, steps, timer, &x, &y);
             ASSERT_EQ(x, now.x) << "after " << steps << " moves";
             ASSERT_EQ(y, now.y) << "after " << steps << " moves";
         }
