@@ -45,5 +45,6 @@ for f in zixa.dat snd.dat zixa.dat.manifest snd.dat.manifest mask0 mask1 mask2 m
   cp "$linux/data/$f" "$stage/data/"
 done
 rm -f "$win/$name.zip"
-(cd "$win/stage" && zip -q -r -X "$win/$name.zip" "$name")
+# In name order, without the extra attributes of the build machine.
+(cd "$win/stage" && find "$name" | LC_ALL=C sort | zip -q -X -D "$win/$name.zip" -@)
 echo "make windows: $win/$name.zip"
