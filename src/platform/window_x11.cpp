@@ -4,6 +4,7 @@
 #include "window_system.h"
 
 #include "data_files.h"
+#include "files.h"
 #include "icon_files.h"
 
 #include <allegro.h>
@@ -18,6 +19,8 @@
 extern "C" void _xwin_update_screen(int x, int y, int w, int h);
 
 namespace {
+
+constexpr long long kMaxIconFileBytes = 4LL << 20;
 
 // The window icon as _NET_WM_ICON wants it: width, height, then ARGB pixels, per size.
 std::vector<unsigned long> icon_data;
@@ -35,7 +38,12 @@ void load_icon()
         icon_file_name(file, sizeof file, size);
         std::snprintf(name, sizeof name, "%s/%s", kIconFolder, file);
         data_file_path(path, name);
-        BITMAP *b = exists(path) ? load_png(path, nullptr) : nullptr;
+        // A regular file only, read within a limit no icon comes near.
+        BITMAP *b = nullptr;
+        if (PACKFILE *f = pack_open_regular_file(path, kMaxIconFileBytes, F_READ)) {
+            b = load_png_pf(f, nullptr);
+            pack_fclose(f);
+        }
         if (!b)
             continue;
         if (bitmap_color_depth(b) == 32 && b->w == size && b->h == size) {
