@@ -81,12 +81,13 @@ before=$(label_share before-mute)
 press m
 sleep 0.2
 muted=$(label_share muted)
-sleep 2.5
+# The sign lasts a number of frames (1.5 s at the game's pace): 2.5 s of frames later.
+wait_frames "$t/trace.txt" 250 15 || fail "the game stopped after M"
 later=$(label_share after-mute)
 press m
-echo "MUTED label share: $before before M, $muted after it, $later 2.5 s later"
+echo "MUTED label share: $before before M, $muted after it, $later 250 frames later"
 awk -v b="$before" -v m="$muted" 'BEGIN { exit !(m > 0.15 && m > 3 * b) }' || fail "no MUTED over the picture after M"
-awk -v m="$muted" -v l="$later" 'BEGIN { exit !(l < m / 3) }' || fail "MUTED is still shown 2.5 s after M"
+awk -v m="$muted" -v l="$later" 'BEGIN { exit !(l < m / 3) }' || fail "MUTED is still shown 250 frames after M"
 
 # Q kicks: the hero's left kick (pose 3) in the frames after Q, where none was before.
 from=$(awk '$2 == "frame" { n = $1 } END { print n + 0 }' "$t/trace.txt")

@@ -70,8 +70,6 @@ sound_spread() {
 }
 
 
-# The last frame number written to the live trace $1.
-last_frame() { awk '$2 == "frame" { n = $1 } END { print n + 0 }' "$1"; }
 
 # --- Default settings: full screen at the desktop's size.
 bin=$t/fs
@@ -342,10 +340,10 @@ start_installed() {
     exec "$prefix/bin/zixa" "$@" >"$t/game.out" 2>"$t/game.err") &
   game_pid=$!
 }
-start_installed
+start_installed --trace "$t/installed-trace.txt"
 find_window
 wait_err "display: full screen 1920x1080" || fail "the installed game did not start full screen"
-sleep 4
+wait_screen "$t/installed-trace.txt" menu 20 || fail "no menu in the installed game"
 xdotool keydown alt; sleep 0.1; press Return; xdotool keyup alt; sleep 0.5
 wait_err "display: window" || fail "Alt+Enter did not give the installed game a window"
 find_window
