@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kBossLook = 170;          // frames a boss plan is played out
 constexpr int kGiveUpAfter = 500;       // frames of the final wave before the hero gives up
 // Foes worth a shot: in the lane, not yet below the hero's head plus this, and for a sparing
 // hero within this reach above his head.
@@ -29,9 +28,42 @@ struct BossSim {
     SimFoe foes[kFoeSlots];
     int32_t limit;
 };
-BossSim sim;
 
 enum BossKey : int { BossNone, BossFire, BossLeft, BossRight };
+// The first key of the stage's group for each choice.
+const int key_of[] = {0, kSelectKeys.keys[0], kLaneLeftKeys.keys[0], kLaneRightKeys.keys[0]};
+
+BossSim sim_of(const World &w)
+{
+    BossSim sim;
+    sim.lane = w.boss.lane;
+    sim.x = w.hero.x;
+    sim.y = w.hero.y;
+    sim.latch = w.key_latch;
+    sim.energy = w.hero.energy;
+    sim.refill = w.boss.refill_countdown;
+    sim.fire_request = w.boss.fire_request;
+    sim.limit = w.boss.slot_limit;
+    for (int i = 0; i < kShotSlots; i++)
+        sim.shots[i] = w.boss.shots[i];
+    for (int i = 0; i < kFoeSlots; i++) {
+        const Foe &f = w.boss.foes[i];
+        sim.foes[i] = SimFoe{f.state == FoeState::Falling, f.x, f.y, f.speed};
+    }
+    return sim;
+}
+
+void record(const BossSim &b, int key, BossForesightFrame *frame)
+{
+    frame->key = key_of[key];
+    frame->lane = b.lane;
+    frame->x = b.x;
+    frame->energy = b.energy;
+    for (int i = 0; i < kShotSlots; i++)
+        frame->shots[i] = b.shots[i];
+    for (int i = 0; i < kFoeSlots; i++)
+        frame->foes[i] = ForeseenFoe{b.foes[i].live, b.foes[i].x, b.foes[i].y};
+}
 
 bool foe_hits_hero(const BossSim &b, const SimFoe &f)
 {
@@ -65,10 +97,12 @@ bool wants_fire(const BossSim &b, bool sparing)
 
 // Plays out `steps` lane changes toward `dir` (-1 or +1), firing meanwhile; returns the
 // frame of the first foe contact (kBossLook + 1: none), the key of the first frame in
-// *first_key and the shot energy left at the end in *energy.
-int play_out(int dir, int steps, bool sparing, int *first_key, int *energy)
+// *first_key and the shot energy left at the end in *energy. With a trail, each frame's key
+// and field go into trail[t - 1].
+int play_out(const BossSim &start, int dir, int steps, bool sparing, int *first_key, int *energy,
+             BossForesightFrame *trail = nullptr)
 {
-    BossSim b = sim;
+    BossSim b = start;
     *first_key = BossNone;
     for (int t = 1; t <= kBossLook; t++) {
         int key = BossNone;
@@ -143,6 +177,8 @@ int play_out(int dir, int steps, bool sparing, int *first_key, int *energy)
                     break;
                 }
         }
+        if (trail)
+            record(b, key, &trail[t - 1]);
         for (int i = 0; i < b.limit; i++)
             if (b.foes[i].live && foe_hits_hero(b, b.foes[i])) {
                 *energy = b.energy;
@@ -155,40 +191,29 @@ int play_out(int dir, int steps, bool sparing, int *first_key, int *energy)
 
 }  // namespace
 
+int foresee_boss_plan(const World &w, BossPlan plan, bool sparing, BossForesightFrame *trail)
+{
+    int first, energy;
+    return play_out(sim_of(w), plan.dir, plan.steps, sparing, &first, &energy, trail);
+}
+
 void play_boss(const World &w)
 {
     if (w.boss.frame >= kFinalWaveFrame + kGiveUpAfter) {
         hold_only(0);  // the stage cannot be won: let the final wave end the game
         return;
     }
-    sim.lane = w.boss.lane;
-    sim.x = w.hero.x;
-    sim.y = w.hero.y;
-    sim.latch = w.key_latch;
-    sim.energy = w.hero.energy;
-    sim.refill = w.boss.refill_countdown;
-    sim.fire_request = w.boss.fire_request;
-    sim.limit = w.boss.slot_limit;
-    for (int i = 0; i < kShotSlots; i++)
-        sim.shots[i] = w.boss.shots[i];
-    for (int i = 0; i < kFoeSlots; i++) {
-        const Foe &f = w.boss.foes[i];
-        sim.foes[i] = SimFoe{f.state == FoeState::Falling, f.x, f.y, f.speed};
-    }
+    const BossSim sim = sim_of(w);
     // Plans: stay, one lane or two lanes to either side, each firing freely or sparingly.
     // The one hit last (or never) wins; on a tie fewer lane changes, then more energy left.
-    struct Candidate {
-        int dir, steps;
-    };
-    constexpr Candidate plans[] = {{0, 0}, {-1, 1}, {1, 1}, {-1, 2}, {1, 2}};
     int best_hit = -1, best_steps = 0, best_energy = -1, best_key = BossNone;
-    for (const Candidate &c : plans) {
+    for (const BossPlan &c : kBossPlans) {
         int target = sim.lane + c.dir * c.steps;
         if (target < 0 || target >= kLanes)
             continue;
         for (int sparing = 0; sparing < 2; sparing++) {
             int first, energy;
-            int hit = play_out(c.dir, c.steps, sparing, &first, &energy);
+            int hit = play_out(sim, c.dir, c.steps, sparing, &first, &energy);
             bool better = hit != best_hit ? hit > best_hit
                           : c.steps != best_steps ? c.steps < best_steps
                                                   : energy > best_energy;
@@ -200,8 +225,6 @@ void play_boss(const World &w)
             }
         }
     }
-    // The first key of the stage's group for each choice.
-    static const int key_of[] = {0, kSelectKeys.keys[0], kLaneLeftKeys.keys[0], kLaneRightKeys.keys[0]};
     hold_only(key_of[best_key]);
 }
 
