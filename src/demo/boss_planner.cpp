@@ -97,10 +97,11 @@ bool wants_fire(const BossSim &b, bool sparing)
 
 // Plays out `steps` lane changes toward `dir` (-1 or +1), firing meanwhile; returns the
 // frame of the first foe contact (kBossLook + 1: none), the key of the first frame in
-// *first_key and the shot energy left at the end in *energy. With a trail, each frame's key
-// and field go into trail[t - 1].
+// *first_key and the shot energy left at the end in *energy. With a trail (kTrail), each
+// frame's key and field go into trail[t - 1]; the planner's own play-outs keep none.
+template <bool kTrail>
 int play_out(const BossSim &start, int dir, int steps, bool sparing, int *first_key, int *energy,
-             BossForesightFrame *trail = nullptr)
+             BossForesightFrame *trail)
 {
     BossSim b = start;
     *first_key = BossNone;
@@ -177,7 +178,7 @@ int play_out(const BossSim &start, int dir, int steps, bool sparing, int *first_
                     break;
                 }
         }
-        if (trail)
+        if constexpr (kTrail)
             record(b, key, &trail[t - 1]);
         for (int i = 0; i < b.limit; i++)
             if (b.foes[i].live && foe_hits_hero(b, b.foes[i])) {
@@ -194,7 +195,7 @@ int play_out(const BossSim &start, int dir, int steps, bool sparing, int *first_
 int foresee_boss_plan(const World &w, BossPlan plan, bool sparing, BossForesightFrame *trail)
 {
     int first, energy;
-    return play_out(sim_of(w), plan.dir, plan.steps, sparing, &first, &energy, trail);
+    return play_out<true>(sim_of(w), plan.dir, plan.steps, sparing, &first, &energy, trail);
 }
 
 void play_boss(const World &w)
@@ -213,7 +214,7 @@ void play_boss(const World &w)
             continue;
         for (int sparing = 0; sparing < 2; sparing++) {
             int first, energy;
-            int hit = play_out(sim, c.dir, c.steps, sparing, &first, &energy);
+            int hit = play_out<false>(sim, c.dir, c.steps, sparing, &first, &energy, nullptr);
             bool better = hit != best_hit ? hit > best_hit
                           : c.steps != best_steps ? c.steps < best_steps
                                                   : energy > best_energy;
