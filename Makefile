@@ -4,6 +4,8 @@
 
 BUILD ?= build
 ARGS ?=
+# STRICT=1 (what CI uses): -Wshadow, and every warning an error.
+STRICT ?= 0
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -21,7 +23,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIXA_STRICT_WARNINGS=$(if $(filter 1,$(STRICT)),ON,OFF)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Installs the game under PREFIX (bin/, share/zixa/, the desktop entry and icons);

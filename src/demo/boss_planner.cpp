@@ -187,8 +187,8 @@ void play_boss(const World &w)
         if (target < 0 || target >= kLanes)
             continue;
         for (int sparing = 0; sparing < 2; sparing++) {
-            int key, energy;
-            int hit = play_out(c.dir, c.steps, sparing, &key, &energy);
+            int first, energy;
+            int hit = play_out(c.dir, c.steps, sparing, &first, &energy);
             bool better = hit != best_hit ? hit > best_hit
                           : c.steps != best_steps ? c.steps < best_steps
                                                   : energy > best_energy;
@@ -196,7 +196,7 @@ void play_boss(const World &w)
                 best_hit = hit;
                 best_steps = c.steps;
                 best_energy = energy;
-                best_key = key;
+                best_key = first;
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "assets.h"
 
@@ -250,16 +251,10 @@ void fill_rect(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour)
         return;
     }
     // Ordered and clipped as rectfill does.
-    if (x2 < x1) {
-        int t = x1;
-        x1 = x2;
-        x2 = t;
-    }
-    if (y2 < y1) {
-        int t = y1;
-        y1 = y2;
-        y2 = t;
-    }
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
     if (bmp->clip) {
         if (x1 < bmp->cl)
             x1 = bmp->cl;

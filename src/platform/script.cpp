@@ -47,13 +47,13 @@ int script_key_code(const char *name)
     return 0;
 }
 
-const char *script_key_name(int key)
+const char *script_key_name(int code)
 {
     for (const KeyName &k : named_keys)
-        if (k.key == key)
+        if (k.key == code)
             return k.name;
-    if (key >= KEY_A && key <= KEY_Z)
-        return letter_names[key - KEY_A];
+    if (code >= KEY_A && code <= KEY_Z)
+        return letter_names[code - KEY_A];
     return nullptr;
 }
 

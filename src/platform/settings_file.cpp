@@ -169,9 +169,9 @@ bool find_repeated_setting(const std::string &text, RepeatedSetting *out)
     return false;
 }
 
-std::string text_with_setting(const std::string &text, const char *section, const char *key, const char *value)
+std::string text_with_setting(const std::string &text, const char *section, const char *name, const char *value)
 {
-    const std::string setting = std::string(key) + " = " + value + "\n";
+    const std::string setting = std::string(name) + " = " + value + "\n";
     std::vector<std::string> lines = lines_of(text);
     bool in_section = false;
     long last_in_section = -1;   // the section's header or its last setting
@@ -182,7 +182,7 @@ std::string text_with_setting(const std::string &text, const char *section, cons
             if (in_section)
                 last_in_section = static_cast<long>(i);
         } else if (in_section && l.kind == SettingsLine::Setting) {
-            if (same_name(l.name, key)) {
+            if (same_name(l.name, name)) {
                 const bool ended = !lines[i].empty() && lines[i].back() == '\n';
                 lines[i] = ended ? setting : setting.substr(0, setting.size() - 1);
                 std::string out;
@@ -250,7 +250,7 @@ int open_settings(const char *shipped, const char *player, char *err, size_t err
     return 0;
 }
 
-const char *setting_source(const char *section, const char *key)
+const char *setting_source(const char *section, const char *name)
 {
     std::string current;
     if (shipped_path != player_path) {
@@ -258,14 +258,14 @@ const char *setting_source(const char *section, const char *key)
             SettingsLine l = read_line(line);
             if (l.kind == SettingsLine::Section)
                 current = l.name;
-            else if (l.kind == SettingsLine::Setting && same_name(current, section) && same_name(l.name, key))
+            else if (l.kind == SettingsLine::Setting && same_name(current, section) && same_name(l.name, name))
                 return player_path.c_str();
         }
     }
     return shipped_path.c_str();
 }
 
-int keep_setting(const char *section, const char *key, const char *value)
+int keep_setting(const char *section, const char *name, const char *value)
 {
     if (player_path.empty())
         return 0;
@@ -285,7 +285,7 @@ int keep_setting(const char *section, const char *key, const char *value)
         if (!folder.empty() && make_folders(folder.c_str(), kPlayerFolderMode) != 0)
             why = errno;
     }
-    const std::string written = text_with_setting(text, section, key, value);
+    const std::string written = text_with_setting(text, section, name, value);
     if (!why)
         why = replace_with_text(player_path, written, mode, &step);
     if (!why) {
@@ -293,7 +293,7 @@ int keep_setting(const char *section, const char *key, const char *value)
         return 1;
     }
     if (!write_failure_said)
-        std::fprintf(stderr, "zixa: the setting %s = %s could not be kept in %s: %s: %s\n", key, value,
+        std::fprintf(stderr, "zixa: the setting %s = %s could not be kept in %s: %s: %s\n", name, value,
                      player_path.c_str(), step, file_error_text(why));
     write_failure_said = true;
     return 0;

@@ -1,6 +1,5 @@
 #include "random.h"
 
-
 void seed_random(Random &r, unsigned seed)
 {
     int32_t word = seed == 0 ? 1 : static_cast<int32_t>(seed);

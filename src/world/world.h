@@ -347,11 +347,11 @@ inline void set_banner(World &w, StreetPhase phase, const char *text)
 
 // Opens a waiting screen (get ready, game over) after what caused it; its first frame is
 // this frame (see hud.h).
-inline void open_waiting_screen(World &w, Screen screen, WaitCause cause)
+inline void open_waiting_screen(World &w, Screen which, WaitCause cause)
 {
     w.wait.cause = cause;
     w.wait.entering = 1;
-    w.screen = screen;
+    w.screen = which;
 }
 inline void show_get_ready(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GetReady, cause); }
 inline void show_game_over(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GameOver, cause); }

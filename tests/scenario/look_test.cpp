@@ -171,4 +171,4 @@ TEST_P(MenuAfter, TheClosedScreenLeavesNothingUnderTheMenu)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuAfter, testing::ValuesIn(kVisits),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &c) { return std::string(c.param.name); });

@@ -154,10 +154,10 @@ std::vector<const TraceRecord *> GameRun::sounds(int sample) const
     return out;
 }
 
-const TraceRecord *GameRun::first_screen(const std::string &screen, long from) const
+const TraceRecord *GameRun::first_screen(const std::string &name, long from) const
 {
     for (const TraceRecord &r : trace)
-        if (r.kind == "frame" && r.frame >= from && r.screen == screen)
+        if (r.kind == "frame" && r.frame >= from && r.screen == name)
             return &r;
     return nullptr;
 }

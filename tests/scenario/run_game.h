@@ -33,7 +33,7 @@ struct GameRun {
     // Play/stop records of sample n.
     std::vector<const TraceRecord *> sounds(int sample) const;
     // The first frame record with this screen at or after frame `from`, or nullptr.
-    const TraceRecord *first_screen(const std::string &screen, long from = 1) const;
+    const TraceRecord *first_screen(const std::string &name, long from = 1) const;
 };
 
 struct RunOptions {

@@ -232,7 +232,7 @@ TEST_P(ShellBadSetting, IsRefusedByNameAndValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShellBadSetting, ::testing::ValuesIn(bad_settings),
-                         [](const auto &info) { return std::string(info.param.what); });
+                         [](const auto &c) { return std::string(c.param.what); });
 
 TEST(ShellProgram, TheShippedSettingsAndEveryValidValueStart)
 {
@@ -300,7 +300,7 @@ TEST_P(ShellArchiveDamage, IsRefusedWithTheFileNamedAndExitOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShellArchiveDamage, ::testing::ValuesIn(archive_damages),
-                         [](const auto &info) { return std::string(info.param.what); });
+                         [](const auto &c) { return std::string(c.param.what); });
 
 TEST(ShellProgram, BadCommandLineAndBadScriptEndWithTwo)
 {

@@ -49,6 +49,6 @@ TEST_P(EndingSignal, EndsTheGameAsAtQuit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndingSignal, ::testing::ValuesIn(signal_cases),
-                         [](const auto &info) { return readable_test_name(info.param.what, info.index); });
+                         [](const auto &c) { return readable_test_name(c.param.what, c.index); });
 
 }  // namespace

@@ -212,8 +212,9 @@ TEST(StreetGame, AGameLeftAloneIsLostAndReturnsToTheMenu)
     // the game plays the attract demo: its street is not this game's.)
     long expected_lf = 0;
     for (const TraceRecord *r : f.of("street")) {
-        if (r->frame <= over + kGetReadyFrames)
+        if (r->frame <= over + kGetReadyFrames) {
             EXPECT_EQ(r->lf, ++expected_lf) << r->frame;
+        }
     }
     for (long n = kMenuFrame + kGetReadyFrames; n < over; n++) {
         if (f.screen(n) == "getready" && f.screen(n - 1) != "getready") {

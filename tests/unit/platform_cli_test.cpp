@@ -88,9 +88,9 @@ TEST_F(CommandLineParse, AnOptionWithoutItsValueOrUnknownIsNamed)
         {{"--capture", "shots", "--capture-at", "+3"}, "--capture-at takes frame numbers of 1 or more, not '+3'"},
         {{"--capture", "", "--capture-at", "3"}, "--capture needs a folder name"},
     };
-    for (const auto &[args, want] : cases) {
+    for (const auto &[given, want] : cases) {
         std::string err;
-        EXPECT_EQ(parse(args, &err), kExitUsage) << want;
+        EXPECT_EQ(parse(given, &err), kExitUsage) << want;
         EXPECT_EQ(err, want);
     }
 }

@@ -471,6 +471,6 @@ TEST_P(HighScoreFullDisk, FailedSaveKeepsTheOldTableAndSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HighScoreFullDisk, ::testing::ValuesIn(full_disk_cases),
-                         [](const auto &info) { return std::string(info.param.what); });
+                         [](const auto &c) { return std::string(c.param.what); });
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_P(RandomSequence, GivesTheCLibrarysNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomSequence, ::testing::ValuesIn(kRandomCases),
-                         [](const auto &info) { return readable_test_name(info.param.name, info.index); });
+                         [](const auto &c) { return readable_test_name(c.param.name, c.index); });
 
 TEST(Random, ACopyDrawsTheSameNumbersWithoutMovingTheOriginal)
 {

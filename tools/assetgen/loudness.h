@@ -9,10 +9,10 @@
 constexpr double kLoudnessWindow = 0.1;  // seconds
 
 struct Loudness {
-  double loudest_db;   // A-weighted RMS of the loudest window, dB below a full-scale square
-  double peak_db;      // dB of the largest sample magnitude
-  double low_share;    // fraction of the (unweighted) energy below 250 Hz
-  double bright_share; // fraction of the energy between 1 and 4 kHz
+    double loudest_db;    // A-weighted RMS of the loudest window, dB below a full-scale square
+    double peak_db;       // dB of the largest sample magnitude
+    double low_share;     // fraction of the (unweighted) energy below 250 Hz
+    double bright_share;  // fraction of the energy between 1 and 4 kHz
 };
 
 // Power of the A-weighting curve at `hz` (1 at 1 kHz).
