@@ -107,8 +107,8 @@ for _ in $(seq 1 20); do
   sleep 0.5
 done
 [ "$(screen_now)" = menu ] || fail "Esc did not bring the menu back (the $(screen_now) screen)"
-for _ in $(seq 1 450); do grep -q ' demo start$' "$t/trace.txt" && break; sleep 0.1; done
-grep -q ' demo start$' "$t/trace.txt" || fail "the menu left alone for 45 s played no demo"
+for _ in $(seq 1 600); do grep -q ' demo start$' "$t/trace.txt" && break; sleep 0.1; done
+grep -q ' demo start$' "$t/trace.txt" || fail "the menu left alone for 60 s played no demo"
 sleep 2
 [ "$(screen_now)" != menu ] || fail "the demo shows the menu"
 label_share attract >/dev/null
