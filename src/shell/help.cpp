@@ -88,8 +88,7 @@ void step_help(World &w, const Keys &keys)
     if (h.entering) {
         h.entering = 0;
         h.page = 0;
-        w.dismiss_flag = 0;
-        w.key_latch = 1;
+        open_dismissable(w);
     }
     h.shown = 0;
     if (w.dismiss_flag) {

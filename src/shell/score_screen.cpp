@@ -36,8 +36,7 @@ void step_high_scores(World &w, const Keys &keys)
     ScoresState &s = w.scores;
     if (s.entering) {
         s.entering = 0;
-        w.key_latch = 1;
-        w.dismiss_flag = 0;
+        open_dismissable(w);
     }
     s.shown = 0;
     if (w.dismiss_flag) {

@@ -35,8 +35,7 @@ void set_up_wait(World &w)
     }
     if (w.screen == Screen::GetReady)
         start_sound(SndGetReady);
-    w.key_latch = 1;
-    w.dismiss_flag = 0;
+    open_dismissable(w);
     s.wipe_x = kWipeStart;
     s.stage = WipeIn;
     s.waited = 0;

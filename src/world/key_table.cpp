@@ -25,4 +25,10 @@ namespace {
 const KeyAction dismiss_table[] = {{kDismissKeys, 1, [](World &w) { w.dismiss_flag = 1; }}};
 }
 
+void open_dismissable(World &w)
+{
+    w.key_latch = 1;
+    w.dismiss_flag = 0;
+}
+
 void poll_dismiss_keys(World &w, const Keys &keys) { read_key_table(w, keys, dismiss_table); }

@@ -26,5 +26,9 @@ int read_key_table(World &w, const Keys &keys, const KeyAction (&rows)[N])
     return read_key_table(w, keys, rows, N);
 }
 
+// A screen that a dismiss key ends begins with no dismissal pending, and with the latch
+// holding whatever key opened it.
+void open_dismissable(World &w);
+
 // Sets the dismiss flag on a fresh press of a dismiss key.
 void poll_dismiss_keys(World &w, const Keys &keys);

@@ -40,9 +40,9 @@ rm -rf "$win/stage"
 mkdir -p "$stage/data"
 cp "$win/game/zixa.exe" "$win/game/zixa.cfg" "$stage/"
 cp "$source_dir/dist/windows/README.txt" "$stage/"
-for f in zixa.dat snd.dat zixa.dat.manifest snd.dat.manifest mask0 mask1 mask2 mask3 mask4 mask5 mask6 \
-         mask7 mask8 mask9; do
-  cp "$linux/data/$f" "$stage/data/"
+# The masks as the mask builder numbered them.
+for f in zixa.dat snd.dat zixa.dat.manifest snd.dat.manifest "$linux"/data/mask[0-9]*; do
+  cp "$linux/data/${f##*/}" "$stage/data/"
 done
 rm -f "$win/$name.zip"
 # In name order, without the extra attributes of the build machine.
