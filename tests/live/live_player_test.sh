@@ -107,8 +107,14 @@ for _ in $(seq 1 20); do
   sleep 0.5
 done
 [ "$(screen_now)" = menu ] || fail "Esc did not bring the menu back (the $(screen_now) screen)"
-for _ in $(seq 1 450); do grep -q ' demo start$' "$t/trace.txt" && break; sleep 0.1; done
-grep -q ' demo start$' "$t/trace.txt" || fail "the menu left alone for 45 s played no demo"
+# Counted in frames, as the game counts the idle time (a slow run takes longer for them).
+idle_from=$(last_frame "$t/trace.txt")
+for _ in $(seq 1 1000); do
+  grep -q ' demo start$' "$t/trace.txt" && break
+  [ $(($(last_frame "$t/trace.txt") - idle_from)) -gt 3500 ] && break
+  sleep 0.1
+done
+grep -q ' demo start$' "$t/trace.txt" || fail "the menu left alone for 3,500 frames played no demo"
 sleep 2
 [ "$(screen_now)" != menu ] || fail "the demo shows the menu"
 label_share attract >/dev/null
