@@ -150,17 +150,23 @@ void run_boss_frame(World &w, const Keys &keys)
     if (b.stage_phase == BossPhase::Descent)
         b.boss_scroll += 1;
 
-    read_boss_keys(w, keys);
     step_stars(w);
-    step_shots(w);
-    step_foes(w);
-    move_boss_hero(w);
+    step_boss_field(w, keys);
     b.shows = kShowsField;
-    if (resolve_boss_hits(w))
+    if (resolve_hero_contact(w))
         return;
     step_hud(w);
     step_banner(w);
     b.shows |= kShowsHud;
+}
+
+void step_boss_field(World &w, const Keys &keys)
+{
+    read_boss_keys(w, keys);
+    step_shots(w);
+    step_foes(w);
+    move_boss_hero(w);
+    strike_foes(w);
 }
 
 void draw_boss_frame(const World &w, BITMAP *bb)

@@ -5,6 +5,7 @@
 
 #include "catalogue.h"
 #include "keys.h"
+#include "masks.h"
 #include "world.h"
 
 struct BITMAP;
@@ -40,6 +41,10 @@ void setup_boss_stage(World &w);
 // One frame of the stage (it sets the stage up on its first frame, ends the frame it was
 // hit in after a waiting screen, and once the game is over hands back to the street).
 void run_boss_frame(World &w, const Keys &keys);
+// The field's part of a frame: the keys, the shots, the foes, the hero's slide and shake,
+// and the shots striking foes (a foe shot this frame can no longer touch the hero). The
+// stage's frame runs it, and so does the demo player's foresight on copies of the world.
+void step_boss_field(World &w, const Keys &keys);
 void draw_boss_frame(const World &w, BITMAP *bb);
 void apply_boss_timeline(World &w);
 void read_boss_keys(World &w, const Keys &keys);
@@ -56,6 +61,15 @@ void step_foes(World &w);
 void spawn_foe(World &w);
 void step_shots(World &w);
 void fire_shot(World &w);
-// Shots against foes, then foes against the hero; true when the hero lost a life.
-bool resolve_boss_hits(World &w);
+// The shots strike the falling foes they touch, one foe each.
+void strike_foes(World &w);
 void resolve_shot(World &w, int s);
+// Whether falling foe f touches the hero's box placed at (x, y) and grown by `margin`
+// pixels right and down.
+inline bool foe_touches_hero(const Foe &f, int32_t x, int32_t y, int32_t margin)
+{
+    return boxes_overlap(kHeroW + margin, kHeroH + margin, x, y, kFoeW, kFoeH, f.x, f.y) != 0;
+}
+// The falling foes against the hero where he is drawn; true when he lost a life (the frame
+// then ends after a waiting screen).
+bool resolve_hero_contact(World &w);

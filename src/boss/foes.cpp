@@ -154,17 +154,18 @@ void resolve_shot(World &w, int s)
     }
 }
 
-bool resolve_boss_hits(World &w)
+void strike_foes(World &w)
 {
-    // Shots first: a foe shot this frame can no longer touch the hero.
     for (int s = 0; s < kShotSlots; s++)
         if (w.boss.shots[s].active)
             resolve_shot(w, s);
+}
 
+bool resolve_hero_contact(World &w)
+{
     for (int i = 0; i < w.boss.slot_limit; i++) {
         Foe &f = w.boss.foes[i];
-        if (f.state != FoeState::Falling ||
-            !boxes_overlap(kHeroW, kHeroH, w.boss.hero_draw_x, w.boss.hero_draw_y, kFoeW, kFoeH, f.x, f.y))
+        if (f.state != FoeState::Falling || !foe_touches_hero(f, w.boss.hero_draw_x, w.boss.hero_draw_y, 0))
             continue;
         f.state = FoeState::Empty;
         w.game.lives -= 1;

@@ -1,6 +1,6 @@
 // The demo player's boss planner. Each way of moving (stay, one or two lanes left or right),
-// firing freely or sparingly at foes in the hero's lane, is played out with the stage's own
-// rules; the plan that is hit last, or never, wins, and among equals the one that moves
+// firing freely or sparingly at foes in the hero's lane, is played out on a copy of the world
+// by the stage's own field frames; the plan that is hit last, or never, wins, and among equals the one that moves
 // least and keeps the most shot energy. After a while of the endless final wave the hero
 // stops dodging, so the game ends.
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "demo_internal.h"
 #include "hero.h"
 #include "keys.h"
-#include "masks.h"
+#include "sound.h"
 
 namespace {
 
@@ -19,74 +19,62 @@ constexpr int kGiveUpAfter = 500;       // frames of the final wave before the h
 constexpr int kFoeStillAbove = 6;
 constexpr int kSparingReach = 80;
 
-struct SimFoe {
-    int32_t live, x, y, speed;
-};
-struct BossSim {
-    int32_t lane, x, y, latch, energy, refill, fire_request;
-    HeroShot shots[kShotSlots];
-    SimFoe foes[kFoeSlots];
-    int32_t limit;
-};
-
 enum BossKey : int { BossNone, BossFire, BossLeft, BossRight };
 // The first key of the stage's group for each choice.
 const int key_of[] = {0, kSelectKeys.keys[0], kLaneLeftKeys.keys[0], kLaneRightKeys.keys[0]};
 
-BossSim sim_of(const World &w)
-{
-    BossSim sim;
-    sim.lane = w.boss.lane;
-    sim.x = w.hero.x;
-    sim.y = w.hero.y;
-    sim.latch = w.key_latch;
-    sim.energy = w.hero.energy;
-    sim.refill = w.boss.refill_countdown;
-    sim.fire_request = w.boss.fire_request;
-    sim.limit = w.boss.slot_limit;
-    for (int i = 0; i < kShotSlots; i++)
-        sim.shots[i] = w.boss.shots[i];
-    for (int i = 0; i < kFoeSlots; i++) {
-        const Foe &f = w.boss.foes[i];
-        sim.foes[i] = SimFoe{f.state == FoeState::Falling, f.x, f.y, f.speed};
+// The key states of each choice, made once.
+struct ChoiceKeys {
+    Keys keys[4];
+    ChoiceKeys()
+    {
+        for (int k = 0; k < 4; k++) {
+            keys[k] = Keys{};
+            if (key_of[k])
+                keys[k].down[key_of[k]] = 1;
+        }
     }
-    return sim;
+};
+const ChoiceKeys &choice_keys()
+{
+    static const ChoiceKeys made;
+    return made;
 }
 
-void record(const BossSim &b, int key, BossForesightFrame *frame)
+// The world a plan is played out on: a copy of the live one, made afresh for each plan.
+World foresight;
+
+void record(const World &f, int key, BossForesightFrame *frame)
 {
     frame->key = key_of[key];
-    frame->lane = b.lane;
-    frame->x = b.x;
-    frame->energy = b.energy;
+    frame->lane = f.boss.lane;
+    frame->x = f.hero.x;
+    frame->energy = f.hero.energy;
     for (int i = 0; i < kShotSlots; i++)
-        frame->shots[i] = b.shots[i];
-    for (int i = 0; i < kFoeSlots; i++)
-        frame->foes[i] = ForeseenFoe{b.foes[i].live, b.foes[i].x, b.foes[i].y};
-}
-
-bool foe_hits_hero(const BossSim &b, const SimFoe &f)
-{
-    // The hero's box, widened by the shake of its drawing.
-    return boxes_overlap(kHeroW + kHeroShake - 1, kHeroH + kHeroShake - 1, b.x + kHeroDrawDx, b.y, kFoeW, kFoeH, f.x,
-                         f.y) != 0;
+        frame->shots[i] = f.boss.shots[i];
+    for (int i = 0; i < kFoeSlots; i++) {
+        const Foe &foe = f.boss.foes[i];
+        frame->foes[i] = ForeseenFoe{foe.state == FoeState::Falling, foe.x, foe.y};
+    }
 }
 
 // Fire at a foe in the hero's lane that no shot is on its way to yet. A sparing hero waits
 // until the foe is within 80 pixels of his head: the shot still lands in time, and a foe
 // that passes by another lane costs nothing.
-bool wants_fire(const BossSim &b, bool sparing)
+bool wants_fire(const World &f, bool sparing)
 {
-    if (b.energy <= kShotCost)
+    if (f.hero.energy <= kShotCost)
         return false;
-    int lx = lane_x[b.lane];
+    const int lx = lane_x[f.boss.lane];
+    const int32_t y = f.hero.y;
     int foes = 0, shots = 0, free_slot = 0;
-    for (int i = 0; i < b.limit; i++) {
-        const SimFoe &f = b.foes[i];
-        if (f.live && f.x == lx && f.y <= b.y + kFoeStillAbove && (!sparing || f.y + kFoeH >= b.y - kSparingReach))
+    for (int i = 0; i < f.boss.slot_limit; i++) {
+        const Foe &foe = f.boss.foes[i];
+        if (foe.state == FoeState::Falling && foe.x == lx && foe.y <= y + kFoeStillAbove &&
+            (!sparing || foe.y + kFoeH >= y - kSparingReach))
             foes++;
     }
-    for (const HeroShot &s : b.shots) {
+    for (const HeroShot &s : f.boss.shots) {
         if (!s.active)
             free_slot = 1;
         else if (s.x == lx + kShotDx)
@@ -95,98 +83,52 @@ bool wants_fire(const BossSim &b, bool sparing)
     return free_slot && foes > shots;
 }
 
-// Plays out `steps` lane changes toward `dir` (-1 or +1), firing meanwhile; returns the
-// frame of the first foe contact (kBossLook + 1: none), the key of the first frame in
-// *first_key and the shot energy left at the end in *energy. With a trail (kTrail), each
-// frame's key and field go into trail[t - 1]; the planner's own play-outs keep none.
-template <bool kTrail>
-int play_out(const BossSim &start, int dir, int steps, bool sparing, int *first_key, int *energy,
-             BossForesightFrame *trail)
+// Whether a falling foe touches the hero wherever his shaking drawing may be this frame.
+bool foe_may_touch_hero(const World &f)
 {
-    BossSim b = start;
+    for (int i = 0; i < f.boss.slot_limit; i++) {
+        const Foe &foe = f.boss.foes[i];
+        if (foe.state == FoeState::Falling && foe_touches_hero(foe, f.hero.x + kHeroDrawDx, f.hero.y, kHeroShake - 1))
+            return true;
+    }
+    return false;
+}
+
+// Plays a plan out on a copy of w with the stage's own field frames, no foe released (new
+// foes cannot be foreseen) and no sound heard: `steps` lane changes toward `dir` (-1 or +1),
+// firing meanwhile. Returns the frame of the first possible contact (kBossLook + 1: none),
+// the key of the first frame in *first_key and the shot energy left in *energy; with a
+// trail, each frame's key and field go into trail[t - 1].
+int play_plan(const World &w, int dir, int steps, bool sparing, int *first_key, int *energy,
+              BossForesightFrame *trail)
+{
+    const SoundsHushed hushed;
+    foresight = w;
+    World &f = foresight;
+    f.boss.spawn_countdown = kBossLook + 1;
     *first_key = BossNone;
     for (int t = 1; t <= kBossLook; t++) {
         int key = BossNone;
-        if (b.latch == 0) {
-            int target = b.lane + dir;
-            if (steps > 0 && target >= 0 && target < kLanes)
+        if (f.key_latch == 0) {
+            const int target = f.boss.lane + dir;
+            if (steps > 0 && target >= 0 && target < kLanes) {
                 key = dir < 0 ? BossLeft : BossRight;
-            else if (wants_fire(b, sparing))
+                steps--;
+            } else if (wants_fire(f, sparing)) {
                 key = BossFire;
+            }
         }
         if (t == 1)
             *first_key = key;
-        if (key == BossNone) {
-            b.latch = 0;
-        } else {
-            b.latch = 1;
-            if (key == BossFire) {
-                b.fire_request = 1;
-            } else {
-                b.lane += dir;
-                steps--;
-            }
+        step_boss_field(f, choice_keys().keys[key]);
+        if (trail)
+            record(f, key, &trail[t - 1]);
+        if (foe_may_touch_hero(f)) {
+            *energy = f.hero.energy;
+            return t;
         }
-        // Shots: refill, fire, move.
-        if (b.energy <= kFullEnergy - 1 && --b.refill < 0) {
-            b.refill = kRefillFrames;
-            b.energy++;
-        }
-        if (b.fire_request) {
-            b.fire_request = 0;
-            if (b.energy > kShotCost)
-                for (HeroShot &s : b.shots)
-                    if (!s.active) {
-                        s.active = 1;
-                        s.x = lane_x[b.lane] + kShotDx;
-                        s.y = b.y;
-                        b.energy = b.energy - kShotCost < 0 ? 0 : b.energy - kShotCost;
-                        break;
-                    }
-        }
-        for (HeroShot &s : b.shots)
-            if (s.active) {
-                s.y -= kShotSpeed;
-                if (s.y < kShotGoneAbove)
-                    s.active = 0;
-            }
-        // Foes fall; new ones cannot be foreseen.
-        for (int i = 0; i < b.limit; i++)
-            if (b.foes[i].live) {
-                b.foes[i].y += b.foes[i].speed;
-                if (b.foes[i].y > kFoeGoneBelow)
-                    b.foes[i].live = 0;
-            }
-        // The hero slides toward its lane.
-        int lx = lane_x[b.lane];
-        if (b.x < lx) {
-            b.x += kHeroStep;
-            b.latch = 1;
-        }
-        if (b.x > lx) {
-            b.x -= kHeroStep;
-            b.latch = 1;
-        }
-        // Shots first, then the foes against the hero.
-        for (HeroShot &s : b.shots) {
-            if (!s.active)
-                continue;
-            for (int i = 0; i < b.limit; i++)
-                if (b.foes[i].live && boxes_overlap(kShotW, kShotH, s.x, s.y, kFoeW, kFoeH, b.foes[i].x, b.foes[i].y)) {
-                    b.foes[i].live = 0;
-                    s.active = 0;
-                    break;
-                }
-        }
-        if constexpr (kTrail)
-            record(b, key, &trail[t - 1]);
-        for (int i = 0; i < b.limit; i++)
-            if (b.foes[i].live && foe_hits_hero(b, b.foes[i])) {
-                *energy = b.energy;
-                return t;
-            }
     }
-    *energy = b.energy;
+    *energy = f.hero.energy;
     return kBossLook + 1;
 }
 
@@ -195,7 +137,7 @@ int play_out(const BossSim &start, int dir, int steps, bool sparing, int *first_
 int foresee_boss_plan(const World &w, BossPlan plan, bool sparing, BossForesightFrame *trail)
 {
     int first, energy;
-    return play_out<true>(sim_of(w), plan.dir, plan.steps, sparing, &first, &energy, trail);
+    return play_plan(w, plan.dir, plan.steps, sparing, &first, &energy, trail);
 }
 
 void play_boss(const World &w)
@@ -204,20 +146,23 @@ void play_boss(const World &w)
         hold_only(0);  // the stage cannot be won: let the final wave end the game
         return;
     }
-    const BossSim sim = sim_of(w);
     // Plans: stay, one lane or two lanes to either side, each firing freely or sparingly.
     // The one hit last (or never) wins; on a tie fewer lane changes, then more energy left.
+    // Plans come in order of their lane changes, so once one is never hit, those that
+    // change lanes more cannot win and are not played.
     int best_hit = -1, best_steps = 0, best_energy = -1, best_key = BossNone;
     for (const BossPlan &c : kBossPlans) {
-        int target = sim.lane + c.dir * c.steps;
+        const int target = w.boss.lane + c.dir * c.steps;
         if (target < 0 || target >= kLanes)
             continue;
+        if (best_hit == kBossLook + 1 && c.steps > best_steps)
+            break;
         for (int sparing = 0; sparing < 2; sparing++) {
             int first, energy;
-            int hit = play_out<false>(sim, c.dir, c.steps, sparing, &first, &energy, nullptr);
-            bool better = hit != best_hit ? hit > best_hit
-                          : c.steps != best_steps ? c.steps < best_steps
-                                                  : energy > best_energy;
+            const int hit = play_plan(w, c.dir, c.steps, sparing, &first, &energy, nullptr);
+            const bool better = hit != best_hit     ? hit > best_hit
+                                : c.steps != best_steps ? c.steps < best_steps
+                                                        : energy > best_energy;
             if (better) {
                 best_hit = hit;
                 best_steps = c.steps;
@@ -228,4 +173,3 @@ void play_boss(const World &w)
     }
     hold_only(key_of[best_key]);
 }
-

@@ -14,7 +14,8 @@ void forget_contacts();
 void play_boss(const World &w);
 
 // The boss planner's foresight. A plan moves `steps` lanes toward `dir` (-1 or +1), firing
-// meanwhile, freely or sparingly; it is played out for kBossLook frames.
+// meanwhile, freely or sparingly; it is played out for kBossLook frames on a copy of the
+// world by the stage's own field frames (step_boss_field), unheard.
 constexpr int kBossLook = 170;
 struct BossPlan {
     int dir, steps;

@@ -127,19 +127,6 @@ int load_masks(int count)
     return missing ? -1 : 0;
 }
 
-int boxes_overlap(int w1, int h1, int x1, int y1, int w2, int h2, int x2, int y2)
-{
-    if (x1 > x2 + w2)
-        return 0;
-    if (x2 > x1 + w1)
-        return 0;
-    if (y1 > y2 + h2)
-        return 0;
-    if (y2 > y1 + h1)
-        return 0;
-    return 1;
-}
-
 int box_overlaps_mask(int w, int h, int x1, int y1, int m, int x2, int y2)
 {
     const CollisionMask &b = masks.slots[m];

@@ -43,7 +43,12 @@ int load_masks(int count);
 // mask, else what is wrong with them (m then holds what was read).
 const char *read_mask_bytes(const unsigned char *data, size_t n, CollisionMask *m);
 
-int boxes_overlap(int w1, int h1, int x1, int y1, int w2, int h2, int x2, int y2);
+// Whether a box at (x1, y1) reaching w1 right and h1 down meets one at (x2, y2) reaching
+// w2 and h2 (edges touching count).
+inline int boxes_overlap(int w1, int h1, int x1, int y1, int w2, int h2, int x2, int y2)
+{
+    return x1 <= x2 + w2 && x2 <= x1 + w1 && y1 <= y2 + h2 && y2 <= y1 + h1;
+}
 int box_overlaps_mask(int w, int h, int x1, int y1, int m, int x2, int y2);
 int mask_bounds_overlap(int a, int ax, int ay, int b, int bx, int by);
 int masks_overlap(int a, int ax, int ay, int b, int bx, int by);

@@ -130,10 +130,3 @@ int allegro_key_code(const char *name)
     return 0;
 }
 
-bool group_down(const Keys &keys, const KeyGroup &g)
-{
-    for (int k : g.keys)
-        if (key_down(keys, k))
-            return true;
-    return false;
-}

@@ -78,7 +78,7 @@ int allegro_key_code(const char *name);
 // off, so that its input comes from the script alone.
 void take_keys_from_keyboard(bool on);
 
-// A group of keys that act alike; unused places are 0, which is never down.
+// A group of keys that act alike: its keys first, then 0 in the unused places.
 constexpr int kMaxGroupKeys = 5;
 struct KeyGroup {
     int keys[kMaxGroupKeys];
@@ -89,5 +89,15 @@ constexpr KeyGroup kSelectKeys{{KEY_SPACE, KEY_ENTER, KEY_CTRL, KEY_CTRL_OTHER}}
 // The keys that leave a waiting screen.
 constexpr KeyGroup kDismissKeys{{KEY_ESC, KEY_ENTER, KEY_SPACE, KEY_CTRL, KEY_CTRL_OTHER}};
 
-// Is any key of the group down?
-bool group_down(const Keys &keys, const KeyGroup &g);
+// Is any key of the group down? (Inline: the demo player's foresight asks it in every
+// frame it plays out.)
+inline bool group_down(const Keys &keys, const KeyGroup &g)
+{
+    for (int k : g.keys) {
+        if (k <= 0)
+            break;
+        if (k < KEY_MAX && keys.down[k] != 0)
+            return true;
+    }
+    return false;
+}

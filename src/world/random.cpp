@@ -19,9 +19,10 @@ void seed_random(Random &r, unsigned seed)
 
 int next_random(Random &r)
 {
-    const int back = (r.pos + kRandomDegree - kRandomSeparation) % kRandomDegree;
+    // The ring's places wrap without a division: this is drawn in every foreseen frame.
+    const int back = r.pos >= kRandomSeparation ? r.pos - kRandomSeparation : r.pos + kRandomDegree - kRandomSeparation;
     r.ring[r.pos] += r.ring[back];
     const int out = static_cast<int>(r.ring[r.pos] >> 1);
-    r.pos = (r.pos + 1) % kRandomDegree;
+    r.pos = r.pos + 1 == kRandomDegree ? 0 : r.pos + 1;
     return out;
 }

@@ -267,7 +267,8 @@ TEST_F(BossTest, ShotsExplodeOneFallingFoeEach)
             boss.shots[0] = HeroShot{1, c.shot_x, c.shot_y};
         boss.hero_draw_x = c.hero_x;
         boss.hero_draw_y = c.hero_y;
-        resolve_boss_hits(world);
+        strike_foes(world);
+        resolve_hero_contact(world);
 
         const bool hit = c.exploding_slot >= 0;
         EXPECT_EQ(boss.shots[0].active, c.shot_active_after);

@@ -175,3 +175,16 @@ TEST_F(BossForesightTest, TheDemosOwnStageIsPlayedAsForeseen)
         check_plans(world);
     }
 }
+
+TEST_F(BossForesightTest, ForeseeingIsNeverHeard)
+{
+    // A slow foe over the hero: the plans that stay fire at it, and strike it, in the copy.
+    start_stage();
+    place_foe(0, FoeState::Falling, lane_x[1], -41, 1);
+    static BossForesightFrame trail[kBossLook];
+    ASSERT_EQ(foresee_boss_plan(world, kBossPlans[0], false, trail), kBossLook + 1);
+    ASSERT_EQ(trail[kBossLook - 1].foes[0].live, 0) << "the foreseen shot never struck the foe";
+    clear_sound_events();
+    play_boss(world);
+    EXPECT_EQ(sound_event_count(), 0);
+}
