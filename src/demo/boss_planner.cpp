@@ -19,16 +19,16 @@ constexpr int kGiveUpAfter = 500;       // frames of the final wave before the h
 constexpr int kFoeStillAbove = 6;
 constexpr int kSparingReach = 80;
 
-enum BossKey : int { BossNone, BossFire, BossLeft, BossRight };
+enum BossKey : int { BossNone, BossFire, BossLeft, BossRight, kBossKeyChoices };
 // The first key of the stage's group for each choice.
-const int key_of[] = {0, kSelectKeys.keys[0], kLaneLeftKeys.keys[0], kLaneRightKeys.keys[0]};
+const int key_of[kBossKeyChoices] = {0, kSelectKeys.keys[0], kLaneLeftKeys.keys[0], kLaneRightKeys.keys[0]};
 
 // The key states of each choice, made once.
 struct ChoiceKeys {
-    Keys keys[4];
+    Keys keys[kBossKeyChoices];
     ChoiceKeys()
     {
-        for (int k = 0; k < 4; k++) {
+        for (int k = 0; k < kBossKeyChoices; k++) {
             keys[k] = Keys{};
             if (key_of[k])
                 keys[k].down[key_of[k]] = 1;
