@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages named on the command line that are not installed yet:
-# `apt-get update` once, then `apt-get install`, as root or through sudo.
+# `apt-get update` once, then `apt-get install`, as root or through sudo, waiting for
+# another apt that holds the package locks.
 set -eu
 missing=""
 for p in "$@"; do
@@ -23,6 +24,10 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-$run apt-get update
+# Another apt (an upgrade the system runs by itself, another build) may hold the package
+# locks for a while: wait for it rather than fail.
+wait_lock="-o DPkg::Lock::Timeout=600"
 # shellcheck disable=SC2086
-$run apt-get install -y --no-install-recommends $missing
+$run apt-get $wait_lock update
+# shellcheck disable=SC2086
+$run apt-get $wait_lock install -y --no-install-recommends $missing
