@@ -111,7 +111,8 @@ soak: sanitize-build
 # ---- Windows: zixa.exe cross-built with MinGW-w64, packed as a zip, tested under Wine ----
 WINDOWS_BUILD ?= build-windows
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev patch zip
-WINE_PACKAGES = wine wine64 unzip
+# The Windows test's own: Wine, and git for the test of the zip's source time.
+WINE_PACKAGES = wine wine64 unzip git
 
 .PHONY: windows test-windows
 
@@ -122,4 +123,5 @@ windows: build
 
 test-windows: windows
 	@sh tools/setup.sh $(WINE_PACKAGES)
+	bash tests/windows/source_time_test.sh
 	bash tests/windows/wine_test.sh $(BUILD) $(WINDOWS_BUILD)

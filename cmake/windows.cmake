@@ -24,8 +24,10 @@ target_link_libraries(PkgConfig::LOADPNG INTERFACE ${ZIXA_LOADPNG_LIB} ${ZIXA_PN
 # Windows has no X11: the display's Windows side uses Allegro's own DirectX drivers.
 add_library(X11::X11 INTERFACE IMPORTED)
 
-# A Windows program (no console window), linked with its C and C++ runtimes, stripped.
-add_link_options(-static -static-libgcc -static-libstdc++ -mwindows -s)
+# A Windows program (no console window), linked with its C and C++ runtimes, stripped, and
+# without the link's time in its header (TimeDateStamp 0), so that the same sources give the
+# same program.
+add_link_options(-static -static-libgcc -static-libstdc++ -mwindows -s -Wl,--no-insert-timestamp)
 
 # The program's icon, made from the forge's icons by tools/windows/build.sh: Allegro gives
 # its windows the icon resource named allegro_icon, and Explorer shows the first one.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # The Windows game from its zip, under Wine (64-bit, its own prefix in the Windows build):
+# the zip's files carry the time of the sources and zixa.exe's header no link time;
 # --version; the headless demo (--autoplay) and the replay of its recording give traces and
 # a recording byte-identical to the Linux game's in the same folder; a missing archive ends
 # it with exit code 1 and the message; without a data folder beside it the table goes to
@@ -11,7 +12,8 @@
 set -u
 linux=$(cd "$1" && pwd)
 win=$(cd "$2" && pwd)
-for tool in wine wineboot wineserver unzip Xvfb xdotool xdpyinfo import convert compare; do
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+for tool in wine wineboot wineserver unzip zipinfo od Xvfb xdotool xdpyinfo import convert compare; do
   command -v "$tool" >/dev/null || { echo "the Wine test needs $tool (make test-windows installs it)"; exit 1; }
 done
 zip=$(ls "$win"/zixa-*-win64.zip 2>/dev/null | head -n 1)
@@ -49,6 +51,32 @@ for f in zixa.exe zixa.cfg README.txt data/zixa.dat data/snd.dat data/zixa.dat.m
          data/mask0 data/mask9; do
   [ -f "$w/$f" ] || fail "the zip has no $name/$f"
 done
+
+# --- The zip is reproducible: every entry carries the time of the sources (within the 2 s
+# of a zip's clock, which keeps UTC here) and fixed permissions, and zixa.exe's header holds
+# no link time (its TimeDateStamp, 4 bytes at 8 past the PE signature, is 0).
+source_time=$(sh "$source_dir/tools/windows/source_time.sh" "$source_dir") || fail "no time for the sources"
+entries=0
+while read -r mode _ _ _ _ _ stamp path; do
+  case $mode in -*) ;; *) continue ;; esac
+  entries=$((entries + 1))
+  entry_time=$(TZ=UTC date -d "${stamp:0:4}-${stamp:4:2}-${stamp:6:2} ${stamp:9:2}:${stamp:11:2}:${stamp:13:2}" +%s)
+  off=$((entry_time - source_time))
+  [ "$off" -ge -1 ] && [ "$off" -le 1 ] ||
+    fail "$path in the zip carries $stamp, not the time of the sources ($(TZ=UTC date -d "@$source_time" +%Y%m%d.%H%M%S))"
+  want=-rw-r--r--
+  [ "$path" = "$name/zixa.exe" ] && want=-rwxr-xr-x
+  [ "$mode" = "$want" ] || fail "$path in the zip has the permissions $mode, not $want"
+done < <(zipinfo -T "$zip")
+[ "$entries" -ge 17 ] || fail "zipinfo listed $entries files of the zip, not 17 or more"
+byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
+le32() { echo $(($(byte "$1" "$2") + 256 * $(byte "$1" $(($2 + 1))) + 65536 * $(byte "$1" $(($2 + 2))) +
+                 16777216 * $(byte "$1" $(($2 + 3))))); }
+pe=$(le32 "$w/zixa.exe" 60)
+[ "$(od -An -c -j "$pe" -N4 "$w/zixa.exe" | tr -d ' ')" = 'PE\0\0' ] || fail "zixa.exe has no PE signature at $pe"
+stamp=$(le32 "$w/zixa.exe" $((pe + 8)))
+[ "$stamp" = 0 ] || fail "zixa.exe's header holds the link time $stamp ($(date -u -d "@$stamp")), not 0"
+pass "reproducible zip: $entries files at $(TZ=UTC date -d "@$source_time" '+%F %T') UTC, zixa.exe's TimeDateStamp 0"
 # Scores of earlier runs stay out of the way: the player's folders are fresh ones.
 export HOME="$t/home" XDG_DATA_HOME="$t/home/.local/share"
 

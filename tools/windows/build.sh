@@ -5,7 +5,8 @@
 #   3. zixa.exe built in WINDOWS/game, with the icon made from the forge's icons; its
 #      installed data folder is data\ beside it, where the zip puts the data;
 #   4. WINDOWS/zixa-VERSION-win64.zip: zixa.exe, zixa.cfg, README.txt and data/, the
-#      archives, manifests and masks of the Linux build LINUX (forged there natively).
+#      archives, manifests and masks of the Linux build LINUX (forged there natively), every
+#      file with the time of the sources (source_time.sh), so that it is reproducible.
 # Usage: build.sh LINUX WINDOWS JOBS
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -44,7 +45,18 @@ cp "$source_dir/dist/windows/README.txt" "$stage/"
 for f in zixa.dat snd.dat zixa.dat.manifest snd.dat.manifest "$linux"/data/mask[0-9]*; do
   cp "$linux/data/${f##*/}" "$stage/data/"
 done
+# The same sources give the same zip: every file carries the time of the sources (not of
+# this build) and fixed permissions (not the umask's). A zip's clock starts in 1980 and
+# keeps local time, here UTC.
+epoch=$(sh "$here/source_time.sh" "$source_dir")
+if [ "$epoch" -lt 315532800 ]; then
+  echo "the time of the sources, $epoch, is before 1980: a zip cannot hold it" >&2
+  exit 1
+fi
+find "$stage" -type f -exec chmod 0644 {} +
+chmod 0755 "$stage/zixa.exe"
+find "$win/stage" -exec touch -h -d "@$epoch" {} +
 rm -f "$win/$name.zip"
 # In name order, without the extra attributes of the build machine.
-(cd "$win/stage" && find "$name" | LC_ALL=C sort | zip -q -X -D "$win/$name.zip" -@)
+(cd "$win/stage" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D "$win/$name.zip" -@)
 echo "make windows: $win/$name.zip"
