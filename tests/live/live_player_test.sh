@@ -75,7 +75,8 @@ wait_screen "$t/trace.txt" menu 20 || fail "no menu after the title (the $(scree
 press Return          # START: the get-ready screen ...
 wait_screen "$t/trace.txt" getready 10 || fail "no get-ready screen after START (the $(screen_now) screen)"
 press space           # ... dismissed: the street
-wait_screen "$t/trace.txt" street 10 || true
+# Dismissed at once, or else over after the screen's 540 frames (longer on a slow build).
+wait_screen "$t/trace.txt" street 40 || true
 [ "$(screen_now)" = street ] || fail "no street after START (the $(screen_now) screen)"
 before=$(label_share before-mute)
 press m
@@ -94,7 +95,7 @@ from=$(awk '$2 == "frame" { n = $1 } END { print n + 0 }' "$t/trace.txt")
 kicks_since() { awk -v f="$1" '$2 == "frame" && $1 > f && $3 == "street" && $9 == "pose=3"' "$t/trace.txt" | wc -l; }
 [ "$(kicks_since 0)" -eq 0 ] || fail "the hero kicked before Q"
 press q
-sleep 0.5
+wait_frames "$t/trace.txt" 40 10 || fail "the game stopped after Q"
 kicks=$(kicks_since "$from")
 echo "Q with A = Q: $kicks frames of the left kick"
 [ "$kicks" -gt 0 ] || fail "Q did not kick with A = Q in [keys]"
@@ -109,7 +110,7 @@ done
 [ "$(screen_now)" = menu ] || fail "Esc did not bring the menu back (the $(screen_now) screen)"
 # Counted in frames, as the game counts the idle time (a slow run takes longer for them).
 idle_from=$(last_frame "$t/trace.txt")
-for _ in $(seq 1 1000); do
+for _ in $(seq 1 3000); do
   grep -q ' demo start$' "$t/trace.txt" && break
   [ $(($(last_frame "$t/trace.txt") - idle_from)) -gt 3500 ] && break
   sleep 0.1
@@ -119,7 +120,7 @@ sleep 2
 [ "$(screen_now)" != menu ] || fail "the demo shows the menu"
 label_share attract >/dev/null
 press x
-sleep 0.3
+for _ in $(seq 1 50); do grep -q ' demo end$' "$t/trace.txt" && break; sleep 0.1; done
 grep -q ' demo end$' "$t/trace.txt" || fail "a key did not end the demo"
 [ "$(screen_now)" = menu ] || fail "a key did not bring the menu back (the $(screen_now) screen)"
 echo "attract mode: the demo after the menu was left alone, the menu again after X"

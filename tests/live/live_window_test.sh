@@ -121,10 +121,10 @@ awk -v m="$label" 'BEGIN { exit !(m > 0.02) }' || fail "no PAUSED over the froze
 sleep 1
 [ "$(last_frame "$t/fs-trace.txt")" = "$paused_at" ] || fail "frames went on while paused ($paused_at, then $(last_frame "$t/fs-trace.txt"))"
 press p
-sleep 1
+# 40 frames after P again (0.4 s at the game's pace; a slow build may take longer).
+wait_frames "$t/fs-trace.txt" 41 10 || fail "P again did not resume the game (frame $(last_frame "$t/fs-trace.txt"))"
 resumed=$(last_frame "$t/fs-trace.txt")
 echo "pause: frame $paused_at held for 1 s, $resumed after P again"
-[ "$resumed" -gt $((paused_at + 40)) ] || fail "P again did not resume the game (frame $resumed)"
 
 # Alt+Enter: a window, the choice written back; the game goes on in the street.
 xdotool keydown alt; sleep 0.1; press Return; xdotool keyup alt; sleep 0.5
@@ -251,11 +251,12 @@ away=$(last_frame "$t/win-trace.txt")
 sleep 1
 [ "$(last_frame "$t/win-trace.txt")" = "$away" ] || fail "the game went on without the focus ($away, then $(last_frame "$t/win-trace.txt"))"
 xdotool windowfocus "$win" 2>/dev/null
-sleep 1
+resumed_ok=1
+wait_frames "$t/win-trace.txt" 41 10 || resumed_ok=0
 back=$(last_frame "$t/win-trace.txt")
 kill "$other_pid" 2>/dev/null
 echo "focus: frame $away held while another window had the focus, $back after it came back"
-[ "$back" -gt $((away + 40)) ] || fail "the game did not resume when the focus came back (frame $back)"
+[ "$resumed_ok" = 1 ] || fail "the game did not resume when the focus came back (frame $back)"
 after_focus=$(levels_of_next_second "$(stat -c %s "$t/sound.raw")")
 echo "focus: $after_focus levels in the second after the focus came back"
 [ "$after_focus" -gt 100 ] || fail "the music did not come back with the focus ($after_focus levels)"
