@@ -64,11 +64,18 @@ void fire_shot(World &w);
 // The shots strike the falling foes they touch, one foe each.
 void strike_foes(World &w);
 void resolve_shot(World &w, int s);
-// Whether falling foe f touches the hero's box placed at (x, y) and grown by `margin`
-// pixels right and down.
-inline bool foe_touches_hero(const Foe &f, int32_t x, int32_t y, int32_t margin)
+// The first falling foe (slot number) that touches the hero's box placed at (x, y) and
+// grown by `margin` pixels right and down, or -1. (Inline: the demo player's foresight asks
+// it in every frame it plays out.)
+inline int foe_touching_hero(const World &w, int32_t x, int32_t y, int32_t margin)
 {
-    return boxes_overlap(kHeroW + margin, kHeroH + margin, x, y, kFoeW, kFoeH, f.x, f.y) != 0;
+    for (int i = 0; i < w.boss.slot_limit; i++) {
+        const Foe &f = w.boss.foes[i];
+        if (f.state == FoeState::Falling &&
+            boxes_overlap(kHeroW + margin, kHeroH + margin, x, y, kFoeW, kFoeH, f.x, f.y))
+            return i;
+    }
+    return -1;
 }
 // The falling foes against the hero where he is drawn; true when he lost a life (the frame
 // then ends after a waiting screen).

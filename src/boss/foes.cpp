@@ -163,22 +163,19 @@ void strike_foes(World &w)
 
 bool resolve_hero_contact(World &w)
 {
-    for (int i = 0; i < w.boss.slot_limit; i++) {
-        Foe &f = w.boss.foes[i];
-        if (f.state != FoeState::Falling || !foe_touches_hero(f, w.boss.hero_draw_x, w.boss.hero_draw_y, 0))
-            continue;
-        f.state = FoeState::Empty;
-        w.game.lives -= 1;
-        if (w.game.lives == 0) {
-            w.game.outcome = GameOutcome::Lost;
-            show_game_over(w, WaitCause::BossLife);
-        } else {
-            stop_sound(w.boss.music);
-            show_get_ready(w, WaitCause::BossLife);
-        }
-        return true;  // the frame ends after the waiting screen
+    const int i = foe_touching_hero(w, w.boss.hero_draw_x, w.boss.hero_draw_y, 0);
+    if (i < 0)
+        return false;
+    w.boss.foes[i].state = FoeState::Empty;
+    w.game.lives -= 1;
+    if (w.game.lives == 0) {
+        w.game.outcome = GameOutcome::Lost;
+        show_game_over(w, WaitCause::BossLife);
+    } else {
+        stop_sound(w.boss.music);
+        show_get_ready(w, WaitCause::BossLife);
     }
-    return false;
+    return true;  // the frame ends after the waiting screen
 }
 
 void draw_shots(const World &w, BITMAP *bb)

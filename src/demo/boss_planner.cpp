@@ -21,25 +21,18 @@ constexpr int kSparingReach = 80;
 
 enum BossKey : int { BossNone, BossFire, BossLeft, BossRight, kBossKeyChoices };
 // The first key of the stage's group for each choice.
-const int key_of[kBossKeyChoices] = {0, kSelectKeys.keys[0], kLaneLeftKeys.keys[0], kLaneRightKeys.keys[0]};
+constexpr int key_of[kBossKeyChoices] = {0, kSelectKeys.keys[0], kLaneLeftKeys.keys[0], kLaneRightKeys.keys[0]};
 
-// The key states of each choice, made once.
-struct ChoiceKeys {
-    Keys keys[kBossKeyChoices];
-    ChoiceKeys()
-    {
-        for (int k = 0; k < kBossKeyChoices; k++) {
-            keys[k] = Keys{};
-            if (key_of[k])
-                keys[k].down[key_of[k]] = 1;
-        }
-    }
-};
-const ChoiceKeys &choice_keys()
+// The key states with only key k down (none for 0).
+constexpr Keys only_key(int k)
 {
-    static const ChoiceKeys made;
-    return made;
+    Keys keys{};
+    if (k)
+        keys.down[k] = 1;
+    return keys;
 }
+constexpr Keys choice_keys[kBossKeyChoices] = {only_key(key_of[0]), only_key(key_of[1]), only_key(key_of[2]),
+                                               only_key(key_of[3])};
 
 // The world a plan is played out on: a copy of the live one, made afresh for each plan.
 World foresight;
@@ -86,12 +79,7 @@ bool wants_fire(const World &f, bool sparing)
 // Whether a falling foe touches the hero wherever his shaking drawing may be this frame.
 bool foe_may_touch_hero(const World &f)
 {
-    for (int i = 0; i < f.boss.slot_limit; i++) {
-        const Foe &foe = f.boss.foes[i];
-        if (foe.state == FoeState::Falling && foe_touches_hero(foe, f.hero.x + kHeroDrawDx, f.hero.y, kHeroShake - 1))
-            return true;
-    }
-    return false;
+    return foe_touching_hero(f, f.hero.x + kHeroDrawDx, f.hero.y, kHeroShake - 1) >= 0;
 }
 
 // Plays a plan out on a copy of w with the stage's own field frames, no foe released (new
@@ -120,7 +108,7 @@ int play_plan(const World &w, int dir, int steps, bool sparing, int *first_key, 
         }
         if (t == 1)
             *first_key = key;
-        step_boss_field(f, choice_keys().keys[key]);
+        step_boss_field(f, choice_keys[key]);
         if (trail)
             record(f, key, &trail[t - 1]);
         if (foe_may_touch_hero(f)) {
