@@ -90,15 +90,26 @@ echo "MUTED label share: $before before M, $muted after it, $later 250 frames la
 awk -v b="$before" -v m="$muted" 'BEGIN { exit !(m > 0.15 && m > 3 * b) }' || fail "no MUTED over the picture after M"
 awk -v m="$muted" -v l="$later" 'BEGIN { exit !(l < m / 3) }' || fail "MUTED is still shown 250 frames after M"
 
-# Q kicks: the hero's left kick (pose 3) in the frames after Q, where none was before.
-from=$(awk '$2 == "frame" { n = $1 } END { print n + 0 }' "$t/trace.txt")
+# Q kicks: the hero's left kick (pose 3) in the frames after Q, where none was before. Up to
+# three presses: an alien may have reached the hero meanwhile (the get-ready screen, dismissed
+# here), or a press may come while the window system is busy; without the [keys] line no
+# press kicks.
 kicks_since() { awk -v f="$1" '$2 == "frame" && $1 > f && $3 == "street" && $9 == "pose=3"' "$t/trace.txt" | wc -l; }
 [ "$(kicks_since 0)" -eq 0 ] || fail "the hero kicked before Q"
-press q
-wait_frames "$t/trace.txt" 40 10 || fail "the game stopped after Q"
-kicks=$(kicks_since "$from")
-echo "Q with A = Q: $kicks frames of the left kick"
-[ "$kicks" -gt 0 ] || fail "Q did not kick with A = Q in [keys]"
+kicks=0
+for try in 1 2 3; do
+  if [ "$(screen_now)" = getready ]; then
+    press space
+    wait_screen "$t/trace.txt" street 40 || true
+  fi
+  from=$(last_frame "$t/trace.txt")
+  press q
+  wait_frames "$t/trace.txt" 40 10 || fail "the game stopped after Q"
+  kicks=$(kicks_since "$from")
+  [ "$kicks" -gt 0 ] && break
+done
+echo "Q with A = Q: $kicks frames of the left kick (press $try)"
+[ "$kicks" -gt 0 ] || fail "Q did not kick with A = Q in [keys] (the $(screen_now) screen)"
 
 # Attract mode: Esc until the menu, left alone it plays the demo (2,900 frames, about 30 s);
 # a key brings the menu back at once.
