@@ -3,8 +3,12 @@
 // window.zixa is what tests of the page read: frames, exitCode, readFile(name), audio.
 'use strict';
 (function () {
-  const GAME_FOLDER = '/zixa';      // the game's folder: data/ and the shipped zixa.cfg
-  const PLAYER_FOLDER = '/home/web_user';   // the player's files, kept in IndexedDB
+  // The game's files as an installed game has them: the program in bin/, its data and shipped
+  // settings in share/zixa/; the player's own files under HOME, kept in IndexedDB; the run's
+  // own files (traces, captures, scripts) in its working folder.
+  const PROGRAM = '/zixa/bin/zixa';
+  const RUN_FOLDER = '/zixa/run';
+  const PLAYER_FOLDER = '/home/web_user';
   const SCREEN_W = 320, SCREEN_H = 240;
   const AUDIO_LEAD_SECONDS = 0.12;  // how far the mixed sound runs ahead of what is heard
   const MIX_FRAMES = 1024;          // frames the game mixes at a time
@@ -142,8 +146,15 @@
   const keyCodes = {};
   const held = new Set();
   let inputStarted = false;
+  // The library's numbers of the keys, asked for once while the game starts its keyboard (a
+  // call into the game while it sleeps between frames could not return a value at once).
+  function learnKeyCodes() {
+    const names = new Set(Object.values(KEY_NAMES));
+    for (let c = 65; c <= 90; c++) names.add(String.fromCharCode(c));
+    for (let d = 0; d <= 9; d++) { names.add(String(d)); names.add(d + '_PAD'); }
+    for (const name of names) keyCodes[name] = Module.ccall('zixa_key_code', 'number', ['string'], [name]);
+  }
   function pressKey(name, down) {
-    if (!(name in keyCodes)) keyCodes[name] = Module.ccall('zixa_key_code', 'number', ['string'], [name]);
     const k = keyCodes[name];
     if (!k) return false;
     if (down) held.add(k); else held.delete(k);
@@ -186,7 +197,7 @@
     frames: 0, exitCode: null, audio: null, analyser: null, scale: 1, errors,
     firstFrameAt: null, stored: () => !storing,
     readFile(name) {
-      try { return FS.readFile(name.startsWith('/') ? name : GAME_FOLDER + '/' + name); } catch (e) { return null; }
+      try { return FS.readFile(name.startsWith('/') ? name : RUN_FOLDER + '/' + name); } catch (e) { return null; }
     },
   };
 
@@ -212,6 +223,7 @@
       produced += frames;
     },
     startInput() {
+      learnKeyCodes();
       inputStarted = true;
       canvas.focus();
       addEventListener('keydown', (e) => onKey(e, true));
@@ -235,17 +247,14 @@
   const stderrLines = [];
   window.Module = {
     arguments: args,
-    thisProgram: GAME_FOLDER + '/zixa',
+    thisProgram: PROGRAM,
     zixaPage: page,
     print: (line) => console.log(line),
     printErr: (line) => { stderrLines.push(line); console.warn(line); },
     preRun: [() => {
       FS = Module.FS;
-      FS.chdir(GAME_FOLDER);
-      // The game keeps the player's files where a player's own folder is, as an installed
-      // game does when its folder cannot be written: in the browser's storage.
-      FS.chmod(GAME_FOLDER, 0o555);
-      FS.chmod(GAME_FOLDER + '/data', 0o555);
+      FS.mkdirTree(RUN_FOLDER);
+      FS.chdir(RUN_FOLDER);
       FS.mkdirTree(PLAYER_FOLDER);
       FS.mount(FS.filesystems.IDBFS, {}, PLAYER_FOLDER);
       Module.addRunDependency('player-files');
@@ -259,7 +268,7 @@
           if (!r.ok) throw new Error(scriptFile + ': ' + r.status + ' ' + r.statusText);
           return r.arrayBuffer();
         }).then((b) => {
-          FS.writeFile(scriptFile.startsWith('/') ? scriptFile : GAME_FOLDER + '/' + scriptFile, new Uint8Array(b));
+          FS.writeFile(scriptFile.startsWith('/') ? scriptFile : RUN_FOLDER + '/' + scriptFile, new Uint8Array(b));
         }).catch((e) => errors.push('fetching the script: ' + e.message))
           .finally(() => Module.removeRunDependency('script'));
       }
