@@ -201,8 +201,25 @@
     },
   };
 
+  // ---- The sound archive: fetched after the first frame, waited for where the game needs it ----
+  const SOUND_FILES = ['snd.dat', 'snd.dat.manifest'];
+  const SOUND_ARCHIVE = RUN_FOLDER + '/data/snd.dat';
+  let soundState = 'waiting';   // then 'fetching', 'here' or 'failed'
+  function fetchSound() {
+    soundState = 'fetching';
+    const s = document.createElement('script');
+    s.src = 'zixa-sound.js';
+    s.onerror = () => { soundState = 'failed'; errors.push('zixa-sound.js could not be fetched'); };
+    document.body.appendChild(s);
+  }
+  function soundArriving(path) {
+    if (soundState === 'here' || soundState === 'failed') return false;
+    if (FS && FS.analyzePath(SOUND_ARCHIVE).exists) { soundState = 'here'; return false; }
+    return path === null || SOUND_FILES.includes(path.split('/').pop());
+  }
+
   const page = {
-    frames: 0,
+    arriving: soundArriving,
     show(pixels, w, h) {
       context.putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), 0, 0);
     },
@@ -240,6 +257,7 @@
     set(n) {
       zixa.frames = n;
       if (n === 1 && zixa.firstFrameAt === null) zixa.firstFrameAt = performance.now();
+      if (soundState === 'waiting') fetchSound();
     },
   });
 
@@ -273,6 +291,20 @@
           .finally(() => Module.removeRunDependency('script'));
       }
     }],
+    // main runs as an asynchronous call: it sleeps between frames, and its end (the exit of
+    // the program, thrown as ExitStatus) comes back here rather than into the page's scope.
+    onRuntimeInitialized() {
+      const words = [PROGRAM, ...args];
+      const argv = Module._malloc((words.length + 1) * 4);
+      words.forEach((w, i) => { Module.HEAP32[(argv >> 2) + i] = Module.allocateUTF8(w); });
+      Module.HEAP32[(argv >> 2) + words.length] = 0;
+      Module.ccall('main', 'number', ['number', 'number'], [words.length, argv], {async: true})
+        .then((code) => { if (zixa.exitCode === null) Module.onExit(code); })
+        .catch((e) => {
+          if (e && e.name === 'ExitStatus') { if (zixa.exitCode === null) Module.onExit(e.status); return; }
+          Module.onAbort(e);
+        });
+    },
     onExit(code) {
       zixa.exitCode = code;
       releaseHeld();
@@ -288,6 +320,7 @@
   };
   addEventListener('error', (e) => {
     errors.push(String(e.message));
+    if (soundState === 'fetching' && /zixa-sound/.test(String(e.message) + e.filename)) soundState = 'failed';
     showNotice('The game could not start.', String(e.message));
   });
   fit();

@@ -60,7 +60,7 @@ int web_get_desktop_resolution(int *w, int *h)
     return 0;
 }
 int web_set_display_switch_mode(int mode) { return mode == SWITCH_BACKGROUND || mode == SWITCH_NONE ? 0 : -1; }
-void web_yield_timeslice() { emscripten_sleep(0); }
+void web_yield_timeslice() {}   // the game's waits sleep in rest
 int web_set_close_button_callback(void (*)()) { return 0; }
 
 _DRIVER_INFO *web_gfx_drivers();
@@ -200,6 +200,16 @@ int web_timer_init() { return 0; }
 void web_timer_exit() {}
 
 void mix_ahead();
+
+void web_rest(unsigned int ms, void (*callback)());
+
+}  // namespace
+
+// Every call of the library's rest comes here (the link wraps it): a direct call, which the
+// page's ASYNCIFY instruments, where the library's goes through the timer driver's pointer.
+extern "C" void __wrap_rest(unsigned int ms) { web_rest(ms, nullptr); }
+
+namespace {
 
 void web_rest(unsigned int ms, void (*callback)())
 {
