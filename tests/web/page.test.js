@@ -180,7 +180,12 @@ test('headless, scripts of random keys give the Linux build\'s traces and captur
     const page = await openPage(context, args);
     assert.equal(await waitForExit(page), 0, `seed ${seed}`);
     try {
-      await assertSameFiles(page, linux, [['t.txt', 't.txt'], ...captureNames('c', shots).map((c) => [c, c])]);
+      // A game the keys ended early (QUIT) has no later pictures, on either side.
+      const captures = captureNames('c', shots);
+      const made = captures.filter((c) => fs.existsSync(path.join(linux, c)));
+      await assertSameFiles(page, linux, [['t.txt', 't.txt'], ...made.map((c) => [c, c])]);
+      for (const c of captures.filter((n) => !made.includes(n)))
+        assert.equal(await pageFile(page, c), null, `the page wrote ${c}, which the Linux build did not`);
     } catch (e) {
       e.message += `\n(the script of seed ${seed}:\n${script})`;
       throw e;
@@ -305,8 +310,9 @@ test('live, Alt+Enter takes the full screen and back, and its setting outlives a
   // The shipped setting is full screen: the page takes it at the first key.
   await hold(page, 'Enter');
   await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
+  await waitForFrames(page, (await page.evaluate(() => window.zixa.frames)) + 30);
   await page.keyboard.down('Alt');
-  await hold(page, 'Enter');
+  await hold(page, 'Enter', 100);
   await page.keyboard.up('Alt');
   await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
   await page.waitForFunction(() => window.zixa.stored());
