@@ -73,19 +73,7 @@ std::vector<std::string> lines_of(const std::string &text)
 bool same_name(const std::string &a, const char *b) { return strcasecmp(a.c_str(), b) == 0; }
 
 // Reads a whole settings file: 0, or the errno of the failure.
-int read_text(const char *path, std::string *out)
-{
-    long long size = 0;
-    std::FILE *f = fopen_regular_file(path, kMaxSettingsBytes, &size);
-    if (!f)
-        return errno;
-    out->assign(static_cast<size_t>(size), '\0');
-    size_t n = size > 0 ? std::fread(&(*out)[0], 1, out->size(), f) : 0;
-    int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
-    std::fclose(f);
-    out->resize(n);
-    return err;
-}
+int read_text(const char *path, std::string *out) { return read_regular_file(path, kMaxSettingsBytes, out); }
 
 int check_repeats(const char *path, const std::string &text, char *err, size_t errlen)
 {
