@@ -284,6 +284,12 @@ int flush_descriptor(int fd)
 #endif
 }
 
+bool nothing_at(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 int same_file(const char *a, const char *b)
 {
 #ifdef _WIN32

@@ -70,6 +70,9 @@ int flush_to_disk(const char *path);
 // Pushes the bytes written through an open descriptor to the disk. Returns 0 or errno.
 int flush_descriptor(int fd);
 
+// Whether nothing at all stands at path (a folder or a FIFO there is something).
+bool nothing_at(const char *path);
+
 // Whether the two names reach the same file (the same file through links or other
 // spellings); 0 when either does not exist.
 int same_file(const char *a, const char *b);

@@ -280,4 +280,72 @@ TEST(TraceToAClosedPipe, EndsWithOneAndSaysSo)
     EXPECT_NE(said.find("Cannot write the trace file -: Broken pipe"), std::string::npos) << said;
 }
 
+// An archive that cannot be read as a file (a FIFO, a folder, a file the player may not
+// read) is named as such, at once, never as damaged or locked with another password.
+enum class ArchiveStanding { fifo, folder, unreadable };
+struct OddArchiveCase {
+    const char *what;
+    const char *archive;
+    ArchiveStanding standing;
+    const char *says;
+};
+const OddArchiveCase odd_archive_cases[] = {
+    {"the sounds as a FIFO", "snd.dat", ArchiveStanding::fifo,
+     "Cannot load the asset archive data/snd.dat: not a regular file"},
+    {"the sounds as a folder", "snd.dat", ArchiveStanding::folder,
+     "Cannot load the asset archive data/snd.dat: not a regular file"},
+    {"the sounds unreadable", "snd.dat", ArchiveStanding::unreadable,
+     "Cannot load the asset archive data/snd.dat: Permission denied"},
+    {"the pictures as a FIFO", "zixa.dat", ArchiveStanding::fifo,
+     "Cannot read the asset archive data/zixa.dat: not a regular file"},
+    {"the pictures unreadable", "zixa.dat", ArchiveStanding::unreadable, "data/zixa.dat: Permission denied"},
+};
+
+class OddArchive : public ::testing::TestWithParam<OddArchiveCase> {};
+
+TEST_P(OddArchive, IsNamedForWhatItIs)
+{
+    const OddArchiveCase &c = GetParam();
+    // A data folder of its own: the build's files, but for the archive in question.
+    const std::string dir = make_temp_dir();
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    fs::create_directory(dir + "/data");
+    for (const fs::directory_entry &e : fs::directory_iterator(build_dir() + "/data"))
+        if (e.path().filename() != c.archive && e.is_regular_file())
+            fs::create_symlink(e.path(), dir + "/data/" + e.path().filename().string());
+    const std::string archive = dir + "/data/" + c.archive;
+    switch (c.standing) {
+    case ArchiveStanding::fifo:
+        ASSERT_EQ(mkfifo(archive.c_str(), 0644), 0);
+        break;
+    case ArchiveStanding::folder:
+        fs::create_directory(archive);
+        break;
+    case ArchiveStanding::unreadable:
+        fs::copy_file(build_dir() + "/data/" + c.archive, archive);
+        ASSERT_EQ(chmod(archive.c_str(), 0), 0);
+        break;
+    }
+    RunOptions o;
+    o.bare = true;
+    o.cwd = dir;
+    o.timeout_seconds = 20;
+    o.args = {"--headless", "--frames", "3"};
+    if (c.standing == ArchiveStanding::unreadable && geteuid() == 0) {
+        // Root reads every file: the game runs as nobody, from the build's folder.
+        if (access("/usr/bin/setpriv", X_OK) != 0)
+            GTEST_SKIP() << "no setpriv to run the game as nobody";
+        o.binary = "/usr/bin/setpriv";
+        o.args.insert(o.args.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "env",
+                                       "HOME=/nonexistent", "XDG_CONFIG_HOME=", game_binary()});
+    }
+    GameRun run = run_game(o);
+    if (run.stderr_text.find("setpriv: ") != std::string::npos || run.stderr_text.find("env: ") != std::string::npos)
+        GTEST_SKIP() << "nobody cannot run the game here: " << run.stderr_text;
+    EXPECT_EQ(run.exit_code, 1) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find(c.says), std::string::npos) << run.stderr_text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OddArchive, ::testing::ValuesIn(odd_archive_cases), NameFrom<&OddArchiveCase::what>());
+
 }  // namespace
