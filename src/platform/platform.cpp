@@ -562,8 +562,9 @@ void present_frame(Screen s)
         close_requested.store(0);
         quit_handler();
     }
-    prepare_input(n + 1, s);
 }
+
+void take_frame_input(Screen ran) { prepare_input(frame_count + 1, ran); }
 
 int platform_finish(int code)
 {
