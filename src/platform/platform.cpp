@@ -22,6 +22,7 @@
 #include "platform_internal.h"
 #include "script.h"
 #include "signals.h"
+#include "web_page.h"
 
 PlatformOptions platform_options;
 
@@ -539,6 +540,7 @@ void present_frame(Screen s)
         poll_platform_keys(present_source);
     }
     long n = ++frame_count;
+    page_frame_presented(n, platform_options.headless);
     if (frame_observer)
         frame_observer(n, present_source);
 
