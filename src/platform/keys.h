@@ -40,6 +40,10 @@ void release_all_keys();
 // Allegro's key array press.
 void latch_frame_keys();
 
+// Empties the keyboard's buffer of typed keys (live only), so that keys typed on a screen
+// do not reach the next.
+void clear_key_buffer();
+
 // Which game key each of N inputs (keyboard keys, gamepad buttons) presses, and which of
 // them the settings gave one: such an input cannot be given a second.
 template <int N>

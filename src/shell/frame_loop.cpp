@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "hud.h"
 #include "menu.h"
+#include "sound.h"
 
 namespace {
 
@@ -43,6 +44,33 @@ const ScreenRow &row_of(Screen s) { return screen_rows[static_cast<int>(s)]; }
 
 }  // namespace
 
+// Sounds are also trace records of the frame being built.
+void carry_out_events(World &w)
+{
+    for (int i = 0; i < w.events.count; i++) {
+        const FrameEvent &e = w.events.list[i];
+        switch (e.kind) {
+        case FrameEventKind::PlaySound:
+            start_sound(e.sample, e.pan);
+            break;
+        case FrameEventKind::StopSound:
+            stop_sound(e.sample);
+            break;
+        case FrameEventKind::KeepScore:
+            keep_new_score(w, w.name_entry.entry);
+            break;
+        case FrameEventKind::ClearKeyBuffer:
+            clear_key_buffer();
+            break;
+        }
+    }
+    w.events.count = 0;
+}
+
+namespace {
+
+}  // namespace
+
 Screen presented_screen(const World &w)
 {
     if (w.screen == Screen::Title || w.screen == Screen::Menu)
@@ -55,6 +83,7 @@ void tick_and_draw(World &w, const Keys &keys, BITMAP *bb)
     for (;;) {
         const Screen s = w.screen;
         row_of(s).tick(w, keys);
+        carry_out_events(w);
         row_of(s).draw(w, bb);
         if (w.screen == s)
             return;

@@ -13,5 +13,9 @@ Screen presented_screen(const World &w);
 // screen, that screen's tick and draw follow in the same frame.
 void tick_and_draw(World &w, const Keys &keys, BITMAP *bb);
 
+// Carries out what the tick that ran last asked for (sounds, the score to keep, the key
+// buffer to empty), in order, and empties the world's frame events.
+void carry_out_events(World &w);
+
 // One whole frame: the keys taken for it, tick and draw, and the frame presented.
 void run_frame(World &w);
