@@ -130,3 +130,20 @@ test-windows: windows
 	@sh tools/setup.sh $(WINE_PACKAGES)
 	bash tests/windows/source_time_test.sh
 	bash tests/windows/wine_test.sh $(BUILD) $(WINDOWS_BUILD)
+
+# ---- The web page: the game built with emcc, served as it is by any static host ----
+WEB_BUILD ?= build-web
+# npm comes with some builds of nodejs, and from its own package with Debian's.
+WEB_PACKAGES = emscripten nodejs chromium zip bzip2 python3 $(if $(shell command -v npm),,npm)
+WEB_PORT ?= 8025
+
+.PHONY: web serve-web test-web
+
+# The page in $(WEB_BUILD)/page/ and its zip, with the data forged by the Linux build in $(BUILD).
+web: build
+	@sh tools/setup.sh $(WEB_PACKAGES)
+	sh tools/web/build.sh $(BUILD) $(WEB_BUILD) $(JOBS)
+
+# Serves the page on 127.0.0.1 (WEB_PORT) until interrupted.
+serve-web: web
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/page $(WEB_PORT)
