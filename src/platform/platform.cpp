@@ -396,6 +396,7 @@ int start_allegro_headless()
 int platform_start(const char *argv0)
 {
     clock_gettime(CLOCK_MONOTONIC, &started_at);
+    keep_first_signal_actions();
     const PlatformOptions &o = platform_options;
 
     // Opening the trace or the recording would empty the script before it is read.
