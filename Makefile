@@ -14,13 +14,18 @@ PACKAGES = cmake g++ make pkg-config liballegro4-dev libloadpng4-dev libpng-dev 
            libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool imagemagick x11-utils \
            desktop-file-utils appstream man-db clang libclang-rt-14-dev
 
-.PHONY: run test build setup clean install deb test-deb
+.PHONY: run test build setup clean install deb test-deb golden
 
 run: build
 	cd $(BUILD) && ./zixa $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# After a deliberate change of behaviour: the golden traces' checksums written again
+# (tests/golden/golden.sums); the commit that changes them says why.
+golden: build
+	cd $(BUILD) && ZIXA_GOLDEN_UPDATE=1 ./tests/golden_tests
 
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIXA_STRICT_WARNINGS=$(if $(filter 1,$(STRICT)),ON,OFF)
