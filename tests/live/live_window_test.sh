@@ -371,16 +371,26 @@ printf '[sound]\ndigi_card = ALSA\n' >> "$t/bin/zixa.cfg"
 mkdir -p "$t/nosound"
 echo 'pcm.!default { type hw; card 7 }' > "$t/nosound/.asoundrc"
 start_game "$t/nosound" --windowed
+# The box is this game's own child on this test's display: found and closed by its process
+# id, so that a box of another run on the same machine is never taken for it.
+own_box() {
+  local pid
+  for pid in $(pgrep -P "$game_pid" -x xmessage); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" || continue
+    ps -o args= -p "$pid" | grep -q "Error initialising sound system" && { echo "$pid"; return 0; }
+  done
+  return 1
+}
 box=""
 for _ in $(seq 1 100); do
-  box=$(pgrep -a xmessage | grep "Error initialising sound system" | head -n 1)
+  box=$(own_box)
   [ -n "$box" ] && break
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
 if [ -n "$box" ]; then
-  echo "message box: ${box#* xmessage }"
-  pkill -f "xmessage.*Error initialising sound system"
+  echo "message box: $(ps -o args= -p "$box" | sed 's/^xmessage //')"
+  kill "$box"
 fi
 # Every start-up failure also reaches standard error, box or not.
 grep -q "Error initialising sound system" "$t/game.err" || fail "the sound error is not on standard error"
