@@ -10,7 +10,7 @@ start_xvfb() {
     Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$3" 2>&1 &
     xvfb=$!
     for _ in $(seq 1 50); do
-      lock=$(tr -dc 0-9 <"/tmp/.X$n-lock" 2>/dev/null)
+      lock=$(tr -dc 0-9 2>/dev/null <"/tmp/.X$n-lock")
       if [ -n "$lock" ] || ! kill -0 "$xvfb" 2>/dev/null; then break; fi
       sleep 0.1
     done
