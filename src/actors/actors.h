@@ -48,7 +48,7 @@ struct SlimeSide {
     int32_t spawn_point;
     int32_t creature;   // GraphicsObject
     int32_t direction;  // +1: in from the left; -1: from the right
-    void (*wait_at)(const BITMAP *creature, int32_t *x, int32_t *y);
+    int32_t wait_x, wait_y;  // the creature's corner while its alien waits
 };
 constexpr int kSlimeSides = 2;
 extern const SlimeSide slime_sides[kSlimeSides];

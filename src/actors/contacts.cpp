@@ -7,7 +7,7 @@
 #include "assets.h"
 #include "drawing.h"
 #include "masks.h"
-#include "sound.h"
+#include "catalogue.h"
 
 PoseHits pose_hits[kHeroPoses] = {
     {2, {{0, 62}, {116, 61}}},  // DoubleHit
@@ -40,7 +40,7 @@ void pick_up_heart(World &w, int i)
     w.actors.live_count--;
     if (w.hero.energy <= kHeartChargeLimit) {
         w.hero.energy += 10 + next_random(w.random) % 5;
-        start_sound(SndHeart);
+        emit_sound(w, SndHeart);
         if (w.hero.energy > kChargedAbove) {
             set_banner(w, StreetPhase::Message, "Special Charged!");
             w.street.washed = 1;  // the frame, drawn before, is shown washed in yellow
@@ -94,7 +94,7 @@ void kill_actor(World &w, int i)
     a.state = ActorState::Dying;
     a.anim_timer = 0;
     a.death_frame = 0;
-    start_sound(SndKill);
+    emit_sound(w, SndKill);
 }
 
 bool hurt_hero(World &w, int i)
@@ -102,7 +102,7 @@ bool hurt_hero(World &w, int i)
     w.hero.energy -= kHurtCost;
     if (w.hero.energy > 0) {
         remove_actor(w, i);
-        start_sound(SndHurt);
+        emit_sound(w, SndHurt);
         return false;
     }
     // The last of the energy: a life is lost. The waiting screen that follows clears the

@@ -84,10 +84,11 @@ struct Presenter {
     pthread_mutex_t lock;
     pthread_cond_t wake;
     bool started;
+    bool threaded;      // false where no thread can be started (a web page): shown at once
     bool pending;       // a snapshot waits to be shown
     BITMAP *snapshot;   // 320 x 240 16-bit copy of the frame
 };
-Presenter presenter = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false, false, nullptr};
+Presenter presenter = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false, false, false, nullptr};
 
 void show(BITMAP *picture)
 {
@@ -120,8 +121,9 @@ void start_presenter()
         return;
     presenter.snapshot = create_bitmap_ex(16, kGameScreenW, kGameScreenH);
     pthread_t thread;
-    presenter.started = presenter.snapshot && pthread_create(&thread, nullptr, present_loop, nullptr) == 0;
-    if (presenter.started)
+    presenter.started = presenter.snapshot != nullptr;
+    presenter.threaded = presenter.started && pthread_create(&thread, nullptr, present_loop, nullptr) == 0;
+    if (presenter.threaded)
         pthread_detach(thread);
 }
 
@@ -297,7 +299,7 @@ int display_scale_cap() { return display.scale_cap; }
 
 void display_wait()
 {
-    if (!presenter.started)
+    if (!presenter.threaded)
         return;
     pthread_mutex_lock(&presenter.lock);
     while (presenter.pending)
@@ -307,6 +309,10 @@ void display_wait()
 
 void display_picture(BITMAP *picture)
 {
+    if (!presenter.threaded) {
+        show(picture);
+        return;
+    }
     pthread_mutex_lock(&presenter.lock);
     while (presenter.pending)
         pthread_cond_wait(&presenter.wake, &presenter.lock);

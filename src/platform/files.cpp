@@ -1,5 +1,6 @@
 // Opening, creating and replacing files without trusting what stands at a name.
 #include "files.h"
+#include "web_page.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>   // _pack_fdopen: a packfile over an opened descriptor
@@ -181,6 +182,7 @@ int flush_to_disk(const char *path)
         return errno;
     int err = fsync(fd) == 0 ? 0 : errno;
     close(fd);
+    page_files_written();
     return err;
 #endif
 }

@@ -23,6 +23,7 @@
 #include "script.h"
 #include "signals.h"
 #include "sound.h"
+#include "web_page.h"
 
 PlatformOptions platform_options;
 
@@ -542,6 +543,7 @@ void present_frame(Screen s)
         poll_platform_keys(present_source);
     }
     long n = ++frame_count;
+    page_frame_presented(n, platform_options.headless);
     if (frame_observer)
         frame_observer(n, present_source);
 
@@ -565,8 +567,9 @@ void present_frame(Screen s)
         close_requested.store(0);
         quit_handler();
     }
-    prepare_input(n + 1, s);
 }
+
+void take_frame_input(Screen ran) { prepare_input(frame_count + 1, ran); }
 
 int platform_finish(int code)
 {

@@ -53,7 +53,6 @@ int start_voice(const SAMPLE *s, int vol, int pan, int freq, int loop)
 DATAFILE *bank;
 void (*bank_loader)();
 SoundEvent log_ring[kSoundLogSize];
-int hush_depth = 0;  // live SoundsHushed
 int log_count;
 
 void log_event(int sample, int stop, int vol, int pan, int freq, int loop)
@@ -112,13 +111,8 @@ void report_sound_device()
 void set_sound_bank(DATAFILE *sounds) { bank = sounds; }
 void set_sound_bank_loader(void (*load)()) { bank_loader = load; }
 
-SoundsHushed::SoundsHushed() { hush_depth++; }
-SoundsHushed::~SoundsHushed() { hush_depth--; }
-
 void play_sound(int n, int vol, int pan, int freq, int loop)
 {
-    if (hush_depth > 0)
-        return;
     log_event(n, 0, vol, pan, freq, loop);
     trace_printf("%ld play %d %d %d %d %d\n", frames_presented() + 1, n, vol, pan, freq, loop);
     if (sound_is_live()) {
@@ -135,8 +129,6 @@ void start_sound(int n, int pan) { play_sound(n, 255, pan, 1000, sample_loops(n)
 
 void stop_sound(int n)
 {
-    if (hush_depth > 0)
-        return;
     log_event(n, 1, 0, 0, 0, 0);
     trace_printf("%ld stop %d\n", frames_presented() + 1, n);
     if (sound_is_live()) {

@@ -31,17 +31,6 @@ void start_sound(int n, int pan = 128);
 // Stops every voice of sample n.
 void stop_sound(int n);
 
-// While one of these lives, every sound call is dropped: nothing is played, stopped, logged
-// or traced. The demo player's foresight plays the game's own frames on copies of the world
-// inside one, so that foreseeing is never heard.
-class SoundsHushed {
-public:
-    SoundsHushed();
-    ~SoundsHushed();
-    SoundsHushed(const SoundsHushed &) = delete;
-    SoundsHushed &operator=(const SoundsHushed &) = delete;
-};
-
 // A record of the sound calls, kept for the tests: the last kSoundLogSize calls.
 struct SoundEvent {
     int frame;   // frame being built when the call happened

@@ -212,10 +212,6 @@ int save_scores_at_quit(const World &w)
 
 void keep_new_score(World &w, const HighScoreEntry &entry)
 {
-    // Only the program's own game keeps its entries: a world of its own (the attract
-    // demo's) plays against its copy of the table and saves nothing.
-    if (live && &w != live)
-        return;
     add_new_score(&new_scores, entry);
     // Games run by the unit tests have no place to save to.
     if (score_places.first[0])

@@ -58,9 +58,9 @@ void step_hud(World &w)
             hud.gauge_blink_frames = 0;
             hud.gauge_blink_on = !hud.gauge_blink_on;
         }
-        hud.gauge_colour = hud.gauge_blink_on == 1 ? makecol(175, 175, 0) : makecol(255, 255, 0);
+        hud.gauge_dim = hud.gauge_blink_on == 1;
     } else {
-        hud.gauge_colour = makecol(255, 255, 0);
+        hud.gauge_dim = 0;
     }
     hud.shown_lives = w.game.lives;
     hud.shown_energy = w.hero.energy;
@@ -83,7 +83,8 @@ void draw_hud(const World &w, BITMAP *bb)
 
     textout_ex(bb, assets.small_font, "energy:", 94, 40, -1, -1);
     if (hud.shown_energy > 0)
-        fill_rect(bb, 155, 43, 155 + hud.shown_energy, 54, hud.gauge_colour);
+        fill_rect(bb, 155, 43, 155 + hud.shown_energy, 54,
+                  hud.gauge_dim ? makecol(175, 175, 0) : makecol(255, 255, 0));
 }
 
 namespace {

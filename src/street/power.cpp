@@ -6,7 +6,7 @@
 #include "game_state.h"
 #include "hero.h"
 #include "hud.h"
-#include "sound.h"
+#include "catalogue.h"
 
 namespace {
 
@@ -16,8 +16,7 @@ constexpr int32_t kFlashesAfterFirst = 3;
 bool left_slime_in_view(const World &w)
 {
     const Slime &s = w.actors.left_slime;
-    const BITMAP *sprite = s.sprite ? s.sprite : gfx(GfxSlimeLeft);
-    return s.present == 1 && s.x > -sprite->w;
+    return s.present == 1 && s.x > -kSlimeW;
 }
 
 bool right_slime_in_view(const World &w)
@@ -32,7 +31,7 @@ int slimes_in_view(const World &w) { return (left_slime_in_view(w) ? 1 : 0) + (r
 
 void fire_special(World &w)
 {
-    start_sound(SndSpecial);
+    emit_sound(w, SndSpecial);
     w.hero.pose = HeroPose::Special;
     // The special pose stands on the street: a jump it cuts short (the automatic special at
     // the end of the last level) ends here.
