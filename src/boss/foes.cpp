@@ -149,7 +149,7 @@ void resolve_shot(World &w, int s)
         f.blast_timer = 0;
         f.blast_frame = 0;
         shot.active = 0;
-        w.game.score += 100;
+        w.game.score += kKillPoints;
         return;
     }
 }

@@ -127,7 +127,7 @@ void run_street_frame(World &w, const Keys &keys)
     if (w.game.finale_frame == 0)
         read_hero_keys(w, keys);
     step_hero_action(w);
-    if (w.game.phase == StreetPhase::Normal)
+    if (spawning_runs(w))
         update_spawns(w);
     step_actors(w);
     step_hud(w);

@@ -18,6 +18,9 @@ struct BITMAP;
 constexpr int32_t kStartLives = 3;
 constexpr int32_t kStartEnergy = 65;
 
+// What striking down an alien of the street or a foe of the boss stage scores.
+constexpr int32_t kKillPoints = 100;
+
 enum class GameOutcome : int32_t { Running = 0, Lost = 1, Quit = 2 };
 enum class StreetPhase : int32_t { Normal = 0, SpecialFlash = 1, Message = 2, LevelBanner = 3 };
 
