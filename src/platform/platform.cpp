@@ -24,6 +24,7 @@
 #include "platform_internal.h"
 #include "script.h"
 #include "signals.h"
+#include "sound.h"
 #include "web_page.h"
 
 PlatformOptions platform_options;
@@ -473,6 +474,7 @@ int refuse_files_that_clash()
 int platform_start(const char *argv0)
 {
     clock_gettime(CLOCK_MONOTONIC, &started_at);
+    keep_first_signal_actions();
     const PlatformOptions &o = platform_options;
 
 #ifdef SIGPIPE
@@ -585,8 +587,10 @@ int platform_start_sound(const char *config_path)
     // still sum below full scale instead of clipping. The game's own volumes stay as
     // they are; the player's volume setting scales the whole mix.
     set_volume_per_voice(kMixVoiceScale);
+    choose_sound_buffer();
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, config_path) != 0)
         return -1;
+    report_sound_device();
     sound_live = digi_driver && digi_driver->id != DIGI_NONE;
     apply_volume();
     return 0;
