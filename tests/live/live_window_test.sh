@@ -6,8 +6,8 @@
 # sound routed to a file is not silent, and Down four times then Enter (QUIT) ends it with
 # exit code 0 and a written high-score file. Closing the window acts as QUIT, and so do
 # SIGTERM, SIGINT, SIGHUP and SIGQUIT; a crash signal ends it once with that signal; a sound
-# system that cannot start is reported and ends the game with exit code 1. The installed game keeps Alt+Enter in the player's own settings
-# file, and its next start opens a window.
+# system that cannot start is reported and ends the game with exit code 1. The installed game
+# keeps Alt+Enter in the player's own settings file, and its next start opens a window.
 set -u
 game=$1
 close_window=$2
