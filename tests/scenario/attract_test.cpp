@@ -183,4 +183,35 @@ TEST(AttractMode, ShowsDemoOverTheDemosPicture)
     EXPECT_GT(inside, 200) << "no DEMO over the demo's picture";
 }
 
+// On the name entry the sign stays off the letter wheel, whose letters are centred on x 190
+// down to the bottom edge: the demo's frame differs from the autoplayed game's only away
+// from the wheel's column.
+TEST(AttractMode, TheSignLeavesTheNameWheelAlone)
+{
+    GameRun autoplay = run_game("", {"--autoplay"});
+    ASSERT_EQ(autoplay.exit_code, 0) << autoplay.stderr_text;
+    const TraceRecord *name = autoplay.first_screen("name");
+    ASSERT_NE(name, nullptr);
+    const long offset = kDemoStart - autoplay.first_screen("getready")->frame;
+    const long shown = name->frame + 100;
+
+    const std::string demo_dir = make_temp_dir(), autoplay_dir = make_temp_dir();
+    GameRun attract = run_game("", {"--frames", std::to_string(shown + offset), "--capture", demo_dir, "--capture-at",
+                                    std::to_string(shown + offset)});
+    GameRun again = run_game("", {"--autoplay", "--frames", std::to_string(shown), "--capture", autoplay_dir,
+                                  "--capture-at", std::to_string(shown)});
+    ASSERT_EQ(attract.exit_code, 0) << attract.stderr_text;
+    ASSERT_EQ(again.exit_code, 0) << again.stderr_text;
+    ASSERT_EQ(attract.frame(shown + offset)->screen, "name");
+    const Capture demo = read_capture(demo_dir, shown + offset), game = read_capture(autoplay_dir, shown);
+    ASSERT_TRUE(demo.read && game.read);
+    int on_wheel = 0, beside = 0;
+    for (int y = 0; y < demo.h; y++)
+        for (int x = 0; x < demo.w; x++)
+            if (demo.at(x, y) != game.at(x, y))
+                (x >= 176 && x < 205 ? on_wheel : beside)++;
+    EXPECT_EQ(on_wheel, 0) << "DEMO covers the name wheel";
+    EXPECT_GT(beside, 200) << "no DEMO over the name entry";
+}
+
 }  // namespace
