@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "captures.h"
+#include "held_values.h"
 #include "param_names.h"
 #include "run_game.h"
 #include "sha256.h"
@@ -22,12 +23,6 @@ namespace {
 
 const std::string kHeldFile = std::string(ZIXA_SOURCE_DIR) + "/tests/golden/screens.sums";
 const std::string kDemoScript = std::string(ZIXA_SOURCE_DIR) + "/tests/golden/demo.script";
-
-bool updating()
-{
-    const char *v = std::getenv("ZIXA_GOLDEN_UPDATE");
-    return v && *v && std::string(v) != "0";
-}
 
 struct Picture {
     const char *name;
@@ -67,38 +62,8 @@ const PictureRun kRuns[] = {
       {"scores_with_the_demo", 30250, "scores"}}},
 };
 
-std::map<std::string, std::string> read_held()
-{
-    std::map<std::string, std::string> out;
-    std::istringstream in(read_file(kHeldFile));
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream ls(line);
-        std::string name, sum;
-        if (ls >> name >> sum)
-            out[name] = sum;
-    }
-    return out;
-}
-
+// What this run measured, written to the file at the end when updating.
 std::map<std::string, std::string> measured;
-
-void write_held()
-{
-    std::map<std::string, std::string> all = read_held();
-    for (const auto &[name, sum] : measured)
-        all[name] = sum;
-    std::string text = "# The help pages, the score screen and the name entry as the game draws them\n"
-                       "# (tests/golden/screens_test.cpp): SHA-256 of each capture's RGB pixels. After a\n"
-                       "# deliberate change, `make golden` writes them again; the commit says why.\n"
-                       "# name sha256\n";
-    for (const auto &[name, sum] : all)
-        text += name + " " + sum + "\n";
-    const std::string tmp = kHeldFile + ".new";
-    std::ofstream(tmp, std::ios::binary) << text;
-    std::filesystem::rename(tmp, kHeldFile);
-}
 
 class HeldPictures : public ::testing::TestWithParam<PictureRun> {};
 
@@ -119,7 +84,7 @@ TEST_P(HeldPictures, AreTheOnesLookedAt)
     }
     const GameRun run = run_game(o);
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
-    const std::map<std::string, std::string> held = read_held();
+    const std::map<std::string, std::string> held = read_held(kHeldFile);
     // Kept where a failing picture can be looked at.
     const std::string kept = build_dir() + "/screens-failed";
     for (const Picture &p : r.pictures) {
@@ -129,7 +94,7 @@ TEST_P(HeldPictures, AreTheOnesLookedAt)
         const Capture c = read_capture(dir, p.frame);
         ASSERT_TRUE(c.read) << p.name << ": no capture of frame " << p.frame;
         const std::string sum = sha256_hex(std::string(c.rgb.begin(), c.rgb.end()));
-        if (updating()) {
+        if (golden_updating()) {
             measured[p.name] = sum;
             continue;
         }
@@ -154,15 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, HeldPictures, ::testing::ValuesIn(kRuns), Name
 
 int main(int argc, char **argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    const int status = RUN_ALL_TESTS();
-    if (updating()) {
-        if (status != 0) {
-            std::fprintf(stderr, "screens: a run failed; %s is left as it was\n", kHeldFile.c_str());
-            return status;
-        }
-        write_held();
-        std::printf("screens: %zu pictures written to %s\n", measured.size(), kHeldFile.c_str());
-    }
-    return status;
+    return run_held_tests(argc, argv, kHeldFile,
+                          "# The help pages, the score screen and the name entry as the game draws them\n"
+                          "# (tests/golden/screens_test.cpp): SHA-256 of each capture's RGB pixels. After a\n"
+                          "# deliberate change, `make golden` writes them again; the commit says why.\n"
+                          "# name sha256\n",
+                          measured);
 }
