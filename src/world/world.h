@@ -195,7 +195,7 @@ struct BossState {
 // ---- the head-up display and the banner ----
 
 // What the banner layer draws in a frame: nothing, the wait between two flashes (which
-// sets the solid drawing mode), a flash, the message or the level banner.
+// draws nothing), a flash, the message or the level banner.
 enum class BannerLayer : int32_t { None, FlashWait, Flash, Message, Level };
 
 struct BannerMessage {
