@@ -5,9 +5,9 @@
 # and writes windowed = 1 to the settings. In a window the menu is on screen, the mixed
 # sound routed to a file is not silent, and Down four times then Enter (QUIT) ends it with
 # exit code 0 and a written high-score file. Closing the window acts as QUIT, and so do
-# SIGTERM, SIGINT and SIGHUP; a sound system that cannot start is reported and ends the
-# game with exit code 1. The installed game keeps Alt+Enter in the player's own settings
-# file, and its next start opens a window.
+# SIGTERM, SIGINT, SIGHUP and SIGQUIT; a crash signal ends it once with that signal; a sound
+# system that cannot start is reported and ends the game with exit code 1. The installed game
+# keeps Alt+Enter in the player's own settings file, and its next start opens a window.
 set -u
 game=$1
 close_window=$2
@@ -34,18 +34,6 @@ start_game() {
   local home=$1; shift
   (cd "$build" && HOME="$home" XDG_DATA_HOME="$home/.local/share" exec "${bin:-$t/bin}/zixa" "$@" >"$t/game.out" 2>"$t/game.err") &
   game_pid=$!
-}
-
-# Waits for the game's window: its id in $win.
-find_window() {
-  win=""
-  for _ in $(seq 1 100); do
-    win=$(xdotool search --name ZIXA 2>/dev/null | head -n 1)
-    [ -n "$win" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-  done
-  fail "no ZIXA window appeared"
 }
 
 # Waits up to 10 s for the game to end: its exit code in $rc.
@@ -79,11 +67,6 @@ cp "$build/zixa.cfg" "$bin/zixa.cfg"
 grep -q '^windowed = 0$' "$bin/zixa.cfg" || fail "the shipped settings are not full screen"
 start_game "$t/home" --trace "$t/fs-trace.txt"
 find_window
-# Waits up to 5 s for the game to write $1 to its standard error.
-wait_err() {
-  for _ in $(seq 1 50); do grep -q "$1" "$t/game.err" && return 0; sleep 0.1; done
-  return 1
-}
 wait_err "display: full screen 1920x1080" || fail "the game did not say it took the desktop-size full screen"
 wait_screen "$t/fs-trace.txt" menu 20 || fail "no menu after the title"
 press Return          # START: the get-ready screen (540 frames) and then the street
