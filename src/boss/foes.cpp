@@ -149,7 +149,7 @@ void resolve_shot(World &w, int s)
         f.blast_timer = 0;
         f.blast_frame = 0;
         shot.active = 0;
-        w.game.score += 100;
+        w.game.score += kKillPoints;
         return;
     }
 }
@@ -170,21 +170,20 @@ bool resolve_hero_contact(World &w)
     w.game.lives -= 1;
     if (w.game.lives == 0) {
         w.game.outcome = GameOutcome::Lost;
-        show_game_over(w, WaitCause::BossLife);
+        open_game_over(w, WaitCause::BossLife);
     } else {
         emit_stop(w, w.boss.music);
-        show_get_ready(w, WaitCause::BossLife);
+        open_get_ready(w, WaitCause::BossLife);
     }
     return true;  // the frame ends after the waiting screen
 }
 
 void draw_shots(const World &w, BITMAP *bb)
 {
-    // Drawn in the translucent mode that the HUD sets every frame.
     const int colour = makecol(200, 200, 0);
     for (int i = 0; i < w.boss.shown_shot_count; i++) {
         const HeroShot &s = w.boss.shown_shots[i];
-        fill_rect(bb, s.x, s.y, s.x + kShotW - 1, s.y + kShotH, colour);
+        fill_translucent(bb, s.x, s.y, s.x + kShotW - 1, s.y + kShotH, colour);
     }
 }
 

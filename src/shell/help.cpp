@@ -46,9 +46,9 @@ const char *const help_pages[kPages][kSlots] = {
         "credits",
         "ZIXA - made by the ZIXA team",
         " ",
-        "The w.hero's graphics are drawn",
-        "by the w.game's own asset forge",
-        "and may be shared with the w.game.",
+        "The hero's graphics are drawn",
+        "by the game's own asset forge",
+        "and may be shared with the game.",
         " ",
         "Made with the Allegro 4 library",
         " ",
@@ -76,13 +76,8 @@ const KeyAction help_keys[] = {
 
 }  // namespace
 
-void show_help(World &w)
-{
-    w.help.entering = 1;
-    w.screen = Screen::Help;
-}
 
-void step_help(World &w, const Keys &keys)
+void tick_help(World &w, const Keys &keys)
 {
     HelpState &h = w.help;
     if (h.entering) {
@@ -92,7 +87,7 @@ void step_help(World &w, const Keys &keys)
     }
     h.shown = 0;
     if (w.dismiss_flag) {
-        return_to_menu(w);
+        open_menu_again(w);
         return;
     }
     h.shown = 1;
