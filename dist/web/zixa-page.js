@@ -180,22 +180,13 @@
     Module._zixa_focus(here ? 1 : 0);
   }
 
-  // ---- The player's files: IndexedDB, written as soon as the game has written them ----
-  let storing = false, storeAgain = false;
-  function storeFiles() {
-    if (storing) { storeAgain = true; return; }
-    storing = true;
-    FS.syncfs(false, (err) => {
-      storing = false;
-      if (err) errors.push('storing the player\'s files: ' + err);
-      if (storeAgain) { storeAgain = false; storeFiles(); } else if (zixa.onStored) zixa.onStored();
-    });
-  }
+  // ---- The player's files: IndexedDB. The game flushes what it keeps (fsync), and the page's
+  // file system stores the player's folder in the browser right then. ----
 
   // ---- What tests read ----
   const zixa = window.zixa = {
     frames: 0, exitCode: null, audio: null, analyser: null, scale: 1, errors,
-    firstFrameAt: null, stored: () => !storing,
+    firstFrameAt: null,
     readFile(name) {
       try { return FS.readFile(name.startsWith('/') ? name : RUN_FOLDER + '/' + name); } catch (e) { return null; }
     },
@@ -251,7 +242,6 @@
       addEventListener('pointerdown', () => { wakeAudio(); if (fullScreenWaits) applyFullScreen(); });
     },
     message(text) { errors.push(text); },
-    storeFiles,
   };
   Object.defineProperty(page, 'frames', {
     set(n) {

@@ -15,9 +15,6 @@ double slice_started;
 EM_JS(void, page_count_frame, (double frame), {
     if (Module.zixaPage) Module.zixaPage.frames = frame;
 });
-EM_JS(void, page_store_files, (void), {
-    if (Module.zixaPage) Module.zixaPage.storeFiles();
-});
 EM_JS(int, page_arriving, (const char *path), {
     return Module.zixaPage && Module.zixaPage.arriving(path ? UTF8ToString(path) : null) ? 1 : 0;
 });
@@ -39,8 +36,6 @@ void page_frame_presented(long frame, bool headless)
         slice_started = emscripten_get_now();
     }
 }
-
-void page_files_written() { page_store_files(); }
 
 bool page_file_arriving(const char *path) { return page_arriving(path) != 0; }
 

@@ -6,9 +6,6 @@
 // A frame has been presented: the page counts it, and a headless run lets the page run
 // now and then.
 void page_frame_presented(long frame, bool headless);
-// A file the game keeps (the scores, the player's settings) has been written: the page
-// stores the player's files in the browser.
-void page_files_written();
 // Sends the area x, y, w, h of the screen to the page's canvas.
 void web_send_screen(int x, int y, int w, int h);
 // The page fetches the sound archive after the first frame: true while the file at path
@@ -22,7 +19,6 @@ void page_program_ends(int code);
 #else
 inline void page_program_ends(int) {}
 inline void page_frame_presented(long, bool) {}
-inline void page_files_written() {}
 inline bool page_file_arriving(const char *) { return false; }
 inline void page_wait_for_file(const char *) {}
 #endif

@@ -156,7 +156,6 @@ test('headless, a replayed recording gives the Linux table, and a second run aft
     runLinux(linux, args);
     if (round === 2) await page.reload();
     assert.equal(await waitForExit(page), 0, `round ${round}`);
-    await page.waitForFunction(() => window.zixa.stored());
     await assertSameFiles(page, linux, [['t.txt', 't.txt'], [PAGE_TABLE, 'data/zixa.hi'],
                                         ...captureNames('c', [2, 9000, 30395]).map((c) => [c, c])]);
   }
@@ -315,7 +314,6 @@ test('live, Alt+Enter takes the full screen and back, and its setting outlives a
   await hold(page, 'Enter', 100);
   await page.keyboard.up('Alt');
   await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
-  await page.waitForFunction(() => window.zixa.stored());
   const settings = await pageFile(page, PAGE_SETTINGS);
   assert.ok(settings, 'no settings file was kept');
   assert.match(settings.toString(), /^windowed = 1$/m);
