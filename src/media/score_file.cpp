@@ -86,6 +86,12 @@ int choose_score_places(ScorePlaces *places)
     if (!join_program_path(beside, kBesideFile))
         return -1;
     player_score_path(player);
+    // A distribution's game keeps the table in the player's folder only.
+    if (installed_files_only()) {
+        std::snprintf(places->first, sizeof places->first, "%s", player);
+        places->second[0] = '\0';
+        return 0;
+    }
     const bool beside_first = folder_writable(beside) || !player[0];
     std::snprintf(places->first, sizeof places->first, "%s", beside_first ? beside : player);
     std::snprintf(places->second, sizeof places->second, "%s", beside_first ? player : beside);
@@ -142,7 +148,11 @@ int save_scores_to_places(HighScoreTable *shown, NewScores *fresh, const ScorePl
                          reasons[0]);
         return 1;
     }
-    std::fprintf(stderr, "zixa: the high-score table could not be saved: %s: %s", paths[0], reasons[0]);
+    if (!paths[0][0])
+        std::fprintf(stderr, "zixa: the high-score table could not be saved: neither XDG_DATA_HOME nor HOME names "
+                             "the player's folder");
+    else
+        std::fprintf(stderr, "zixa: the high-score table could not be saved: %s: %s", paths[0], reasons[0]);
     if (paths[1][0])
         std::fprintf(stderr, "; %s: %s", paths[1], reasons[1]);
     std::fprintf(stderr, "\n");

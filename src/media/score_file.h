@@ -1,8 +1,8 @@
 // Where the high-score table is kept: data/zixa.hi beside the executable when that folder
 // can be written (a game run from its build or its own folder), else the player's own
 // $XDG_DATA_HOME/zixa/zixa.hi (~/.local/share/zixa/zixa.hi when unset), as for an
-// installed game. The table is read from that home first and saved there first; the
-// other place is the fall-back of both.
+// installed game (a distribution's game keeps it there only). The table is read from that
+// home first and saved there first; the other place is the fall-back of both.
 #pragma once
 
 #include "data_files.h"
