@@ -121,11 +121,12 @@ int find_program_folders(const char *argv0)
     installed_data_dir[0] = '\0';
     installed_files_alone = false;
 #ifdef ZIXA_FIXED_DATA_DIR
-    // A distribution's build fixes the folder; when the program cannot name its own file it
-    // takes itself for the installed one.
+    // A distribution's build fixes the folder of its installed program (one that cannot name
+    // its own file takes itself for that); run from anywhere else, it is a build's program.
     installed_files_alone = !self || in_installed_program_folder(self);
-    return join(installed_data_dir, ZIXA_FIXED_DATA_DIR, "/") ? 0 : -1;
-#else
+    if (installed_files_alone)
+        return join(installed_data_dir, ZIXA_FIXED_DATA_DIR, "/") ? 0 : -1;
+#endif
     const char *from = self ? self : argv0;
     if (!from)
         return 0;
@@ -133,7 +134,6 @@ int find_program_folders(const char *argv0)
     std::memcpy(dir, from, std::strlen(from) + 1);
     *file_name_part(dir) = '\0';
     return find_installed_data_dir(dir, installed_data_dir);
-#endif
 }
 
 const char *working_data_path(char *buffer, const char *name)

@@ -29,7 +29,8 @@ extern char installed_data_dir[kPathBufferSize];
 
 // Sets program_dir from the first argument, or from the program's own file when the
 // first argument holds no folder (started through PATH), and installed_data_dir from the
-// program's own file; the build option ZIXA_FIXED_DATA_DIR fixes installed_data_dir instead.
+// program's own file; the build option ZIXA_FIXED_DATA_DIR fixes installed_data_dir instead
+// for the program in the folder the build installs it in.
 // Returns 0, or -1 when a path does not fit.
 int find_program_folders(const char *argv0);
 

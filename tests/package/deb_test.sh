@@ -32,9 +32,13 @@ t=$(mktemp -d)
 chmod 755 "$t"
 installed=""
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -n "$@"; fi; }
-apt() { as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
+# apt (and the autopkgtest's apt, through APT_CONFIG) waits for another apt on the machine.
+printf 'DPkg::Lock::Timeout "600";\n' >"$t/apt.conf"
+apt() { as_root env DEBIAN_FRONTEND=noninteractive APT_CONFIG="$t/apt.conf" apt-get "$@"; }
+# The packages dpkg knows of (installed, or their conffiles left).
+known_packages() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' zixa zixa-data 2>/dev/null | awk '$1 !~ /^.n/ { print $2 }'; }
 cleanup() {
-  [ -n "$installed" ] && apt purge -y zixa zixa-data >/dev/null 2>&1
+  [ -n "$installed" ] && [ -n "$(known_packages)" ] && apt purge -y $(known_packages) >/dev/null 2>&1
   rm -rf "$t"
 }
 trap cleanup EXIT
@@ -93,8 +97,11 @@ dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles >"$t/conffiles.txt" 2>/d
 # Lintian on the source and both binaries (the .changes names them all): errors and warnings
 # fail; info and pedantic tags are shown.
 changes=$out/zixa_${version}_$arch.changes
-lintian --display-info --pedantic --display-experimental --show-overrides "$changes" >"$t/lintian.txt" 2>&1
+lintian --fail-on error,warning --display-info --pedantic --display-experimental "$changes" \
+  >"$t/lintian.txt" 2>&1
+code=$?
 echo "lintian:"; sed 's/^/  /' "$t/lintian.txt"
+[ "$code" -eq 0 ] || fail "lintian failed (exit code $code)"
 grep -qE '^[EW]: ' "$t/lintian.txt" && fail "lintian reports errors or warnings"
 for f in "zixa_$version.dsc" "zixa_${version}_$arch.deb" "zixa-data_${version}_all.deb"; do
   grep -q " $f\$" "$changes" || fail "the .changes lintian checked does not name $f"
@@ -233,13 +240,14 @@ grep -q '^scale = 2abc$' /etc/zixa/zixa.cfg || fail "a reinstall did not keep th
 as_root cp "$t/unpacked/etc/zixa/zixa.cfg" /etc/zixa/zixa.cfg
 
 # The package's own test, as a Debian test runner plays it: the installed game headless.
-(cd "$t" && as_root autopkgtest "$dsc" "$deb" "$data_deb" -- null) >"$t/autopkgtest.txt" 2>&1 ||
+(cd "$t" && as_root env APT_CONFIG="$t/apt.conf" autopkgtest "$dsc" "$deb" "$data_deb" -- null) >"$t/autopkgtest.txt" 2>&1 ||
   fail "the autopkgtest fails: $(tail -20 "$t/autopkgtest.txt")"
 grep -m1 -E '^play-headless +(PASS|FAIL)' "$t/autopkgtest.txt" | sed 's/^/autopkgtest: /'
 grep -qE '^play-headless +PASS' "$t/autopkgtest.txt" || fail "the autopkgtest play-headless did not pass"
 
 # --- Purged: no file of either package, no folder of their own, nothing in dpkg's records.
-apt purge -y zixa zixa-data >"$t/purge.txt" 2>&1 || fail "apt-get purge failed: $(tail -5 "$t/purge.txt")"
+[ "$(known_packages | tr '\n' ' ')" = "zixa zixa-data " ] || fail "zixa and zixa-data are not both installed before the purge"
+apt purge -y $(known_packages) >"$t/purge.txt" 2>&1 || fail "apt-get purge failed: $(tail -5 "$t/purge.txt")"
 installed=""
 for p in zixa zixa-data; do
   dpkg-query -W -f='${Status}' $p 2>/dev/null | grep -q 'installed' && fail "dpkg still lists $p after the purge"
