@@ -97,8 +97,5 @@ void run_frame_with_attract(World &w)
         return;
     }
     demo_player_keys(demo_world, attract.ran, &attract.keys);
-    tick_and_draw(demo_world, attract.keys, assets.back_buffer);
-    draw_demo_sign(assets.back_buffer);
-    attract.ran = presented_screen(demo_world);
-    present_frame(attract.ran);
+    attract.ran = build_frame(demo_world, attract.keys, FrameRole{false, draw_demo_sign});
 }

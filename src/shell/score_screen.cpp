@@ -40,9 +40,7 @@ void step_high_scores(World &w, const Keys &keys)
     }
     s.shown = 0;
     if (w.dismiss_flag) {
-        // Only a live keyboard has a buffer to empty.
-        if (keyboard_driver)
-            clear_keybuf();
+        emit_event(w, FrameEventKind::ClearKeyBuffer);
         if (s.from == ScoresFrom::Menu) {
             return_to_menu(w);
         } else {

@@ -18,6 +18,9 @@ struct BITMAP;
 constexpr int32_t kStartLives = 3;
 constexpr int32_t kStartEnergy = 65;
 
+// What striking down an alien of the street or a foe of the boss stage scores.
+constexpr int32_t kKillPoints = 100;
+
 enum class GameOutcome : int32_t { Running = 0, Lost = 1, Quit = 2 };
 enum class StreetPhase : int32_t { Normal = 0, SpecialFlash = 1, Message = 2, LevelBanner = 3 };
 
@@ -192,7 +195,7 @@ struct BossState {
 // ---- the head-up display and the banner ----
 
 // What the banner layer draws in a frame: nothing, the wait between two flashes (which
-// sets the solid drawing mode), a flash, the message or the level banner.
+// draws nothing), a flash, the message or the level banner.
 enum class BannerLayer : int32_t { None, FlashWait, Flash, Message, Level };
 
 struct BannerMessage {
@@ -208,7 +211,7 @@ struct HudState {
     int32_t score_digits[6];
     int32_t gauge_blink_frames;
     int32_t gauge_blink_on;
-    int32_t gauge_colour;
+    int32_t gauge_dim;  // 1: the gauge is drawn in its dim yellow (the blink's off half)
     int32_t gauge_blink_threshold;
     int32_t shown_lives, shown_energy;  // as the HUD shows them this frame
 };
@@ -307,6 +310,31 @@ struct HelpState {
     int32_t shown;
 };
 
+// ---- what a tick leaves for the frame loop ----
+
+// Ticks decide; the frame loop acts. A tick asks for a sound or a save by appending a
+// frame event, and the loop carries the events out, in order, right after that tick, so
+// that they fall in the frame the tick ran in. A copy of the world played out for
+// foresight simply drops its events.
+enum class FrameEventKind : uint8_t {
+    PlaySound,       // start a sample (at a pan)
+    StopSound,       // stop every voice of a sample
+    KeepScore,       // keep name entry's entry: saved into the table at once
+    ClearKeyBuffer,  // empty the keyboard's buffer of typed keys
+};
+struct FrameEvent {
+    FrameEventKind kind;
+    uint8_t sample;
+    uint8_t pan;
+};
+// More than one tick ever appends (the street's busiest tick asks for a sound per actor
+// it kills); a full queue drops what comes after.
+constexpr int kFrameEventSlots = 48;
+struct FrameEvents {
+    int32_t count;
+    FrameEvent list[kFrameEventSlots];
+};
+
 // ---- the whole ----
 
 struct World {
@@ -334,7 +362,19 @@ struct World {
     // Set by a waiting screen's dismiss key; the screen ends on it.
     int32_t dismiss_flag;
     Random random;
+    FrameEvents events;  // asked for by the tick that ran last, not yet carried out
 };
+
+inline void emit_event(World &w, FrameEventKind kind, int sample = 0, int pan = 0)
+{
+    FrameEvents &e = w.events;
+    if (e.count < kFrameEventSlots)
+        e.list[e.count++] = FrameEvent{kind, static_cast<uint8_t>(sample), static_cast<uint8_t>(pan)};
+}
+// Sample n (a Sample of the catalogue) is to start, at full volume and its own speed, looped
+// when the catalogue says it loops; or to stop.
+inline void emit_sound(World &w, int sample, int pan = 128) { emit_event(w, FrameEventKind::PlaySound, sample, pan); }
+inline void emit_stop(World &w, int sample) { emit_event(w, FrameEventKind::StopSound, sample); }
 
 // Sets the banner: the street phase, its text and a countdown of kBannerFrames together.
 constexpr int32_t kBannerFrames = 200;

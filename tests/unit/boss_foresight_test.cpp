@@ -184,7 +184,8 @@ TEST_F(BossForesightTest, ForeseeingIsNeverHeard)
     static BossForesightFrame trail[kBossLook];
     ASSERT_EQ(foresee_boss_plan(world, kBossPlans[0], false, trail), kBossLook + 1);
     ASSERT_EQ(trail[kBossLook - 1].foes[0].live, 0) << "the foreseen shot never struck the foe";
-    clear_sound_events();
+    forget_sounds();
     play_boss(world);
+    EXPECT_EQ(world.events.count, 0);
     EXPECT_EQ(sound_event_count(), 0);
 }

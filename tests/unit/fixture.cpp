@@ -88,6 +88,12 @@ void reset_program_state()
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
 }
 
+void forget_sounds()
+{
+    world.events.count = 0;
+    clear_sound_events();
+}
+
 void use_test_script(const char *text)
 {
     char err[256];
@@ -102,6 +108,7 @@ void use_test_script(const char *text)
 
 std::vector<SoundEvent> sound_events()
 {
+    carry_out_events(world);
     std::vector<SoundEvent> out;
     for (int i = 0; i < sound_event_count(); i++)
         if (const SoundEvent *e = sound_event(i))

@@ -35,8 +35,11 @@ void reset_program_state();
 // applied at once.
 void use_test_script(const char *text);
 
-// The sound calls since the last reset, in order.
+// The sound calls since the last reset, in order: those the frame loop made, then those
+// that ticks run directly (outside the loop) asked the world for, carried out here.
 std::vector<SoundEvent> sound_events();
+// Forgets every sound call so far, and the world's sound requests not yet carried out.
+void forget_sounds();
 
 // Frames presented since the last reset.
 long frames_since_reset();
