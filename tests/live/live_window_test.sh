@@ -36,18 +36,6 @@ start_game() {
   game_pid=$!
 }
 
-# Waits for the game's window: its id in $win.
-find_window() {
-  win=""
-  for _ in $(seq 1 100); do
-    win=$(xdotool search --name ZIXA 2>/dev/null | head -n 1)
-    [ -n "$win" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-  done
-  fail "no ZIXA window appeared"
-}
-
 # Waits up to 10 s for the game to end: its exit code in $rc.
 wait_game() {
   for _ in $(seq 1 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
@@ -79,11 +67,6 @@ cp "$build/zixa.cfg" "$bin/zixa.cfg"
 grep -q '^windowed = 0$' "$bin/zixa.cfg" || fail "the shipped settings are not full screen"
 start_game "$t/home" --trace "$t/fs-trace.txt"
 find_window
-# Waits up to 5 s for the game to write $1 to its standard error.
-wait_err() {
-  for _ in $(seq 1 50); do grep -q "$1" "$t/game.err" && return 0; sleep 0.1; done
-  return 1
-}
 wait_err "display: full screen 1920x1080" || fail "the game did not say it took the desktop-size full screen"
 wait_screen "$t/fs-trace.txt" menu 20 || fail "no menu after the title"
 press Return          # START: the get-ready screen (540 frames) and then the street
