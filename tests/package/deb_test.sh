@@ -8,9 +8,9 @@
 # validate. Then both are installed with apt-get (as a player would; apt checks that the
 # Depends resolve), the game is played by a user who cannot write the installation from a
 # folder holding a bad data/ (it reads only its own data; the table goes to $XDG_DATA_HOME
-# and nowhere else), the settings in /etc/zixa are a conffile the game reads with the
-# player's own over them, the autopkgtest passes (autopkgtest ... -- null), and both are
-# purged with nothing left.
+# and nowhere else; a missing HOME is not made), the settings in /etc/zixa are a conffile
+# the game reads with the player's own over them, the autopkgtest passes (autopkgtest ...
+# -- null), and both are purged with nothing left.
 #
 #   deb_test.sh DEB_BUILD VERSION SOURCE_DIR
 #
@@ -223,6 +223,14 @@ grep -q "could not be saved: $home/data/zixa/zixa.hi" "$t/nosave.err" ||
   fail "an unwritable \$XDG_DATA_HOME is not named: $(cat "$t/nosave.err")"
 grep -q '/usr/games' "$t/nosave.err" && fail "the game tried a score place beside the program: $(cat "$t/nosave.err")"
 rm -f "$home/data"
+
+# A missing HOME is not made, by the player nor by root (as with HOME=/nonexistent).
+for who in as_player as_root; do
+  missing=$home/missing-home-of-$who
+  (cd "$elsewhere" && $who env -i HOME="$missing" PATH=/usr/games:/usr/bin:/bin zixa --headless --autoplay \
+    >/dev/null 2>"$t/nohome.err")
+  [ -e "$missing" ] && fail "the game run $who made the missing HOME $missing: $(cat "$t/nohome.err")"
+done
 
 # The settings: /etc/zixa/zixa.cfg is read (a bad value there is named), the player's own
 # file over it wins, and the administrator's change survives a reinstall.
