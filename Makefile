@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build, the game and the tests need (command -> package pairs below).
 PACKAGES = cmake g++ make pkg-config liballegro4-dev libloadpng4-dev libpng-dev zlib1g-dev \
            libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool imagemagick x11-utils \
-           desktop-file-utils appstream man-db clang libclang-rt-14-dev
+           desktop-file-utils appstream man-db clang libclang-rt-14-dev openbox
 
 .PHONY: run test build setup clean install deb test-deb golden
 
@@ -95,7 +95,7 @@ TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:log_
 tsan-build: setup
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIXA_TSAN=ON \
 	      "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread"
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zixa close_window assets masks manual
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zixa close_window grab_keyboard alsa_probe assets masks manual
 
 test-tsan: tsan-build
 	rm -rf $(TSAN_LOGS) && mkdir -p $(TSAN_LOGS)

@@ -158,6 +158,13 @@ int allocate_actor(World &w)
     }
 }
 
+bool spawning_runs(const World &w) { return w.game.phase == StreetPhase::Normal; }
+
+int32_t release_frame(const World &w, int q)
+{
+    return w.actors.spawn_countdown + 1 + q * (current_level(w).spawn_interval + 1);
+}
+
 void update_spawns(World &w)
 {
     if (!w.game.finale && w.actors.queued_count <= kQueueSize - 1) {

@@ -90,7 +90,7 @@ void setup_boss_stage(World &w)
     w.hero.x = lane_x[1];
     w.hero.y = kHeroStartY;
 
-    w.hero.energy = 60;
+    w.hero.energy = kFullEnergy;
     w.hud.gauge_blink_threshold = 15;
     w.boss.refill_countdown = kRefillFrames;
 

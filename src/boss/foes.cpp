@@ -149,7 +149,7 @@ void resolve_shot(World &w, int s)
         f.blast_timer = 0;
         f.blast_frame = 0;
         shot.active = 0;
-        w.game.score += 100;
+        w.game.score += kKillPoints;
         return;
     }
 }
@@ -180,11 +180,10 @@ bool resolve_hero_contact(World &w)
 
 void draw_shots(const World &w, BITMAP *bb)
 {
-    // Drawn in the translucent mode that the HUD sets every frame.
     const int colour = makecol(200, 200, 0);
     for (int i = 0; i < w.boss.shown_shot_count; i++) {
         const HeroShot &s = w.boss.shown_shots[i];
-        fill_rect(bb, s.x, s.y, s.x + kShotW - 1, s.y + kShotH, colour);
+        fill_translucent(bb, s.x, s.y, s.x + kShotW - 1, s.y + kShotH, colour);
     }
 }
 

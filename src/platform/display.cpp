@@ -1,4 +1,5 @@
-// The live display: mode choice, the scaled copy through a colour table, the window icon.
+// The live display: mode choice, the scaled copy through a colour table, the window's icon
+// and full-screen state.
 #include "display.h"
 #include "window_system.h"
 
@@ -149,14 +150,17 @@ void use_game_colour_layout()
     _rgb_b_shift_16 = 0;
 }
 
-bool try_mode(bool fullscreen, int w, int h)
+bool try_mode(const ModeTry &m, int w, int h)
 {
+    // The desktop-size full screen may be a window of the desktop's size (window_system.h).
+    const bool as_window = prepare_window(m.kind == ModeKind::DesktopFullScreen);
+    const int driver = m.fullscreen && !as_window ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
     int depths[2] = {desktop_color_depth(), 16};
     if (depths[0] <= 8)
         depths[0] = 16;
     for (int i = 0; i < (depths[0] == 16 ? 1 : 2); i++) {
         set_color_depth(depths[i]);
-        if (set_gfx_mode(fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0)
+        if (set_gfx_mode(driver, w, h, 0, 0) == 0)
             return true;
     }
     return false;
@@ -239,7 +243,7 @@ int set_display_mode(int windowed, int scale_cap)
         }
         if (m.kind == ModeKind::ScaledWindow && n == 1)
             continue;  // the same as the 320x240 window that follows
-        if (try_mode(m.fullscreen, w, h)) {
+        if (try_mode(m, w, h)) {
             taken = &m;
             break;
         }
@@ -272,7 +276,7 @@ int set_display_mode(int windowed, int scale_cap)
     acquire_screen();
     clear_bitmap(screen);
     release_screen();
-    give_window_icon();
+    window_mode_set(taken->kind == ModeKind::DesktopFullScreen);
     std::fprintf(stderr, "zixa: display: %s %dx%d %d-bit, picture at %dx (%dx%d)%s%s%s\n",
                  taken->fullscreen ? "full screen" : "window", SCREEN_W, SCREEN_H, bitmap_color_depth(screen), n,
                  kGameScreenW * n, kGameScreenH * n, failed[0] ? " (" : "", failed, failed[0] ? ")" : "");
@@ -284,8 +288,9 @@ void leave_display_mode()
     if (!screen)
         return;
     display_wait();
-    // The X11 full-screen mode holds the keyboard and the pointer: a message box shown over
-    // it could never be answered.
+    // A full-screen mode may hold the keyboard and the pointer (the library's own, which the
+    // game falls back to) or cover the desktop: a message box shown over it could not be
+    // answered.
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
 }
 

@@ -90,7 +90,8 @@ struct KeyGroup {
 
 // The keys that pick a menu item, a letter, or fire.
 constexpr KeyGroup kSelectKeys{{KEY_SPACE, KEY_ENTER, KEY_CTRL, KEY_CTRL_OTHER}};
-// The keys that leave a waiting screen.
+// The keys that leave a waiting screen. The player's keys keep a keyboard key for each:
+// without one a screen (or the game, or full screen) could not be left.
 constexpr KeyGroup kDismissKeys{{KEY_ESC, KEY_ENTER, KEY_SPACE, KEY_CTRL, KEY_CTRL_OTHER}};
 
 // Is any key of the group down? (Inline: the demo player's foresight asks it in every

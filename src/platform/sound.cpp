@@ -4,7 +4,20 @@
 #include "platform.h"
 #include "platform_internal.h"
 
+#include <cstdio>
+
 namespace {
+
+// The sound device's buffer when the settings do not choose it: two periods of 512 frames,
+// 23.2 ms at 44.1 kHz (the library's own 5 x 1024 frames make every sound 116 ms late).
+// Allegro's ALSA driver reads these keys of [sound]; a player whose sound crackles raises them.
+struct SoundSettingDefault {
+    const char *name;
+    int value;
+};
+constexpr const char *kSoundSection = "sound";
+constexpr const char *kPeriodsKey = "alsa_numfrags";
+constexpr SoundSettingDefault kSoundBufferDefaults[] = {{kPeriodsKey, 2}, {"alsa_fragsize", 512}};
 // The library's virtual voices. The game allocates its voices itself and does not release
 // them to the library: a released voice that is stopped counts as finished and is freed,
 // so a pause could not start it again. Finished voices are freed here instead.
@@ -63,6 +76,37 @@ SAMPLE *sample_of(int n)
     return static_cast<SAMPLE *>(bank[n].dat);
 }
 }  // namespace
+
+void choose_sound_buffer()
+{
+    // Only in memory: the settings are read from text, never written back by the library.
+    for (const SoundSettingDefault &d : kSoundBufferDefaults)
+        if (!get_config_string(kSoundSection, d.name, nullptr))
+            set_config_int(kSoundSection, d.name, d.value);
+}
+
+void report_sound_device()
+{
+    if (!digi_driver || digi_driver->id == DIGI_NONE) {
+        std::fprintf(stderr, "zixa: sound: none (no sound device)\n");
+        return;
+    }
+    const int rate = get_mixer_frequency();
+    const int bits = get_mixer_bits();
+    const char *channels = get_mixer_channels() == 2 ? "stereo" : "mono";
+    const int chunk = get_mixer_buffer_length();
+#ifdef DIGI_ALSA
+    // ALSA's buffer: as many periods as asked for, each as long as the mixer's chunk.
+    if (digi_driver->id == DIGI_ALSA) {
+        const int frames = chunk * get_config_int(kSoundSection, kPeriodsKey, 1);
+        std::fprintf(stderr, "zixa: sound: %d Hz, %d-bit %s, buffer %d frames (%.1f ms)\n", rate, bits, channels,
+                     frames, rate > 0 ? 1000.0 * frames / rate : 0.0);
+        return;
+    }
+#endif
+    std::fprintf(stderr, "zixa: sound: %d Hz, %d-bit %s, %s, mixing %d frames at a time (%.1f ms)\n", rate, bits,
+                 channels, digi_driver->name, chunk, rate > 0 ? 1000.0 * chunk / rate : 0.0);
+}
 
 void set_sound_bank(DATAFILE *sounds) { bank = sounds; }
 void set_sound_bank_loader(void (*load)()) { bank_loader = load; }

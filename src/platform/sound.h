@@ -6,6 +6,14 @@
 
 #include "catalogue.h"
 
+// Before the sound driver starts: the device buffer the game asks for (at most 25 ms),
+// unless the settings' [sound] section chooses it.
+void choose_sound_buffer();
+
+// After the sound driver started: one line on standard error saying what it took (the rate,
+// the format and the device's buffer).
+void report_sound_device();
+
 // Uses the samples of this loaded datafile (entry n is sample n).
 void set_sound_bank(DATAFILE *sounds);
 

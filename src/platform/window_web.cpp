@@ -6,7 +6,9 @@
 const int kSmallFullScreenScale = 1;
 const char *const kSmallFullScreenName = "320x240 full screen";
 
-void give_window_icon() {}
+bool prepare_window(bool) { return false; }
+
+void window_mode_set(bool) {}
 
 bool screen_is_direct() { return true; }
 

@@ -13,7 +13,9 @@
 const int kSmallFullScreenScale = 2;
 const char *const kSmallFullScreenName = "640x480 full screen";
 
-void give_window_icon() {}
+bool prepare_window(bool) { return false; }
+
+void window_mode_set(bool) {}
 
 bool screen_is_direct() { return false; }
 

@@ -222,8 +222,7 @@ void draw_title_menu(const World &w, BITMAP *bb)
         draw_menu_backdrop(w, bb);
         if (m.marker_shown) {
             int top = 111 + kItemSpacing * (m.cursor - 1);
-            drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-            fill_rect(bb, 85, top, 101, top + 17, makecol(255, 255, 255));
+            fill_translucent(bb, 85, top, 101, top + 17, makecol(255, 255, 255));
         }
         draw_menu_items(w, bb);
     }

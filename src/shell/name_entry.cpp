@@ -79,11 +79,9 @@ void draw_name_entry(const World &w, BITMAP *bb)
                            n.wheel_text[n.shown_wheel_pos - 3 + j]);
 
     if (n.marker_shown) {
-        drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-        fill_rect(bb, 177, 75, 203, 102, makecol(155, 155, 155));
+        fill_translucent(bb, 177, 75, 203, 102, makecol(155, 155, 155));
     }
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    fill_rect(bb, 35, 0, 155, 43, makecol(100, 100, 100));
+    fill_translucent(bb, 35, 0, 155, 43, makecol(100, 100, 100));
     textout_centre_ex(bb, assets.large_font, "BRAVO!", 95, 2, -1, -1);
     textout_centre_ex(bb, assets.small_font, "name please...", 95, 26, -1, -1);
     char c = highlighted_letter(w);

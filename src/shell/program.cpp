@@ -257,9 +257,6 @@ int zixa_main(int argc, char **argv)
 
     seed_random(w.random, kGameSeed);
 
-    clear_masks();
-    load_masks(kMaskFiles);
-
     if ((rc = platform_set_graphics(settings.windowed, settings.scale)) != 0)
         return platform_finish(rc);
 
@@ -280,6 +277,10 @@ int zixa_main(int argc, char **argv)
         return platform_finish(kExitFailure);
     }
     std::memset(settings.archive_password, 0, sizeof settings.archive_password);
+    // The masks once everything else has started: a mask that cannot be read is named and
+    // the game plays on, but a start-up that fails says only what made it fail.
+    clear_masks();
+    load_masks(kMaskFiles);
     set_sound_bank_loader(load_after_first_frame);
     set_present_source(assets.back_buffer);
     set_trace_source(fill_trace_fields);

@@ -39,21 +39,21 @@ void fire_special(World &w)
     w.hero.jump_phase = 0;
     w.hero.action_countdown = kSpecialFrames;
     w.hero.energy = 0;
-    w.game.score += 100 * w.actors.live_count;
+    w.game.score += kKillPoints * w.actors.live_count;
     empty_spawn_queue(w);
     w.game.phase = StreetPhase::SpecialFlash;
     w.game.flash_countdown = kFirstFlashDelay;
     w.game.flashes_left = kFlashesAfterFirst;
 
     for (Actor &a : w.actors.slots) {
-        if (a.state == ActorState::Active) {
-            if (a.is_heart == 0) {
-                a.state = ActorState::Dying;
-                a.death_frame = 0;
-                a.anim_timer = 0;
-            }
+        if (special_strikes(a.state, a.is_heart)) {
+            a.state = ActorState::Dying;
+            a.death_frame = 0;
+            a.anim_timer = 0;
             continue;
         }
+        if (a.state == ActorState::Active)
+            continue;  // a heart stays
         if (a.state == ActorState::Dying)
             w.actors.live_count -= 1;
         a.state = ActorState::Free;
@@ -65,9 +65,9 @@ void apply_slime_bonus(World &w)
     const int in_view = slimes_in_view(w);
     if (in_view == 2) {
         set_banner(w, StreetPhase::Message, "2X SLIME BONUS 3000!");
-        w.game.score += 3000;
+        w.game.score += kDoubleSlimeBonus;
     } else if (in_view == 1) {
         set_banner(w, StreetPhase::Message, "Slime bonus 1000!");
-        w.game.score += 1000;
+        w.game.score += kSlimeBonus;
     }
 }

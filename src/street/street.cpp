@@ -127,7 +127,7 @@ void run_street_frame(World &w, const Keys &keys)
     if (w.game.finale_frame == 0)
         read_hero_keys(w, keys);
     step_hero_action(w);
-    if (w.game.phase == StreetPhase::Normal)
+    if (spawning_runs(w))
         update_spawns(w);
     step_actors(w);
     step_hud(w);
@@ -153,8 +153,7 @@ void draw_charged_wash(const World &w, BITMAP *bb)
     if (!w.street.washed)
         return;
     // A heart charged the special after the frame was drawn: it is shown washed in yellow.
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    fill_rect(bb, 0, 0, 320, 240, kChargedWashColour);
+    fill_translucent(bb, 0, 0, 320, 240, kChargedWashColour);
 }
 
 void run_street_stage(World &w)

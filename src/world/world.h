@@ -18,6 +18,9 @@ struct BITMAP;
 constexpr int32_t kStartLives = 3;
 constexpr int32_t kStartEnergy = 65;
 
+// What striking down an alien of the street or a foe of the boss stage scores.
+constexpr int32_t kKillPoints = 100;
+
 enum class GameOutcome : int32_t { Running = 0, Lost = 1, Quit = 2 };
 enum class StreetPhase : int32_t { Normal = 0, SpecialFlash = 1, Message = 2, LevelBanner = 3 };
 
@@ -192,7 +195,7 @@ struct BossState {
 // ---- the head-up display and the banner ----
 
 // What the banner layer draws in a frame: nothing, the wait between two flashes (which
-// sets the solid drawing mode), a flash, the message or the level banner.
+// draws nothing), a flash, the message or the level banner.
 enum class BannerLayer : int32_t { None, FlashWait, Flash, Message, Level };
 
 struct BannerMessage {

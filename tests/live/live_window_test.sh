@@ -344,6 +344,19 @@ start_installed() {
 start_installed --trace "$t/installed-trace.txt"
 find_window
 wait_err "display: full screen 1920x1080" || fail "the installed game did not start full screen"
+# The installed game's window carries its icon (from the desktop's icon theme, where the
+# installation put it) and the class its desktop entry names.
+for _ in $(seq 1 100); do
+  icons=$(xprop -id "$win" -len 1000000 _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  [ "$icons" = "$want_icons" ] && break
+  sleep 0.1
+done
+[ "$icons" = "$want_icons" ] || fail "the installed game's window does not show the game's icon: '$icons'"
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/io.github.zixa.zixa.desktop")
+window_class=$(xprop -id "$win" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+[ -n "$entry_class" ] && [ "$entry_class" = "$window_class" ] ||
+  fail "the desktop entry's StartupWMClass '$entry_class' is not the window's class '$window_class'"
+echo "installed game: window icons $icons; class $window_class, the desktop entry's StartupWMClass"
 wait_screen "$t/installed-trace.txt" menu 20 || fail "no menu in the installed game"
 xdotool keydown alt; sleep 0.1; press Return; xdotool keyup alt; sleep 0.5
 wait_err "display: window" || fail "Alt+Enter did not give the installed game a window"
@@ -371,16 +384,26 @@ printf '[sound]\ndigi_card = ALSA\n' >> "$t/bin/zixa.cfg"
 mkdir -p "$t/nosound"
 echo 'pcm.!default { type hw; card 7 }' > "$t/nosound/.asoundrc"
 start_game "$t/nosound" --windowed
+# The box is this game's own child on this test's display: found and closed by its process
+# id, so that a box of another run on the same machine is never taken for it.
+own_box() {
+  local pid
+  for pid in $(pgrep -P "$game_pid" -x xmessage); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" || continue
+    ps -o args= -p "$pid" | grep -q "Error initialising sound system" && { echo "$pid"; return 0; }
+  done
+  return 1
+}
 box=""
 for _ in $(seq 1 100); do
-  box=$(pgrep -a xmessage | grep "Error initialising sound system" | head -n 1)
+  box=$(own_box)
   [ -n "$box" ] && break
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
 if [ -n "$box" ]; then
-  echo "message box: ${box#* xmessage }"
-  pkill -f "xmessage.*Error initialising sound system"
+  echo "message box: $(ps -o args= -p "$box" | sed 's/^xmessage //')"
+  kill "$box"
 fi
 # Every start-up failure also reaches standard error, box or not.
 grep -q "Error initialising sound system" "$t/game.err" || fail "the sound error is not on standard error"

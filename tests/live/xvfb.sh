@@ -1,15 +1,23 @@
 # Sourced by the live tests. start_xvfb FIRST LAST LOG starts a 1920 x 1080 24-bit Xvfb on
 # the first free display number from FIRST to LAST (each test its own range, so that tests
 # running side by side do not meet), exports DISPLAY, waits until it answers and leaves its
-# process id in $xvfb.
+# process id in $xvfb. Two runs of one test may pick the same free number at once: only the
+# server whose process id the display's lock file holds has it, and the other tries the next.
 start_xvfb() {
-  local display="" n
+  local display="" n lock
   for n in $(seq "$1" "$2"); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$3" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 1 50); do
+      lock=$(tr -dc 0-9 2>/dev/null <"/tmp/.X$n-lock")
+      if [ -n "$lock" ] || ! kill -0 "$xvfb" 2>/dev/null; then break; fi
+      sleep 0.1
+    done
+    if [ "$lock" = "$xvfb" ] && kill -0 "$xvfb" 2>/dev/null; then display=":$n"; break; fi
+    kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; xvfb=""
   done
   [ -n "$display" ] || { echo "no free X display number"; exit 1; }
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$3" 2>&1 &
-  xvfb=$!
   export DISPLAY=$display
   for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 }
