@@ -62,8 +62,7 @@ extern "C" int fdatasync(int fd)
 
 extern "C" ssize_t write(int fd, const void *buf, size_t n)
 {
-    if (!losing_last_byte_under.empty() && n > 0 &&
-        path_of(fd).rfind(losing_last_byte_under, 0) == 0) {
+    if (!losing_last_byte_under.empty() && n > 0 && path_of(fd).rfind(losing_last_byte_under, 0) == 0) {
         const ssize_t done = syscall(SYS_write, fd, buf, n - 1);
         return done == static_cast<ssize_t>(n - 1) ? static_cast<ssize_t>(n) : done;
     }
