@@ -35,6 +35,11 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
+        hero_alone();
+    }
+    // An empty table and the hero standing at his place with 40 energy and 3 lives.
+    void hero_alone()
+    {
         clear_actor_table(world);
         hero.pose = HeroPose::Stand;
         hero.x = kHeroX;
@@ -412,10 +417,7 @@ TEST_F(ContactTest, SpecialChargedIsAnnouncedForEveryEnergyAbove62)
     for (unsigned seed = 1; seed <= 40; seed++) {
         reset_program_state();
         use_rectangle_masks();
-        clear_actor_table(world);
-        hero.pose = HeroPose::Stand;
-        hero.x = kHeroX;
-        hero.y = kHeroY;
+        hero_alone();
         hero.energy = 53;
         seed_random(world.random, seed);
         activate(6, kHeroX + 118, kHeroY + 70, 1);
