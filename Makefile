@@ -25,7 +25,7 @@ test: build
 # After a deliberate change of behaviour: the golden traces' checksums written again
 # (tests/golden/golden.sums); the commit that changes them says why.
 golden: build
-	cd $(BUILD) && ZIXA_GOLDEN_UPDATE=1 ./tests/golden_tests
+	cd $(BUILD) && ZIXA_GOLDEN_UPDATE=1 ./tests/golden_tests && ZIXA_GOLDEN_UPDATE=1 ./tests/screen_tests
 
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIXA_STRICT_WARNINGS=$(if $(filter 1,$(STRICT)),ON,OFF)

@@ -101,16 +101,16 @@ int read_archive_password(const char *path, char *out, size_t outlen, char *err,
 {
     if (open_settings(path, nullptr, err, errlen) != 0)
         return -1;
-    return take_archive_password(path, out, outlen, err, errlen);
+    return take_archive_password(out, outlen, err, errlen);
 }
 
-int take_archive_password(const char *path, char *out, size_t outlen, char *err, size_t errlen)
+int take_archive_password(char *out, size_t outlen, char *err, size_t errlen)
 {
     const char *password = get_config_string("zixa", "archive_password", nullptr);
     // Named as the file the line is in: the player's file may have one too.
     if (!password || !*password) {
         std::snprintf(err, errlen, "The settings file %s has no archive_password in its [zixa] section",
-                      password ? setting_source("zixa", "archive_password") : path);
+                      setting_source("zixa", "archive_password"));
         return -1;
     }
     if (std::strlen(password) >= outlen) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -86,9 +87,10 @@ struct Presenter {
     bool started;
     bool threaded;      // false where no thread can be started (a web page): shown at once
     bool pending;       // a snapshot waits to be shown
+    bool stopped;       // the library lets go of the screen: nothing more is shown
     BITMAP *snapshot;   // 320 x 240 16-bit copy of the frame
 };
-Presenter presenter = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false, false, false, nullptr};
+Presenter presenter = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false, false, false, false, nullptr};
 
 void show(BITMAP *picture)
 {
@@ -108,11 +110,23 @@ void *present_loop(void *)
     for (;;) {
         while (!presenter.pending)
             pthread_cond_wait(&presenter.wake, &presenter.lock);
-        show(presenter.snapshot);
+        if (!presenter.stopped && screen)
+            show(presenter.snapshot);
         presenter.pending = false;
         pthread_cond_broadcast(&presenter.wake);
     }
     return nullptr;
+}
+
+// Waits for the frame being shown, then shows no more: run at exit before the library's own
+// exit (registered after it, so run before it), which frees the screen.
+void stop_presenter()
+{
+    pthread_mutex_lock(&presenter.lock);
+    while (presenter.pending)
+        pthread_cond_wait(&presenter.wake, &presenter.lock);
+    presenter.stopped = true;
+    pthread_mutex_unlock(&presenter.lock);
 }
 
 void start_presenter()
@@ -123,8 +137,10 @@ void start_presenter()
     pthread_t thread;
     presenter.started = presenter.snapshot != nullptr;
     presenter.threaded = presenter.started && pthread_create(&thread, nullptr, present_loop, nullptr) == 0;
-    if (presenter.threaded)
+    if (presenter.threaded) {
         pthread_detach(thread);
+        std::atexit(stop_presenter);
+    }
 }
 
 // The ways of opening the display, in the order they are tried.
@@ -316,6 +332,10 @@ void display_picture(BITMAP *picture)
     pthread_mutex_lock(&presenter.lock);
     while (presenter.pending)
         pthread_cond_wait(&presenter.wake, &presenter.lock);
+    if (presenter.stopped) {
+        pthread_mutex_unlock(&presenter.lock);
+        return;
+    }
     blit(picture, presenter.snapshot, 0, 0, 0, 0, kGameScreenW, kGameScreenH);
     presenter.pending = true;
     pthread_cond_broadcast(&presenter.wake);

@@ -436,8 +436,9 @@ bool clash(const RunFile &a, const RunFile &b)
     if (!a.path || !b.path || !same_place(a.path, b.path))
         return false;
     if (!std::strcmp(a.option, "script"))
-        platform_message("--script and --%s name the same file %s: it would be overwritten before it is read\n",
-                         b.option, b.path);
+        platform_message("--script and --%s name the same file %s: %s\n", b.option, b.path,
+                         std::strcmp(b.option, "capture") ? "it would be overwritten before it is read"
+                                                          : "the capture would be written over it");
     else
         platform_message("--%s and --%s name the same file %s: the one would be written over the other\n", a.option,
                          b.option, b.path);
@@ -473,6 +474,7 @@ int refuse_files_that_clash()
 int platform_start(const char *argv0)
 {
     clock_gettime(CLOCK_MONOTONIC, &started_at);
+    keep_first_signal_actions();
     const PlatformOptions &o = platform_options;
 
 #ifdef SIGPIPE

@@ -291,7 +291,7 @@ int keep_setting(const char *section, const char *name, const char *value)
         why = 0;
         std::string folder = path.substr(0, path.rfind('/') + 1);
         step = "cannot make its folder";
-        if (!folder.empty() && make_folders(folder.c_str(), kPlayerFolderMode) != 0)
+        if (!folder.empty() && make_player_folders(folder.c_str(), kPlayerFolderMode) != 0)
             why = errno;
     }
     const std::string written = text_with_setting(text, section, name, value);

@@ -70,9 +70,22 @@ void end_demo(World &w)
     trace_note("demo end");
 }
 
+// Where "DEMO" is centred: at the bottom in the middle, except beside the name entry's
+// letter wheel, which runs down the middle to the bottom edge.
+struct SignPlace {
+    Screen screen;
+    int x, y;
+};
+constexpr SignPlace kSignPlaces[] = {{Screen::Name, 272, 214}};
+constexpr SignPlace kSignAnywhere{Screen::None, 160, 214};
+
 void draw_demo_sign(BITMAP *bb)
 {
-    textout_centre_ex(bb, assets.large_font, "DEMO", 160, 214, -1, -1);
+    SignPlace at = kSignAnywhere;
+    for (const SignPlace &p : kSignPlaces)
+        if (p.screen == presented_screen(demo_world))
+            at = p;
+    textout_centre_ex(bb, assets.large_font, "DEMO", at.x, at.y, -1, -1);
 }
 
 }  // namespace

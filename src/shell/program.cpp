@@ -140,7 +140,7 @@ int read_settings(Settings *s)
     char player[kPathBufferSize];
     char err[1024];
     if (open_settings(path, player_settings_path(player), err, sizeof err) != 0 ||
-        take_archive_password(path, s->archive_password, sizeof s->archive_password, err, sizeof err) != 0) {
+        take_archive_password(s->archive_password, sizeof s->archive_password, err, sizeof err) != 0) {
         platform_message("%s\n", err);
         return -1;
     }

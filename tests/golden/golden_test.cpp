@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "held_values.h"
 #include "param_names.h"
 #include "run_game.h"
 #include "sha256.h"
@@ -30,12 +31,6 @@ namespace {
 
 const std::string kGoldenFile = std::string(ZIXA_SOURCE_DIR) + "/tests/golden/golden.sums";
 const std::string kDemoScript = std::string(ZIXA_SOURCE_DIR) + "/tests/golden/demo.script";
-
-bool updating()
-{
-    const char *v = std::getenv("ZIXA_GOLDEN_UPDATE");
-    return v && *v && std::string(v) != "0";
-}
 
 // ---- The random keys: splitmix64, so every machine and compiler makes the same scripts ----
 
@@ -201,37 +196,18 @@ struct Held {
 std::map<std::string, Held> read_golden()
 {
     std::map<std::string, Held> out;
-    std::istringstream in(read_file(kGoldenFile));
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream ls(line);
-        std::string name;
+    for (const auto &[name, value] : read_held(kGoldenFile)) {
+        std::istringstream ls(value);
         Held h;
-        if (ls >> name >> h.lines >> h.sum)
+        if (ls >> h.lines >> h.sum)
             out[name] = h;
     }
     return out;
 }
 
-// What this run of the tests measured, written to the file at the end when updating.
-std::map<std::string, Held> measured;
-
-void write_golden()
-{
-    std::map<std::string, Held> all = read_golden();
-    for (const auto &[name, h] : measured)
-        all[name] = h;
-    std::string text = "# The game's behaviour on fixed input (tests/golden/golden_test.cpp), as SHA-256 of\n"
-                       "# each whole trace and of the list of frame checksums. After a deliberate change of\n"
-                       "# behaviour, `make golden` writes them again; the commit says why.\n"
-                       "# name lines sha256\n";
-    for (const auto &[name, h] : all)
-        text += name + " " + std::to_string(h.lines) + " " + h.sum + "\n";
-    const std::string tmp = kGoldenFile + ".new";
-    std::ofstream(tmp, std::ios::binary) << text;
-    std::filesystem::rename(tmp, kGoldenFile);
-}
+// What this run of the tests measured ("lines sha256"), written to the file at the end when
+// updating.
+std::map<std::string, std::string> measured;
 
 long count_lines(const std::string &text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -248,8 +224,8 @@ std::string keep_failed(const std::string &name, const std::string &what, const 
 void check(const std::string &name, const std::string &text, const std::string &how_to_rerun)
 {
     const Held now{count_lines(text), sha256_hex(text)};
-    if (updating()) {
-        measured[name] = now;
+    if (golden_updating()) {
+        measured[name] = std::to_string(now.lines) + " " + now.sum;
         return;
     }
     const std::map<std::string, Held> held = read_golden();
@@ -321,15 +297,10 @@ INSTANTIATE_TEST_SUITE_P(Golden, GoldenTrace, ::testing::ValuesIn(kCases), NameF
 
 int main(int argc, char **argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    const int status = RUN_ALL_TESTS();
-    if (updating()) {
-        if (status != 0) {
-            std::fprintf(stderr, "golden: a run failed; %s is left as it was\n", kGoldenFile.c_str());
-            return status;
-        }
-        write_golden();
-        std::printf("golden: %zu values written to %s\n", measured.size(), kGoldenFile.c_str());
-    }
-    return status;
+    return run_held_tests(argc, argv, kGoldenFile,
+                          "# The game's behaviour on fixed input (tests/golden/golden_test.cpp), as SHA-256 of\n"
+                          "# each whole trace and of the list of frame checksums. After a deliberate change of\n"
+                          "# behaviour, `make golden` writes them again; the commit says why.\n"
+                          "# name lines sha256\n",
+                          measured);
 }

@@ -49,24 +49,6 @@ start_game() {
   game_pid=$!
 }
 
-# Waits for the game's window: its id in $win.
-find_window() {
-  win=""
-  for _ in $(seq 1 100); do
-    win=$(xdotool search --name '^ZIXA$' 2>/dev/null | head -n 1)
-    [ -n "$win" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-  done
-  fail "no ZIXA window appeared"
-}
-
-# Waits up to 5 s for the game to write $1 to its standard error.
-wait_err() {
-  for _ in $(seq 1 50); do grep -q "$1" "$t/game.err" && return 0; sleep 0.1; done
-  return 1
-}
-
 # Waits up to 5 s until the command $1 prints $2.
 wait_for() {
   for _ in $(seq 1 50); do [ "$($1 2>/dev/null)" = "$2" ] && return 0; sleep 0.1; done

@@ -44,3 +44,22 @@ live_cleanup() {
   wait 2>/dev/null
   rm -rf "$t"
 }
+
+# Waits for the game's window (the one titled ZIXA), its id in $win; the test's fail() ends
+# the run when the game ($game_pid) ends first or no window comes.
+find_window() {
+  win=""
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --name '^ZIXA$' 2>/dev/null | head -n 1)
+    [ -n "$win" ] && return 0
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
+    sleep 0.1
+  done
+  fail "no ZIXA window appeared"
+}
+
+# Waits up to 5 s for the game to write $1 to its standard error ($t/game.err).
+wait_err() {
+  for _ in $(seq 1 50); do grep -q "$1" "$t/game.err" && return 0; sleep 0.1; done
+  return 1
+}

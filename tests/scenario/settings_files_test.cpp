@@ -44,6 +44,8 @@ const SettingsCase settings_cases[] = {
      "The setting volume in PLAYER must be"},
     {"a bad scale in the shipped file names it, not the player's", false, "bad", "[zixa]\nwindowed = 1\n", 1,
      "The setting scale in SHIPPED must be"},
+    {"an empty password in the player's file names it", false, "0", "[zixa]\narchive_password =\n", 1,
+     "The settings file PLAYER has no archive_password in its [zixa] section"},
     {"a too long password in the player's file names it", false, "0",
      "[zixa]\narchive_password = "
      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
