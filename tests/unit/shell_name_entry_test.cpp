@@ -80,7 +80,7 @@ TEST_F(GameTest, TheLetterBoxIsShownAtCounts16To31)
     name_entry.entering = 1;
     world.screen = Screen::Name;
     for (int step = 1; step <= 62; step++) {
-        step_name_entry(world, frame_keys());
+        tick_name_entry(world, frame_keys());
         const int count = (step - 1) % 31 + 1;
         EXPECT_EQ(name_entry.marker_shown != 0, count >= 16) << "count " << count << " (step " << step << ")";
     }
