@@ -120,8 +120,8 @@ bool hurt_hero(World &w, int i)
     w.hero.energy = 0;
     w.game.lives--;
     if (w.game.lives == 0)
-        show_game_over(w, WaitCause::StreetLife);
+        open_game_over(w, WaitCause::StreetLife);
     else
-        show_get_ready(w, WaitCause::StreetLife);
+        open_get_ready(w, WaitCause::StreetLife);
     return true;
 }

@@ -113,7 +113,7 @@ void apply_boss_timeline(World &w)
             e.apply(w);
 }
 
-void run_boss_frame(World &w, const Keys &keys)
+void tick_boss(World &w, const Keys &keys)
 {
     BossState &b = w.boss;
     b.shows = 0;
@@ -169,7 +169,7 @@ void step_boss_field(World &w, const Keys &keys)
     strike_foes(w);
 }
 
-void draw_boss_frame(const World &w, BITMAP *bb)
+void draw_boss(const World &w, BITMAP *bb)
 {
     const BossState &b = w.boss;
     if (b.shows & kShowsField) {
@@ -189,11 +189,6 @@ void draw_boss_frame(const World &w, BITMAP *bb)
     }
 }
 
-void run_boss_stage(World &w)
-{
-    w.boss.entering = 1;
-    w.screen = Screen::Boss;
-}
 
 void read_boss_keys(World &w, const Keys &keys) { read_key_table(w, keys, kBossKeys); }
 

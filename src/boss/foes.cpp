@@ -170,10 +170,10 @@ bool resolve_hero_contact(World &w)
     w.game.lives -= 1;
     if (w.game.lives == 0) {
         w.game.outcome = GameOutcome::Lost;
-        show_game_over(w, WaitCause::BossLife);
+        open_game_over(w, WaitCause::BossLife);
     } else {
         emit_stop(w, w.boss.music);
-        show_get_ready(w, WaitCause::BossLife);
+        open_get_ready(w, WaitCause::BossLife);
     }
     return true;  // the frame ends after the waiting screen
 }

@@ -12,7 +12,7 @@
 //   6. present the picture is shown and traced under the screen the frame ended on;
 //   7. input   the next frame's keys are taken.
 //
-// A screen hands over only by its opener (open_waiting_screen, show_high_scores, ...),
+// A screen hands over only by its opener (open_street, open_scores, ...),
 // which sets the screen's own records and w.screen; the next screen's tick does the rest.
 #include "frame_loop.h"
 
@@ -33,15 +33,15 @@ struct ScreenRow {
 
 // Every screen's tick and draw, by Screen (the title and the menu are one screen).
 constexpr ScreenRow screen_rows[] = {
-    {Screen::Title, step_title_menu, draw_title_menu},
-    {Screen::Menu, step_title_menu, draw_title_menu},
-    {Screen::Help, step_help, draw_help},
-    {Screen::Scores, step_high_scores, draw_high_scores},
-    {Screen::Name, step_name_entry, draw_name_entry},
+    {Screen::Title, tick_title_menu, draw_title_menu},
+    {Screen::Menu, tick_title_menu, draw_title_menu},
+    {Screen::Help, tick_help, draw_help},
+    {Screen::Scores, tick_scores, draw_scores},
+    {Screen::Name, tick_name_entry, draw_name_entry},
     {Screen::GetReady, tick_wait, draw_wait},
     {Screen::GameOver, tick_wait, draw_wait},
-    {Screen::Street, run_street_frame, draw_street_frame},
-    {Screen::Boss, run_boss_frame, draw_boss_frame},
+    {Screen::Street, tick_street, draw_street},
+    {Screen::Boss, tick_boss, draw_boss},
 };
 
 constexpr bool rows_in_screen_order()

@@ -76,13 +76,8 @@ const KeyAction help_keys[] = {
 
 }  // namespace
 
-void show_help(World &w)
-{
-    w.help.entering = 1;
-    w.screen = Screen::Help;
-}
 
-void step_help(World &w, const Keys &keys)
+void tick_help(World &w, const Keys &keys)
 {
     HelpState &h = w.help;
     if (h.entering) {
@@ -92,7 +87,7 @@ void step_help(World &w, const Keys &keys)
     }
     h.shown = 0;
     if (w.dismiss_flag) {
-        return_to_menu(w);
+        open_menu_again(w);
         return;
     }
     h.shown = 1;

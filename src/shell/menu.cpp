@@ -140,12 +140,12 @@ bool step_menu(World &w, const Keys &keys)
     }
     if (w.menu.request == RequestHelp) {
         w.menu.request = RequestNone;
-        show_help(w);
+        open_help(w);
         return true;
     }
     if (w.menu.request == RequestScores) {
         w.menu.request = RequestNone;
-        show_high_scores(w, ScoresFrom::Menu);
+        open_scores(w, ScoresFrom::Menu);
         return true;
     }
     end_menu_frame(w);
@@ -166,7 +166,7 @@ void restart_after_game(World &w)
 
 }  // namespace
 
-void step_title_menu(World &w, const Keys &keys)
+void tick_title_menu(World &w, const Keys &keys)
 {
     MenuState &m = w.menu;
     m.shown = 0;
@@ -203,7 +203,7 @@ void step_title_menu(World &w, const Keys &keys)
     }
     if (m.request == RequestStart) {
         m.request = RequestNone;
-        show_get_ready(w, WaitCause::NewGame);
+        open_get_ready(w, WaitCause::NewGame);
     }
 }
 
@@ -230,11 +230,6 @@ void draw_title_menu(const World &w, BITMAP *bb)
         draw_whole_masked(bb, gfx(GfxLogo), kLogoX, kLogoY);
 }
 
-void return_to_menu(World &w)
-{
-    w.menu.resume = 1;
-    w.screen = Screen::Title;
-}
 
 void read_menu_keys(World &w, const Keys &keys) { read_key_table(w, keys, menu_keys); }
 

@@ -142,12 +142,12 @@ void finish_name_entry(World &w)
     replace_lowest_score(&w.high_scores, w.name_entry.entry);
     sort_high_scores(&w.high_scores);
     emit_event(w, FrameEventKind::KeepScore);
-    show_high_scores(w, ScoresFrom::GameEnd);
+    open_scores(w, ScoresFrom::GameEnd);
 }
 
 }  // namespace
 
-void step_name_entry(World &w, const Keys &keys)
+void tick_name_entry(World &w, const Keys &keys)
 {
     NameEntryState &n = w.name_entry;
     if (n.entering)

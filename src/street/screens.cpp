@@ -48,15 +48,13 @@ void leave_wait(World &w)
         w.key_latch = 1;  // the key that dismissed this screen does not act on the next one
     switch (w.wait.cause) {
     case WaitCause::NewGame:
-        run_street_stage(w);
+        open_street(w);
         break;
     case WaitCause::StreetLife:
-        w.street.resume = 1;
-        w.screen = Screen::Street;
+        resume_street(w);
         break;
     case WaitCause::BossLife:
-        w.boss.resume = 1;
-        w.screen = Screen::Boss;
+        resume_boss(w);
         break;
     }
 }

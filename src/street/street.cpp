@@ -86,14 +86,13 @@ bool step_finale(World &w)
     if (w.hero.y < kRiseTop) {
         // The boss stage begins in this frame; the street comes back only to end the game.
         w.game.level_index += 1;
-        w.boss.entering = 1;
-        w.screen = Screen::Boss;
+        open_boss(w);
         return true;
     }
     return false;
 }
 
-void run_street_frame(World &w, const Keys &keys)
+void tick_street(World &w, const Keys &keys)
 {
     StreetPicture &pic = w.street;
     pic.shown = 0;
@@ -135,7 +134,7 @@ void run_street_frame(World &w, const Keys &keys)
     resolve_contacts(w);
 }
 
-void draw_street_frame(const World &w, BITMAP *bb)
+void draw_street(const World &w, BITMAP *bb)
 {
     const StreetPicture &pic = w.street;
     if (!pic.shown)
@@ -156,24 +155,15 @@ void draw_charged_wash(const World &w, BITMAP *bb)
     fill_translucent(bb, 0, 0, 320, 240, kChargedWashColour);
 }
 
-void run_street_stage(World &w)
-{
-    w.street.starting = 1;
-    w.screen = Screen::Street;
-}
-
 void end_game(World &w)
 {
     if (w.game.outcome == GameOutcome::Lost) {
         HighScoreEntry entry{};
         entry.score = w.game.score;
         if (score_qualifies(&w.high_scores, entry) == 1) {
-            w.name_entry.entry = entry;
-            w.name_entry.entering = 1;
-            w.screen = Screen::Name;
+            open_name_entry(w, entry);
             return;
         }
     }
-    w.menu.after_game = 1;
-    w.screen = Screen::Title;
+    open_title_after_game(w);
 }

@@ -385,16 +385,73 @@ inline void set_banner(World &w, StreetPhase phase, const char *text)
     w.banner.countdown = kBannerFrames;
 }
 
-// Opens a waiting screen (get ready, game over) after what caused it; its first frame is
-// this frame (see hud.h).
+// ---- opening a screen ----
+// Every hand-over is one of these: each sets the entry records of the screen it opens (and
+// only that screen's) and w.screen; that screen's tick runs next, in the same frame.
+
+// A waiting screen (get ready, game over), after what caused it (see hud.h).
 inline void open_waiting_screen(World &w, Screen which, WaitCause cause)
 {
     w.wait.cause = cause;
     w.wait.entering = 1;
     w.screen = which;
 }
-inline void show_get_ready(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GetReady, cause); }
-inline void show_game_over(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GameOver, cause); }
+inline void open_get_ready(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GetReady, cause); }
+inline void open_game_over(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GameOver, cause); }
+// The street stage begins: its first frame is the next one the street runs.
+inline void open_street(World &w)
+{
+    w.street.starting = 1;
+    w.screen = Screen::Street;
+}
+// The boss stage begins.
+inline void open_boss(World &w)
+{
+    w.boss.entering = 1;
+    w.screen = Screen::Boss;
+}
+// Back in a stage after a waiting screen: its frame ends the frame the hero was hurt in.
+inline void resume_street(World &w)
+{
+    w.street.resume = 1;
+    w.screen = Screen::Street;
+}
+inline void resume_boss(World &w)
+{
+    w.boss.resume = 1;
+    w.screen = Screen::Boss;
+}
+// Name entry for a lost game's score.
+inline void open_name_entry(World &w, const HighScoreEntry &entry)
+{
+    w.name_entry.entry = entry;
+    w.name_entry.entering = 1;
+    w.screen = Screen::Name;
+}
+// The title after a game: its timer restarts past its cues, nothing is drawn that frame.
+inline void open_title_after_game(World &w)
+{
+    w.menu.after_game = 1;
+    w.screen = Screen::Title;
+}
+// Back to the menu from help or the score screen: it ends the frame it left.
+inline void open_menu_again(World &w)
+{
+    w.menu.resume = 1;
+    w.screen = Screen::Title;
+}
+inline void open_help(World &w)
+{
+    w.help.entering = 1;
+    w.screen = Screen::Help;
+}
+// The high-score screen, reached from the menu or after name entry at a game's end.
+inline void open_scores(World &w, ScoresFrom from)
+{
+    w.scores.from = from;
+    w.scores.entering = 1;
+    w.screen = Screen::Scores;
+}
 
 // The character under name entry's highlight box.
 inline char highlighted_letter(const World &w) { return w.name_entry.wheel_text[w.name_entry.wheel_pos + 1]; }

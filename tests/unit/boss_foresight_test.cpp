@@ -97,7 +97,7 @@ protected:
                 const int32_t lives = w->game.lives;
                 int real = 0;
                 for (int t = 1; t <= kBossLook + kHeroShake && real == 0; t++) {
-                    run_boss_frame(*w, only(t <= foreseen && t <= kBossLook ? trail[t - 1].key : 0));
+                    tick_boss(*w, only(t <= foreseen && t <= kBossLook ? trail[t - 1].key : 0));
                     if (w->game.lives != lives)
                         real = t;
                     ASSERT_EQ(w->boss.slot_limit, start.boss.slot_limit) << "the timeline changed the slots";

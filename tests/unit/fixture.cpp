@@ -170,9 +170,9 @@ void play_stage(Screen s)
         run_frame(world);
     const Keys keys = frame_keys();
     if (world.screen == Screen::Boss)
-        run_boss_frame(world, keys);
+        tick_boss(world, keys);
     else
-        run_street_frame(world, keys);
+        tick_street(world, keys);
     if (s == Screen::Street && world.screen == Screen::Name)
         play_name_and_scores();
 }
