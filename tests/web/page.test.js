@@ -258,7 +258,10 @@ test('live, the first frame comes within a second after at most 1.5 MB, then 85 
   assert.equal(look.x, (1920 - 1280) / 2);
   assert.equal(look.rendering, 'pixelated');
   await page.setViewportSize({width: 1000, height: 800});
-  assert.equal(await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width), 960);
+  await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width !== 1280, null,
+                             {timeout: 5000}).catch(() => {});
+  assert.equal(await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width), 960,
+               'a 1000 x 800 window shows the picture at 3x');
   await context.close();
 });
 
@@ -276,6 +279,13 @@ test('live, keys move the menu, P pauses and resumes, a key wakes the sound and 
   await hold(page, 'ArrowUp');
   await page.waitForTimeout(100);
   assert.equal(field(await lastFrame(page), 'cursor'), cursor, 'Up moves it back');
+  // A quick tap, down and up before the game has read the keys, is seen too.
+  await page.keyboard.press('ArrowDown');
+  await page.waitForTimeout(100);
+  assert.equal(field(await lastFrame(page), 'cursor'), cursor + 1, 'a quick tap of Down moves the menu');
+  await page.keyboard.press('ArrowUp');
+  await page.waitForTimeout(100);
+  assert.equal(field(await lastFrame(page), 'cursor'), cursor, 'a quick tap of Up moves it back');
 
   // The mix heard: the loudest sample of the output over a second of keys and music.
   let peak = 0;

@@ -36,9 +36,10 @@ cp "$source_dir/dist/web/index.html" "$source_dir/dist/web/zixa-page.js" "$sourc
 cp "$linux/data/icons/zixa-32.png" "$page.new/zixa-icon.png"
 # The sound archive in a package of its own, which the page fetches after the first frame; it
 # lands in data/ of the game's working folder, the first place the game looks for a data file.
-python3 /usr/share/emscripten/tools/file_packager.py "$web/game/zixa-sound.data" \
+# (Named from its own folder: the packager writes the name it is given into the loader.)
+(cd "$web/game" && python3 /usr/share/emscripten/tools/file_packager.py zixa-sound.data \
   --preload "$linux/data/snd.dat@/zixa/run/data/snd.dat" "$linux/data/snd.dat.manifest@/zixa/run/data/snd.dat.manifest" \
-  --js-output="$web/game/zixa-sound.js" >/dev/null
+  --js-output=zixa-sound.js >/dev/null)
 cp "$web/game/zixa-sound.data" "$page.new/"
 # The file packager names a package with a random id; the data's own sum names it here, so
 # that the same sources give the same loader.
