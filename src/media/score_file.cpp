@@ -86,7 +86,9 @@ int choose_score_places(ScorePlaces *places)
     if (!join_program_path(beside, kBesideFile))
         return -1;
     player_score_path(player);
-    const bool beside_first = folder_writable(beside) || !player[0];
+    // Where the player's table always goes first, one beside the game is taken over by the
+    // first save (the save merges the table found at the other place).
+    const bool beside_first = !player[0] || (!kPlayerFilesInPlayerFolder && folder_writable(beside));
     std::snprintf(places->first, sizeof places->first, "%s", beside_first ? beside : player);
     std::snprintf(places->second, sizeof places->second, "%s", beside_first ? player : beside);
     return 0;

@@ -1,13 +1,30 @@
 // What the display needs from the window system under Allegro, one file per system:
 // window_x11.cpp gives the X11 window the game's icon and sends pictures straight from the
 // screen's buffer; window_windows.cpp has the icon in the program's resources and lets
-// Allegro's DirectX drivers copy.
+// Allegro's DirectX drivers copy. Each also says what a mode switch, the keyboard and a
+// message box for the player need there.
 #pragma once
 
 struct BITMAP;
 
 // Gives the window of the mode just set the game's icon.
 void give_window_icon();
+
+// Shows again the game's window when the system has minimised it (so that a window mode
+// can take its size); false when it was not minimised.
+bool restore_minimized_window();
+
+// After every mode set: the window in front and the keyboard taken again where the system
+// drops it on the way (Windows).
+void after_mode_set();
+
+// Called at every poll of a live game's keys: where the system may drop the keyboard while
+// the window stays in front (Windows, after a display switch), takes it again.
+void keep_keyboard();
+
+// Shows text in a message box titled ZIXA where the system gives a player no other way to
+// see it (Windows: a windowed program has no standard error); elsewhere nothing.
+void show_message_box(const char *text);
 
 // True when the mode just set lets a picture be drawn straight into the screen's memory
 // and then sent with send_screen_area, instead of being blitted from a bitmap.

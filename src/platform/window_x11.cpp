@@ -94,6 +94,15 @@ const char *const kSmallFullScreenName = "320x240 full screen";
 
 void give_window_icon() { apply_icon(); }
 
+bool restore_minimized_window() { return false; }
+
+void after_mode_set() {}
+
+void keep_keyboard() {}
+
+// A player of the X11 game has the terminal, or the desktop's log.
+void show_message_box(const char *) {}
+
 bool screen_is_direct()
 {
     return (gfx_driver->id == GFX_XWINDOWS || gfx_driver->id == GFX_XWINDOWS_FULLSCREEN) && is_linear_bitmap(screen);

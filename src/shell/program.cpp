@@ -230,7 +230,7 @@ int zixa_main(int argc, char **argv)
     traced = &w;
     char err[1024];
     if (parse_command_line(argc, argv, err, sizeof err) != 0) {
-        std::fprintf(stderr, "zixa: %s\n(zixa --help lists the options)\n", err);
+        report_command_line_error(argc, argv, err);
         return kExitUsage;
     }
     if (platform_options.help) {
@@ -244,7 +244,7 @@ int zixa_main(int argc, char **argv)
 
     w.menu.blink_counter = 0;
     if (find_program_folders(argc > 0 ? argv[0] : nullptr) != 0) {
-        std::fprintf(stderr, "zixa: the program's path is longer than %zu characters\n", kPathBufferSize - 1);
+        platform_notice("zixa: the program's path is longer than %zu characters\n", kPathBufferSize - 1);
         return kExitFailure;
     }
 
@@ -262,7 +262,11 @@ int zixa_main(int argc, char **argv)
     seed_random(w.random, kGameSeed);
 
     clear_masks();
-    load_masks(kMaskFiles);
+    // The game plays on without a mask it cannot read (each one named on standard error).
+    if (load_masks(kMaskFiles) != 0)
+        platform_notice("Some of the game's collision masks are missing (see above): the game plays on without "
+                        "them, so some hits are not seen; %s\n",
+                        data_repair_advice());
 
     if ((rc = platform_set_graphics(settings.windowed, settings.scale)) != 0)
         return platform_finish(rc);
