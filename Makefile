@@ -12,15 +12,20 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build, the game and the tests need (command -> package pairs below).
 PACKAGES = cmake g++ make pkg-config liballegro4-dev libloadpng4-dev libpng-dev zlib1g-dev \
            libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool imagemagick x11-utils \
-           desktop-file-utils appstream man-db clang libclang-rt-14-dev
+           desktop-file-utils appstream man-db clang libclang-rt-14-dev openbox
 
-.PHONY: run test build setup clean install deb test-deb
+.PHONY: run test build setup clean install deb test-deb golden
 
 run: build
 	cd $(BUILD) && ./zixa $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# After a deliberate change of behaviour: the golden traces' checksums written again
+# (tests/golden/golden.sums); the commit that changes them says why.
+golden: build
+	cd $(BUILD) && ZIXA_GOLDEN_UPDATE=1 ./tests/golden_tests && ZIXA_GOLDEN_UPDATE=1 ./tests/screen_tests
 
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIXA_STRICT_WARNINGS=$(if $(filter 1,$(STRICT)),ON,OFF)
@@ -90,7 +95,7 @@ TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1:log_
 tsan-build: setup
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIXA_TSAN=ON \
 	      "-DCMAKE_CXX_FLAGS=-fsanitize=thread" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread"
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zixa close_window assets masks manual
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zixa close_window grab_keyboard alsa_probe assets masks manual
 
 test-tsan: tsan-build
 	rm -rf $(TSAN_LOGS) && mkdir -p $(TSAN_LOGS)
@@ -125,3 +130,20 @@ test-windows: windows
 	@sh tools/setup.sh $(WINE_PACKAGES)
 	bash tests/windows/source_time_test.sh
 	bash tests/windows/wine_test.sh $(BUILD) $(WINDOWS_BUILD)
+
+# ---- The web page: the game built with emcc, served as it is by any static host ----
+WEB_BUILD ?= build-web
+# npm comes with some builds of nodejs, and from its own package with Debian's.
+WEB_PACKAGES = emscripten nodejs chromium zip bzip2 python3 $(if $(shell command -v npm),,npm)
+WEB_PORT ?= 8025
+
+.PHONY: web serve-web test-web
+
+# The page in $(WEB_BUILD)/page/ and its zip, with the data forged by the Linux build in $(BUILD).
+web: build
+	@sh tools/setup.sh $(WEB_PACKAGES)
+	sh tools/web/build.sh $(BUILD) $(WEB_BUILD) $(JOBS)
+
+# Serves the page on 127.0.0.1 (WEB_PORT) until interrupted.
+serve-web: web
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/page $(WEB_PORT)

@@ -57,6 +57,7 @@ void bench_floor_frame()
     clear_to_color(assets.back_buffer, 0);
     blit(gfx(GfxStreetFirst), assets.back_buffer, 0, 0, 0, 0, 320, 240);
     present_frame(Screen::Street);
+    take_frame_input(Screen::Street);
 }
 
 static void BM_FloorFrame(benchmark::State &state)

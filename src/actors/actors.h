@@ -48,7 +48,7 @@ struct SlimeSide {
     int32_t spawn_point;
     int32_t creature;   // GraphicsObject
     int32_t direction;  // +1: in from the left; -1: from the right
-    void (*wait_at)(const BITMAP *creature, int32_t *x, int32_t *y);
+    int32_t wait_x, wait_y;  // the creature's corner while its alien waits
 };
 constexpr int kSlimeSides = 2;
 extern const SlimeSide slime_sides[kSlimeSides];
@@ -61,6 +61,11 @@ struct SpawnPoint {
 extern const SpawnPoint spawn_points[6];
 
 int allocate_actor(World &w);
+// Whether the queue runs this frame: only while no message, banner or flash runs.
+bool spawning_runs(const World &w);
+// The frame (1: the next) in which queue entry q (0: the head) is let in, while spawning
+// runs: the countdown passes below 0, and then the level's interval is counted again.
+int32_t release_frame(const World &w, int q);
 void update_spawns(World &w);
 // Empties the spawn queue (count 0, all five entries 0).
 void empty_spawn_queue(World &w);
@@ -98,8 +103,17 @@ constexpr int32_t kHurtCost = 25;          // energy an alien's touch takes
 // A slime's alien waits while its slime's timer is at or below this, then moves on.
 constexpr int32_t kSlimeLetGo = 150;
 
+// What the hero meets in a contact with an actor (the values are the street planner's
+// memo entries, too).
+enum class ContactFate : uint8_t { None = 0, Kill = 1, Hurt = 2, Heart = 3 };
+// The contact rule: the hero in `pose`, his corner at (hero_x, hero_y) and raised by
+// jump_offset, against an alien or a heart with its corner at (x, y). No contact unless
+// the masks overlap; a heart is picked up; an alien is killed when one of the pose's hit
+// boxes (which do not rise with the jump) reaches its mask, and hurts the hero otherwise.
+ContactFate contact_fate(HeroPose pose, int32_t hero_x, int32_t hero_y, int32_t jump_offset, bool heart,
+                         int32_t x, int32_t y);
+
 void resolve_contacts(World &w);
-// Returns true when the contact cost the hero a life (a waiting screen follows).
-bool resolve_hit(World &w, int i);
 void kill_actor(World &w, int i);
+// Returns true when the contact cost the hero a life (a waiting screen follows).
 bool hurt_hero(World &w, int i);

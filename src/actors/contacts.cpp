@@ -7,7 +7,7 @@
 #include "assets.h"
 #include "drawing.h"
 #include "masks.h"
-#include "sound.h"
+#include "catalogue.h"
 
 PoseHits pose_hits[kHeroPoses] = {
     {2, {{0, 62}, {116, 61}}},  // DoubleHit
@@ -26,6 +26,8 @@ bool out_of_play(int32_t x, int32_t y) { return x < -50 || x > 370 || y < -50 ||
 namespace {
 
 constexpr int32_t kChargedAbove = 62;      // the special is announced above this
+// A heart gives kHeartEnergy and a roll below kHeartEnergySpread more.
+constexpr int32_t kHeartEnergy = 10, kHeartEnergySpread = 5;
 
 // Frees an Active or Dying slot, with its slime let go.
 void remove_actor(World &w, int i)
@@ -39,8 +41,8 @@ void pick_up_heart(World &w, int i)
 {
     w.actors.live_count--;
     if (w.hero.energy <= kHeartChargeLimit) {
-        w.hero.energy += 10 + next_random(w.random) % 5;
-        start_sound(SndHeart);
+        w.hero.energy += kHeartEnergy + next_random(w.random) % kHeartEnergySpread;
+        emit_sound(w, SndHeart);
         if (w.hero.energy > kChargedAbove) {
             set_banner(w, StreetPhase::Message, "Special Charged!");
             w.street.washed = 1;  // the frame, drawn before, is shown washed in yellow
@@ -52,6 +54,22 @@ void pick_up_heart(World &w, int i)
 
 }  // namespace
 
+ContactFate contact_fate(HeroPose pose, int32_t hero_x, int32_t hero_y, int32_t jump_offset, bool heart,
+                         int32_t x, int32_t y)
+{
+    if (!masks_overlap(hero_mask(pose), hero_x, hero_y + jump_offset, heart ? kHeartMask : kAlienMask, x, y))
+        return ContactFate::None;
+    if (heart)
+        return ContactFate::Heart;
+    const PoseHits &hits = pose_hits[static_cast<int>(pose)];
+    for (int b = 0; b < hits.count; b++) {
+        const HitBox &box = hits.boxes[b];
+        if (box_overlaps_mask(kHitBoxSize, kHitBoxSize, hero_x + box.dx, hero_y + box.dy, kAlienMask, x, y))
+            return ContactFate::Kill;
+    }
+    return ContactFate::Hurt;
+}
+
 void resolve_contacts(World &w)
 {
     for (int i = 0; i < kActorSlots; i++) {
@@ -62,30 +80,22 @@ void resolve_contacts(World &w)
             remove_actor(w, i);
             continue;
         }
-        int mask = a.is_heart ? kHeartMask : kAlienMask;
-        if (masks_overlap(hero_mask(w.hero.pose), w.hero.x, w.hero.y + w.hero.jump_offset, mask, a.x, a.y))
-            if (resolve_hit(w, i))
-                return;  // the hero has lost a life: the street stops here
-    }
-}
-
-bool resolve_hit(World &w, int i)
-{
-    const Actor &a = w.actors.slots[i];
-    if (a.is_heart) {
-        pick_up_heart(w, i);
-        return false;
-    }
-    const PoseHits &hits = pose_hits[static_cast<int>(w.hero.pose)];
-    for (int b = 0; b < hits.count; b++) {
-        const HitBox &box = hits.boxes[b];
-        if (box_overlaps_mask(kHitBoxSize, kHitBoxSize, w.hero.x + box.dx, w.hero.y + box.dy, kAlienMask, a.x, a.y)) {
-            w.game.score += 100;
+        switch (contact_fate(w.hero.pose, w.hero.x, w.hero.y, w.hero.jump_offset, a.is_heart != 0, a.x, a.y)) {
+        case ContactFate::None:
+            break;
+        case ContactFate::Heart:
+            pick_up_heart(w, i);
+            break;
+        case ContactFate::Kill:
+            w.game.score += kKillPoints;
             kill_actor(w, i);
-            return false;
+            break;
+        case ContactFate::Hurt:
+            if (hurt_hero(w, i))
+                return;  // the hero has lost a life: the street stops here
+            break;
         }
     }
-    return hurt_hero(w, i);
 }
 
 void kill_actor(World &w, int i)
@@ -94,7 +104,7 @@ void kill_actor(World &w, int i)
     a.state = ActorState::Dying;
     a.anim_timer = 0;
     a.death_frame = 0;
-    start_sound(SndKill);
+    emit_sound(w, SndKill);
 }
 
 bool hurt_hero(World &w, int i)
@@ -102,7 +112,7 @@ bool hurt_hero(World &w, int i)
     w.hero.energy -= kHurtCost;
     if (w.hero.energy > 0) {
         remove_actor(w, i);
-        start_sound(SndHurt);
+        emit_sound(w, SndHurt);
         return false;
     }
     // The last of the energy: a life is lost. The waiting screen that follows clears the
@@ -110,8 +120,8 @@ bool hurt_hero(World &w, int i)
     w.hero.energy = 0;
     w.game.lives--;
     if (w.game.lives == 0)
-        show_game_over(w, WaitCause::StreetLife);
+        open_game_over(w, WaitCause::StreetLife);
     else
-        show_get_ready(w, WaitCause::StreetLife);
+        open_get_ready(w, WaitCause::StreetLife);
     return true;
 }

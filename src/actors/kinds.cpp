@@ -28,9 +28,8 @@ const KindInfo &info_of(ActorKind k) { return kind_info[static_cast<int>(k)]; }
 
 const SlimeSide slime_sides[kSlimeSides] = {
     // Off the left edge, standing on the bottom edge.
-    {ActorKind::SlimeLeft, &ActorTable::left_slime, 4, GfxSlimeLeft, 1,
-     [](const BITMAP *c, int32_t *x, int32_t *y) { *x = -c->w; *y = 240 - c->h; }},
-    {ActorKind::SlimeRight, &ActorTable::right_slime, 5, GfxSlimeRight, -1, [](const BITMAP *, int32_t *x, int32_t *y) { *x = 320; *y = 190; }},
+    {ActorKind::SlimeLeft, &ActorTable::left_slime, 4, GfxSlimeLeft, 1, -kSlimeW, 240 - kSlimeH},
+    {ActorKind::SlimeRight, &ActorTable::right_slime, 5, GfxSlimeRight, -1, 320, 190},
 };
 
 const SlimeSide *slime_side_of(ActorKind k)

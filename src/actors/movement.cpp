@@ -7,7 +7,7 @@
 
 #include "actors.h"
 #include "assets.h"
-#include "sound.h"
+#include "catalogue.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void run_slime_script(World &w, const SlimeSide &side)
             s.x += m.dx * side.direction;
     }
     if (s.timer == kSlimeCallFrame)
-        start_sound(SndSlimeSpit, info_of(side.kind).pan);
+        emit_sound(w, SndSlimeSpit, info_of(side.kind).pan);
 }
 
 // The hop arc: half a sine wave over phases 0..128.

@@ -5,7 +5,7 @@
 
 #include "actors.h"
 #include "assets.h"
-#include "sound.h"
+#include "catalogue.h"
 
 
 // Start position and speed of each way onto the stage.
@@ -55,12 +55,12 @@ void queue_alien(Actor &a)
 void queue_slime_alien(World &w, Actor &a, const SlimeSide &side)
 {
     Slime &s = w.actors.*side.slime;
-    BITMAP *creature = gfx(side.creature);
     queue_alien(a);
     place_at(a, side.spawn_point, 1);
     s.present = 1;
-    s.sprite = creature;
-    side.wait_at(creature, &s.x, &s.y);
+    s.sprite = gfx(side.creature);
+    s.x = side.wait_x;
+    s.y = side.wait_y;
     s.timer = 0;
 }
 
@@ -89,7 +89,7 @@ void release(World &w, int h)
     }
     const KindInfo &info = info_of(a.kind);
     if (!a.is_heart && info.release_sample >= 0)
-        start_sound(info.release_sample, info.pan);
+        emit_sound(w, info.release_sample, info.pan);
 
     bool drops = info.drops_from_level >= 0 && w.game.level_index >= info.drops_from_level;
     if (!drops)
@@ -156,6 +156,13 @@ int allocate_actor(World &w)
         }
         }
     }
+}
+
+bool spawning_runs(const World &w) { return w.game.phase == StreetPhase::Normal; }
+
+int32_t release_frame(const World &w, int q)
+{
+    return w.actors.spawn_countdown + 1 + q * (current_level(w).spawn_interval + 1);
 }
 
 void update_spawns(World &w)

@@ -13,7 +13,7 @@
 #include "key_table.h"
 #include "keys.h"
 #include "platform.h"
-#include "sound.h"
+#include "catalogue.h"
 
 const int32_t lane_x[kLanes] = {30, 130, 230};
 
@@ -45,9 +45,9 @@ constexpr TimelineEvent kTimeline[] = {
     {4000, [](World &w) { set_waves(w, 4, 75); }},
     {5000,
      [](World &w) {
-         stop_sound(w.boss.music);
+         emit_stop(w, w.boss.music);
          w.boss.music = SndFinalMusic;
-         start_sound(w.boss.music);
+         emit_sound(w, w.boss.music);
          w.boss.stage_phase = BossPhase::Approach;
      }},
     {5250, [](World &w) { set_banner(w, StreetPhase::Message, "BOSS NEARBY!"); }},
@@ -55,7 +55,7 @@ constexpr TimelineEvent kTimeline[] = {
     {5800,
      [](World &w) {
          w.boss.stage_phase = BossPhase::Standoff;
-         start_sound(SndAlarm);
+         emit_sound(w, SndAlarm);
      }},
     {kFinalWaveFrame,
      [](World &w) {
@@ -90,7 +90,7 @@ void setup_boss_stage(World &w)
     w.hero.x = lane_x[1];
     w.hero.y = kHeroStartY;
 
-    w.hero.energy = 60;
+    w.hero.energy = kFullEnergy;
     w.hud.gauge_blink_threshold = 15;
     w.boss.refill_countdown = kRefillFrames;
 
@@ -103,7 +103,7 @@ void setup_boss_stage(World &w)
     w.boss.spawn_countdown = kFirstWaveInterval;
 
     w.boss.music = SndBossMusic;
-    start_sound(w.boss.music);
+    emit_sound(w, w.boss.music);
 }
 
 void apply_boss_timeline(World &w)
@@ -113,7 +113,7 @@ void apply_boss_timeline(World &w)
             e.apply(w);
 }
 
-void run_boss_frame(World &w, const Keys &keys)
+void tick_boss(World &w, const Keys &keys)
 {
     BossState &b = w.boss;
     b.shows = 0;
@@ -128,7 +128,7 @@ void run_boss_frame(World &w, const Keys &keys)
             reset_foes(w);
             w.hero.x = lane_x[b.lane];
             w.hero.y = kHeroStartY;
-            start_sound(b.music);
+            emit_sound(w, b.music);
         }
         step_hud(w);
         step_banner(w);
@@ -138,8 +138,8 @@ void run_boss_frame(World &w, const Keys &keys)
     if (w.game.outcome != GameOutcome::Running) {
         // The stage is over: back in the street, which ends the game.
         w.key_latch = 1;
-        stop_sound(SndAlarm);
-        stop_sound(b.music);
+        emit_stop(w, SndAlarm);
+        emit_stop(w, b.music);
         w.game.level_index -= 1;
         end_game(w);
         return;
@@ -169,7 +169,7 @@ void step_boss_field(World &w, const Keys &keys)
     strike_foes(w);
 }
 
-void draw_boss_frame(const World &w, BITMAP *bb)
+void draw_boss(const World &w, BITMAP *bb)
 {
     const BossState &b = w.boss;
     if (b.shows & kShowsField) {
@@ -189,11 +189,6 @@ void draw_boss_frame(const World &w, BITMAP *bb)
     }
 }
 
-void run_boss_stage(World &w)
-{
-    w.boss.entering = 1;
-    w.screen = Screen::Boss;
-}
 
 void read_boss_keys(World &w, const Keys &keys) { read_key_table(w, keys, kBossKeys); }
 

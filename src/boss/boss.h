@@ -34,18 +34,16 @@ constexpr KeyGroup kLaneRightKeys{{KEY_RIGHT, KEY_S}};
 
 extern const int32_t lane_x[kLanes];
 
-// The boss stage begins: its first frame sets it up.
-void run_boss_stage(World &w);
 // The stage's set-up: the hero in the middle lane, full energy, stars, the first wave.
 void setup_boss_stage(World &w);
 // One frame of the stage (it sets the stage up on its first frame, ends the frame it was
 // hit in after a waiting screen, and once the game is over hands back to the street).
-void run_boss_frame(World &w, const Keys &keys);
+void tick_boss(World &w, const Keys &keys);
 // The field's part of a frame: the keys, the shots, the foes, the hero's slide and shake,
 // and the shots striking foes (a foe shot this frame can no longer touch the hero). The
 // stage's frame runs it, and so does the demo player's foresight on copies of the world.
 void step_boss_field(World &w, const Keys &keys);
-void draw_boss_frame(const World &w, BITMAP *bb);
+void draw_boss(const World &w, BITMAP *bb);
 void apply_boss_timeline(World &w);
 void read_boss_keys(World &w, const Keys &keys);
 void move_boss_hero(World &w);

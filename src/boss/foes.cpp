@@ -10,7 +10,7 @@
 #include "hero.h"
 #include "hud.h"
 #include "masks.h"
-#include "sound.h"
+#include "catalogue.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ void step_shots(World &w)
         w.boss.fire_request = 0;
         if (w.hero.energy > kShotCost) {
             fire_shot(w);
-            start_sound(SndShot, 64 + 64 * w.boss.lane);
+            emit_sound(w, SndShot, 64 + 64 * w.boss.lane);
         }
     }
     w.boss.shown_shot_count = 0;
@@ -144,12 +144,12 @@ void resolve_shot(World &w, int s)
         if (f.state != FoeState::Falling ||
             !boxes_overlap(kShotW, kShotH, shot.x, shot.y, kFoeW, kFoeH, f.x, f.y))
             continue;
-        start_sound(SndFoeHit);
+        emit_sound(w, SndFoeHit);
         f.state = FoeState::Exploding;
         f.blast_timer = 0;
         f.blast_frame = 0;
         shot.active = 0;
-        w.game.score += 100;
+        w.game.score += kKillPoints;
         return;
     }
 }
@@ -170,21 +170,20 @@ bool resolve_hero_contact(World &w)
     w.game.lives -= 1;
     if (w.game.lives == 0) {
         w.game.outcome = GameOutcome::Lost;
-        show_game_over(w, WaitCause::BossLife);
+        open_game_over(w, WaitCause::BossLife);
     } else {
-        stop_sound(w.boss.music);
-        show_get_ready(w, WaitCause::BossLife);
+        emit_stop(w, w.boss.music);
+        open_get_ready(w, WaitCause::BossLife);
     }
     return true;  // the frame ends after the waiting screen
 }
 
 void draw_shots(const World &w, BITMAP *bb)
 {
-    // Drawn in the translucent mode that the HUD sets every frame.
     const int colour = makecol(200, 200, 0);
     for (int i = 0; i < w.boss.shown_shot_count; i++) {
         const HeroShot &s = w.boss.shown_shots[i];
-        fill_rect(bb, s.x, s.y, s.x + kShotW - 1, s.y + kShotH, colour);
+        fill_translucent(bb, s.x, s.y, s.x + kShotW - 1, s.y + kShotH, colour);
     }
 }
 

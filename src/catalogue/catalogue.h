@@ -21,6 +21,7 @@ constexpr int kLogoW = 306, kLogoH = 83;
 constexpr int kHeroFrameW = 128, kHeroFrameH = 200;    // a street hero frame (masks hold 128 x 256)
 constexpr int kBlastW = 62, kBlastH = 41;              // an explosion frame and the falling foe
 constexpr int kWipeW = 462, kWipeH = 240;
+constexpr int kSlimeW = 84, kSlimeH = 50;              // a slime creature, standing on the bottom edge
 constexpr int kBossHeroBoxW = 31, kBossHeroBoxH = 98;  // the boss-stage hero's hit box, within its picture
 
 enum GraphicsObject : int {
@@ -83,7 +84,7 @@ inline constexpr GraphicsEntry kGraphicsCatalogue[] = {
     {GfxAlienWalkA, GfxDeathFirst + kDeathFrames - 1, DAT_BITMAP, 24, 40, 24, 40,
      "alien and its death frames"},
     {GfxHeartA, GfxHeartB, DAT_BITMAP, 18, 30, 16, 28, "hearts"},
-    {GfxSlimeLeft, GfxSlimeRight, DAT_BITMAP, 64, 110, 50, 50, "slimes, standing on the bottom edge"},
+    {GfxSlimeLeft, GfxSlimeRight, DAT_BITMAP, kSlimeW, kSlimeW, kSlimeH, kSlimeH, "slimes, standing on the bottom edge"},
     {GfxHeroBoss, GfxHeroBoss, DAT_BITMAP, kBossHeroBoxW, 40, kBossHeroBoxH, 110, "boss-stage hero, hit box 31 x 98"},
     {GfxBlastFirst, GfxWipe - 1, DAT_BITMAP, kBlastW, kBlastW, kBlastH, kBlastH, "explosions, the falling foe's size"},
     {GfxWipe, GfxWipe, DAT_BITMAP, kWipeW, kWipeW, kWipeH, kWipeH, "wipe"},

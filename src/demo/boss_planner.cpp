@@ -9,7 +9,7 @@
 #include "demo_internal.h"
 #include "hero.h"
 #include "keys.h"
-#include "sound.h"
+#include "catalogue.h"
 
 namespace {
 
@@ -90,7 +90,6 @@ bool foe_may_touch_hero(const World &f)
 int play_plan(const World &w, int dir, int steps, bool sparing, int *first_key, int *energy,
               BossForesightFrame *trail)
 {
-    const SoundsHushed hushed;
     foresight = w;
     World &f = foresight;
     f.boss.spawn_countdown = kBossLook + 1;
@@ -109,6 +108,7 @@ int play_plan(const World &w, int dir, int steps, bool sparing, int *first_key, 
         if (t == 1)
             *first_key = key;
         step_boss_field(f, choice_keys[key]);
+        f.events.count = 0;  // foreseen, never heard
         if (trail)
             record(f, key, &trail[t - 1]);
         if (foe_may_touch_hero(f)) {

@@ -21,7 +21,14 @@ constexpr int kSpan = 64;        // frames ahead a plan is judged over
 constexpr int kMaxTracks = 24;   // the 21 slots and the next releases
 constexpr int kNoContact = kSpan + 1;
 
-enum Fate : uint8_t { FateNone = 0, FateKill = 1, FateHurt = 2, FateHeart = 3 };
+// The game's contact fates, as the planner's tables hold them.
+constexpr uint8_t fate_of(ContactFate f) { return static_cast<uint8_t>(f); }
+enum Fate : uint8_t {
+    FateNone = fate_of(ContactFate::None),
+    FateKill = fate_of(ContactFate::Kill),
+    FateHurt = fate_of(ContactFate::Hurt),
+    FateHeart = fate_of(ContactFate::Heart),
+};
 
 // A pose held for the length of a move; the pose tables below are indexed by these.
 enum PoseTable : int { TableStand, TablePunchLeft, TablePunchRight, TableKickLeft, TableKickRight,
@@ -139,11 +146,11 @@ void gather_tracks(const World &w)
         if (a.state == ActorState::Active)
             add_track(w, s, 1, 1, slime_timer_of(w, a));
     }
-    if (w.game.phase != StreetPhase::Normal || w.game.finale || w.actors.queued_count == 0)
+    // From the finale on the hero makes no more moves: the queue is not followed.
+    if (!spawning_runs(w) || w.game.finale || w.actors.queued_count == 0)
         return;
-    int release = w.actors.spawn_countdown + 1;
-    int interval = level_table[w.game.level_index].spawn_interval;
-    for (int q = 0; q < w.actors.queued_count && q < 2; q++, release += interval + 1) {
+    for (int q = 0; q < w.actors.queued_count && q < 2; q++) {
+        const int release = release_frame(w, q);
         int s = w.actors.spawn_queue[q];
         const Actor &a = w.actors.slots[s];
         if (!info_of(a.kind).foreseen_queued)
@@ -217,17 +224,7 @@ void forget_contacts_if_tables_changed()
 
 uint8_t contact_now(HeroPose pose, int dy, const Track &t, int k)
 {
-    if (!masks_overlap(hero_mask(pose), sp.hx, sp.hy + dy, t.heart ? kHeartMask : kAlienMask, t.x[k], t.y[k]))
-        return FateNone;
-    if (t.heart)
-        return FateHeart;
-    const PoseHits &hits = pose_hits[static_cast<int>(pose)];
-    for (int j = 0; j < hits.count; j++) {
-        const HitBox &b = hits.boxes[j];
-        if (box_overlaps_mask(kHitBoxSize, kHitBoxSize, sp.hx + b.dx, sp.hy + b.dy, kAlienMask, t.x[k], t.y[k]))
-            return FateKill;
-    }
-    return FateHurt;
+    return fate_of(contact_fate(pose, sp.hx, sp.hy, dy, t.heart != 0, t.x[k], t.y[k]));
 }
 
 uint8_t contact(HeroPose pose, int dy, const Track &t, int k)
@@ -363,8 +360,9 @@ void settle_first_move(int start, int first, TrackFates *out)
         uint8_t f = FateNone;
         bool decided = segment_fate(i, TableStand, -1, 1, start - 1, &f);
         if (!decided && first == MoveSpecial) {
-            // The special turns every Active alien Dying and empties the queue.
-            bool struck = !t.heart && t.seen <= start && t.gone >= start;
+            // The special strikes what is on stage when it is released (the queue is emptied).
+            const bool on_stage = t.seen <= start && t.gone >= start;
+            const bool struck = special_strikes(on_stage ? ActorState::Active : ActorState::Free, t.heart);
             out->settled[i] = struck ? WithFate : WithoutFate;
             out->fate[i] = struck ? FateKill : FateNone;
             continue;

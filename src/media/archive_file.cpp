@@ -392,7 +392,7 @@ void say_archive_unreadable(const char *path, char *err, size_t errlen)
                   "(see archive_password in zixa.cfg)", path);
 }
 
-DATAFILE *read_asset_archive(const char *path, const char *password, ArchiveKind kind, char *err, size_t errlen)
+PACKFILE *open_asset_archive(const char *path, const char *password, char *err, size_t errlen)
 {
     // The packfile keeps its own copy of the password: it is cleared again at once.
     packfile_password(password);
@@ -400,13 +400,21 @@ DATAFILE *read_asset_archive(const char *path, const char *password, ArchiveKind
     PACKFILE *f = pack_open_regular_file(path, kMaxArchiveFileBytes, F_READ_PACKED);
     const int open_error = errno;
     packfile_password(nullptr);
-    if (!f) {
-        if (open_error == EDOM || open_error == 0)
-            say_archive_unreadable(path, err, errlen);
-        else
-            std::snprintf(err, errlen, "Cannot load the asset archive %s: %s", path, file_error_text(open_error));
+    if (f)
+        return f;
+    // EDOM (or nothing): the file opened, but its start is not that of a packed file.
+    if (open_error == EDOM || open_error == 0)
+        say_archive_unreadable(path, err, errlen);
+    else
+        std::snprintf(err, errlen, "Cannot load the asset archive %s: %s", path, file_error_text(open_error));
+    return nullptr;
+}
+
+DATAFILE *read_asset_archive(const char *path, const char *password, ArchiveKind kind, char *err, size_t errlen)
+{
+    PACKFILE *f = open_asset_archive(path, password, err, errlen);
+    if (!f)
         return nullptr;
-    }
     uint32_t magic = 0, count = 0;
     if (!read_be32(f, &magic) || magic != static_cast<uint32_t>(DAT_MAGIC)) {
         pack_fclose(f);

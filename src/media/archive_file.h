@@ -20,6 +20,11 @@ const char *archive_display_name(ArchiveKind kind);
 // The message for an archive that does not open as one (damaged, or another password).
 void say_archive_unreadable(const char *path, char *err, size_t errlen);
 
+// Opens the archive at path with the password, positioned at its start. nullptr with a
+// message in err: what keeps the file from being read (missing, not a regular file,
+// unreadable, too large) by name, else that it is damaged or locked with another password.
+PACKFILE *open_asset_archive(const char *path, const char *password, char *err, size_t errlen);
+
 // Reads the archive at path (a regular file; the packfile password is set for the opening
 // only). Returns the objects in catalogue order, ended by a DAT_END entry, to be freed with
 // unload_datafile; or nullptr with a message in err naming the archive and what is wrong.

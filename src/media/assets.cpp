@@ -57,7 +57,7 @@ void say_archive_missing(const char *path, char *err, size_t errlen)
 
 DATAFILE *load_archive(const char *path, const char *password, ArchiveKind kind, char *err, size_t errlen)
 {
-    if (!exists(path)) {
+    if (nothing_at(path)) {
         say_archive_missing(path, err, errlen);
         return nullptr;
     }
@@ -69,16 +69,15 @@ DATAFILE *load_archive(const char *path, const char *password, ArchiveKind kind,
 // An archive loaded later is checked now: it is there and opens with the password.
 int check_archive_opens(const char *path, const char *password, char *err, size_t errlen)
 {
-    if (!exists(path)) {
+    if (nothing_at(path)) {
         say_archive_missing(path, err, errlen);
         return -1;
     }
-    packfile_password(password);
-    PACKFILE *f = pack_open_regular_file(path, kMaxArchiveFileBytes, F_READ_PACKED);
-    packfile_password(nullptr);
-    const bool ok = f && pack_mgetl(f) == DAT_MAGIC;
-    if (f)
-        pack_fclose(f);
+    PACKFILE *f = open_asset_archive(path, password, err, errlen);
+    if (!f)
+        return -1;
+    const bool ok = pack_mgetl(f) == DAT_MAGIC;
+    pack_fclose(f);
     if (!ok) {
         say_archive_unreadable(path, err, errlen);
         return -1;
@@ -107,18 +106,21 @@ int read_archive_password(const char *path, char *out, size_t outlen, char *err,
 {
     if (open_settings(path, nullptr, err, errlen) != 0)
         return -1;
-    return take_archive_password(path, out, outlen, err, errlen);
+    return take_archive_password(out, outlen, err, errlen);
 }
 
-int take_archive_password(const char *path, char *out, size_t outlen, char *err, size_t errlen)
+int take_archive_password(char *out, size_t outlen, char *err, size_t errlen)
 {
     const char *password = get_config_string("zixa", "archive_password", nullptr);
+    // Named as the file the line is in: the player's file may have one too.
     if (!password || !*password) {
-        std::snprintf(err, errlen, "The settings file %s has no archive_password in its [zixa] section", path);
+        std::snprintf(err, errlen, "The settings file %s has no archive_password in its [zixa] section",
+                      setting_source("zixa", "archive_password"));
         return -1;
     }
     if (std::strlen(password) >= outlen) {
-        std::snprintf(err, errlen, "The archive_password in %s is too long", path);
+        std::snprintf(err, errlen, "The archive_password in %s is too long",
+                      setting_source("zixa", "archive_password"));
         return -1;
     }
     std::snprintf(out, outlen, "%s", password);

@@ -47,8 +47,8 @@ int count_objects(const DATAFILE *d);
 // (outlen characters) and makes that file the settings (open_settings, nothing over it).
 // Returns 0, or -1 with a message naming the file in err.
 int read_archive_password(const char *path, char *out, size_t outlen, char *err, size_t errlen);
-// The same from the settings already open; path names them in a message.
-int take_archive_password(const char *path, char *out, size_t outlen, char *err, size_t errlen);
+// The same from the settings already open (a message names the file the line is in).
+int take_archive_password(char *out, size_t outlen, char *err, size_t errlen);
 
 // Unloads what load_assets loaded.
 void unload_assets();

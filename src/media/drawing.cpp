@@ -232,6 +232,27 @@ void start_translucent_drawing()
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
 }
 
+void fill_translucent(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour)
+{
+    start_translucent_drawing();
+    fill_rect(bmp, x1, y1, x2, y2, colour);
+}
+
+void fill_soft(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour)
+{
+    set_trans_blender(0, 0, 0, kSoftFlashAlpha);
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    rectfill(bmp, x1, y1, x2, y2, colour);
+    start_translucent_drawing();
+}
+
+void fill_solid(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour)
+{
+    solid_mode();
+    rectfill(bmp, x1, y1, x2, y2, colour);
+    start_translucent_drawing();
+}
+
 void build_fill_tables()
 {
     if (fills.built)

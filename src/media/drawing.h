@@ -36,6 +36,14 @@ void build_fill_tables();
 // a colour that has a table is blended through it: the same pixels, several times faster.
 void fill_rect(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour);
 
+// The game's fills, each naming its blend, so that no draw depends on the drawing mode an
+// earlier draw left: translucent with the game's blender (kTranslucentAlpha), translucent
+// with a soft flash's lighter alpha (kSoftFlashAlpha), or solid. Each leaves the game's
+// translucent mode set.
+void fill_translucent(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour);
+void fill_soft(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour);
+void fill_solid(BITMAP *bmp, int x1, int y1, int x2, int y2, int colour);
+
 // Tests: whether every table equals the blend worked out eight pixels at a time (which
 // fill_rect then uses instead), and filling through the tables even so.
 bool fills_by_sum();

@@ -30,7 +30,6 @@ constexpr size_t kMaxPath = 1024;
 constexpr const char *kNewSuffix = ".new";
 // A packed table is a few hundred bytes; anything this large is not one.
 constexpr long long kMaxTableFile = 64 * 1024;
-constexpr unsigned kTableFileMode = 0644;
 
 uint32_t score_of(const HighScoreEntry &e) { return static_cast<uint32_t>(e.score); }
 
@@ -124,14 +123,18 @@ HighScoreSave failed(const char *fmt, const char *file, const char *why)
 
 }  // namespace
 
-int load_high_scores(HighScoreTable *table, const char *path)
+TableRead read_high_scores(HighScoreTable *table, const char *path)
 {
+    errno = 0;
     PACKFILE *f = pack_open_regular_file(path, kMaxTableFile, "rp");
     if (!f) {
-        // No file is the usual first start; anything else standing there is worth a word.
-        if (errno != ENOENT)
-            std::fprintf(stderr, "zixa: the high-score table %s is not read: %s\n", path, file_error_text(errno));
-        return 0;
+        const int why = errno;
+        if (why == ENOENT)
+            return {TableFile::Missing, 0};
+        // The packfile layer says EDOM for a file that does not start as a packed file does.
+        if (why == EDOM)
+            return {TableFile::Damaged, 0};
+        return {TableFile::Unreadable, why ? why : EIO};
     }
     // A short file replaces only the start: the rest keeps what the table held.
     unsigned char bytes[kTableSize];
@@ -140,7 +143,28 @@ int load_high_scores(HighScoreTable *table, const char *path)
     pack_fclose(f);
     decode_table(bytes, table);
     terminate_names(table);
-    return 1;
+    return {TableFile::Read, 0};
+}
+
+const char *table_read_text(TableRead r)
+{
+    switch (r.found) {
+    case TableFile::Damaged:
+        return "it is damaged (not a high-score table)";
+    case TableFile::Unreadable:
+        return file_error_text(r.error);
+    default:
+        return "";
+    }
+}
+
+int load_high_scores(HighScoreTable *table, const char *path)
+{
+    const TableRead r = read_high_scores(table, path);
+    // No file is the usual first start; anything else standing there is worth a word.
+    if (r.found == TableFile::Unreadable || r.found == TableFile::Damaged)
+        std::fprintf(stderr, "zixa: the high-score table %s is not read: %s\n", path, table_read_text(r));
+    return r.found == TableFile::Read;
 }
 
 HighScoreSave save_high_scores(const HighScoreTable *table, const char *path)

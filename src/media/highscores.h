@@ -14,7 +14,29 @@ struct HighScoreTable {
 };
 static_assert(sizeof(HighScoreTable) == 680);
 
+// The mode bits of a new table file.
+constexpr unsigned kTableFileMode = 0644;
 
+// What reading a table file found.
+enum class TableFile {
+    Read,        // the table was read
+    Missing,     // no file of that name: a first start
+    Unreadable,  // a file stands there that cannot be read (no permission, an error, not a
+                 // regular file, too large): it is never replaced
+    Damaged,     // a file that is not a packed table
+};
+struct TableRead {
+    TableFile found;
+    int error;  // errno (or files.h's kError...) for Unreadable
+};
+// Reads the table at path into table, silently. A short file replaces only the start; the
+// table is left as it was when nothing is read.
+TableRead read_high_scores(HighScoreTable *table, const char *path);
+// Why a table file was not read, in words ("" for Read and Missing).
+const char *table_read_text(TableRead r);
+
+// read_high_scores, saying on standard error why a file that stands there is not read.
+// Returns 1 when the table was read.
 int load_high_scores(HighScoreTable *table, const char *path);
 
 // What a save did: ok = 1 when the table is on disk, else reason says what failed (it names

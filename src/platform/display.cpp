@@ -1,4 +1,5 @@
-// The live display: mode choice, the scaled copy through a colour table, the window icon.
+// The live display: mode choice, the scaled copy through a colour table, the window's icon
+// and full-screen state.
 #include "display.h"
 #include "window_system.h"
 
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -85,10 +87,12 @@ struct Presenter {
     pthread_mutex_t lock;
     pthread_cond_t wake;
     bool started;
+    bool threaded;      // false where no thread can be started (a web page): shown at once
     bool pending;       // a snapshot waits to be shown
+    bool stopped;       // the library lets go of the screen: nothing more is shown
     BITMAP *snapshot;   // 320 x 240 16-bit copy of the frame
 };
-Presenter presenter = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false, false, nullptr};
+Presenter presenter = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false, false, false, false, nullptr};
 
 // Set by forget_screen (from the library's window thread).
 std::atomic<bool> screen_lost;
@@ -120,11 +124,23 @@ void *present_loop(void *)
     for (;;) {
         while (!presenter.pending)
             pthread_cond_wait(&presenter.wake, &presenter.lock);
-        show(presenter.snapshot);
+        if (!presenter.stopped && screen)
+            show(presenter.snapshot);
         presenter.pending = false;
         pthread_cond_broadcast(&presenter.wake);
     }
     return nullptr;
+}
+
+// Waits for the frame being shown, then shows no more: run at exit before the library's own
+// exit (registered after it, so run before it), which frees the screen.
+void stop_presenter()
+{
+    pthread_mutex_lock(&presenter.lock);
+    while (presenter.pending)
+        pthread_cond_wait(&presenter.wake, &presenter.lock);
+    presenter.stopped = true;
+    pthread_mutex_unlock(&presenter.lock);
 }
 
 void start_presenter()
@@ -133,9 +149,12 @@ void start_presenter()
         return;
     presenter.snapshot = create_bitmap_ex(16, kGameScreenW, kGameScreenH);
     pthread_t thread;
-    presenter.started = presenter.snapshot && pthread_create(&thread, nullptr, present_loop, nullptr) == 0;
-    if (presenter.started)
+    presenter.started = presenter.snapshot != nullptr;
+    presenter.threaded = presenter.started && pthread_create(&thread, nullptr, present_loop, nullptr) == 0;
+    if (presenter.threaded) {
         pthread_detach(thread);
+        std::atexit(stop_presenter);
+    }
 }
 
 // The ways of opening the display, in the order they are tried.
@@ -161,19 +180,21 @@ void use_game_colour_layout()
     _rgb_b_shift_16 = 0;
 }
 
-bool try_mode(bool fullscreen, int w, int h)
+bool try_mode(const ModeTry &m, int w, int h)
 {
+    // The desktop-size full screen may be a window of the desktop's size (window_system.h).
+    const bool as_window = prepare_window(m.kind == ModeKind::DesktopFullScreen);
+    const int driver = m.fullscreen && !as_window ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
     int depths[2] = {desktop_color_depth(), 16};
     if (depths[0] <= 8)
         depths[0] = 16;
     for (int i = 0; i < (depths[0] == 16 ? 1 : 2); i++) {
         set_color_depth(depths[i]);
-        const int card = fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
-        if (set_gfx_mode(card, w, h, 0, 0) == 0)
+        if (set_gfx_mode(driver, w, h, 0, 0) == 0)
             return true;
         // A window the system minimised on the way out of full screen takes no size: once
         // more, shown again.
-        if (!fullscreen && restore_minimized_window() && set_gfx_mode(card, w, h, 0, 0) == 0)
+        if (!m.fullscreen && restore_minimized_window() && set_gfx_mode(driver, w, h, 0, 0) == 0)
             return true;
     }
     return false;
@@ -256,7 +277,7 @@ int set_display_mode(int windowed, int scale_cap)
         }
         if (m.kind == ModeKind::ScaledWindow && n == 1)
             continue;  // the same as the 320x240 window that follows
-        if (try_mode(m.fullscreen, w, h)) {
+        if (try_mode(m, w, h)) {
             taken = &m;
             break;
         }
@@ -288,8 +309,7 @@ int set_display_mode(int windowed, int scale_cap)
     // The borders stay black: cleared once here, never touched by a frame.
     screen_lost.store(false);
     clear_screen();
-    give_window_icon();
-    after_mode_set();
+    window_mode_set(taken->kind == ModeKind::DesktopFullScreen);
     std::fprintf(stderr, "zixa: display: %s %dx%d %d-bit, picture at %dx (%dx%d)%s%s%s\n",
                  taken->fullscreen ? "full screen" : "window", SCREEN_W, SCREEN_H, bitmap_color_depth(screen), n,
                  kGameScreenW * n, kGameScreenH * n, failed[0] ? " (" : "", failed, failed[0] ? ")" : "");
@@ -301,8 +321,9 @@ void leave_display_mode()
     if (!screen)
         return;
     display_wait();
-    // The X11 full-screen mode holds the keyboard and the pointer: a message box shown over
-    // it could never be answered.
+    // A full-screen mode may hold the keyboard and the pointer (the library's own, which the
+    // game falls back to) or cover the desktop: a message box shown over it could not be
+    // answered.
     set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
 }
 
@@ -311,7 +332,7 @@ int display_scale_cap() { return display.scale_cap; }
 
 void display_wait()
 {
-    if (!presenter.started)
+    if (!presenter.threaded)
         return;
     pthread_mutex_lock(&presenter.lock);
     while (presenter.pending)
@@ -321,9 +342,17 @@ void display_wait()
 
 void display_picture(BITMAP *picture)
 {
+    if (!presenter.threaded) {
+        show(picture);
+        return;
+    }
     pthread_mutex_lock(&presenter.lock);
     while (presenter.pending)
         pthread_cond_wait(&presenter.wake, &presenter.lock);
+    if (presenter.stopped) {
+        pthread_mutex_unlock(&presenter.lock);
+        return;
+    }
     blit(picture, presenter.snapshot, 0, 0, 0, 0, kGameScreenW, kGameScreenH);
     presenter.pending = true;
     pthread_cond_broadcast(&presenter.wake);

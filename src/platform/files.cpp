@@ -1,5 +1,6 @@
 // Opening, creating and replacing files without trusting what stands at a name.
 #include "files.h"
+#include "web_page.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>   // _pack_fdopen: a packfile over an opened descriptor
@@ -52,6 +53,8 @@ const char *file_error_text(int error)
     switch (error) {
     case kErrorNotRegularFile: return "not a regular file";
     case kErrorFileTooLarge: return "too large";
+    case kErrorSymbolicLink:
+        return "a symbolic link, which is not followed (name the file it points to)";
     default: return std::strerror(error);
     }
 }
@@ -120,6 +123,94 @@ PACKFILE *pack_open_regular_file(const char *path, long long max_bytes, const ch
     return packfile_over(open_regular_file(path, max_bytes), mode);
 }
 
+int read_opened_file(std::FILE *f, long long size, std::string *out)
+{
+    out->assign(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    errno = 0;
+    const size_t n = out->empty() ? 0 : std::fread(&(*out)[0], 1, out->size(), f);
+    out->resize(n);
+    // The byte after the size seen at open is read only to find a read error, never kept.
+    char after;
+    if (!std::ferror(f) && !std::feof(f))
+        (void)std::fread(&after, 1, 1, f);
+    return std::ferror(f) ? (errno ? errno : EIO) : 0;
+}
+
+int read_regular_file(const char *path, long long max_bytes, std::string *out)
+{
+    long long size = 0;
+    std::FILE *f = fopen_regular_file(path, max_bytes, &size);
+    if (!f)
+        return errno;
+    const int err = read_opened_file(f, size, out);
+    std::fclose(f);
+    return err;
+}
+
+int open_output_file(const char *path, unsigned mode)
+{
+#ifdef _WIN32
+    (void)mode;
+    return _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+#else
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode);
+    // O_NOFOLLOW says ELOOP for a link at the name: said as what it is.
+    struct stat st;
+    if (fd < 0 && errno == ELOOP && lstat(path, &st) == 0 && S_ISLNK(st.st_mode))
+        errno = kErrorSymbolicLink;
+    return fd;
+#endif
+}
+
+std::FILE *fopen_output_file(const char *path, unsigned mode)
+{
+    return stream_over(open_output_file(path, mode), "wb");
+}
+
+void close_descriptor(int fd) { close(fd); }
+
+const char *descriptor_name(int fd, char *buffer, size_t size)
+{
+#if defined(__linux__)
+    const int n = std::snprintf(buffer, size, "/proc/self/fd/%d", fd);
+#elif defined(__APPLE__)
+    const int n = std::snprintf(buffer, size, "/dev/fd/%d", fd);
+#else
+    const int n = -1;
+    (void)fd;
+    (void)buffer;
+#endif
+    return n > 0 && static_cast<size_t>(n) < size ? buffer : nullptr;
+}
+
+bool final_link_target(const char *path, std::string *out)
+{
+    std::string at = path;
+#ifndef _WIN32
+    // As many links as the system itself follows in one name.
+    constexpr int kMaxLinks = 40;
+    for (int i = 0; i < kMaxLinks; i++) {
+        struct stat st;
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *out = at;
+            return true;
+        }
+        char target[4096];
+        const ssize_t n = readlink(at.c_str(), target, sizeof target - 1);
+        if (n <= 0)
+            return false;
+        target[n] = '\0';
+        // A relative target is seen from the link's own folder.
+        const size_t slash = at.rfind('/');
+        at = target[0] == '/' || slash == std::string::npos ? std::string(target) : at.substr(0, slash + 1) + target;
+    }
+    return false;
+#else
+    *out = at;
+    return true;
+#endif
+}
+
 int create_new_file(const char *path, unsigned mode)
 {
     // A stale file or link from an earlier run goes; a folder in the way stays and fails.
@@ -181,6 +272,7 @@ int flush_to_disk(const char *path)
         return errno;
     int err = fsync(fd) == 0 ? 0 : errno;
     close(fd);
+    page_files_written();
     return err;
 #endif
 }
@@ -192,6 +284,12 @@ int flush_descriptor(int fd)
 #else
     return fsync(fd) == 0 ? 0 : errno;
 #endif
+}
+
+bool nothing_at(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 int same_file(const char *a, const char *b)
@@ -218,4 +316,20 @@ int same_file(const char *a, const char *b)
         return 0;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 #endif
+}
+
+int same_place(const char *a, const char *b)
+{
+    if (same_file(a, b))
+        return 1;
+    // Names not made yet: the same name in the same folder.
+    auto split = [](const std::string &path, std::string *folder) {
+        const size_t slash = path.find_last_of("/\\");
+        *folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    };
+    std::string folder_a, folder_b;
+    if (split(a, &folder_a) != split(b, &folder_b))
+        return 0;
+    return folder_a == folder_b || same_file(folder_a.c_str(), folder_b.c_str());
 }

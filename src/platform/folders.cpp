@@ -149,7 +149,7 @@ const char *player_folder(char *buffer, size_t size, const char *xdg_variable, c
     const char *home = std::getenv("HOME");
     if (xdg && xdg[0] == '/')
         join3(buffer, size, xdg, "/zixa/", "");
-    else if (home && home[0])
+    else if (home && home[0] == '/')  // a relative HOME names no folder of the player's
         join3(buffer, size, home, home_folder, "");
 #endif
     return buffer;
@@ -165,6 +165,57 @@ const char *player_data_folder(char *buffer, size_t size)
 const char *player_config_folder(char *buffer, size_t size)
 {
     return player_folder(buffer, size, "XDG_CONFIG_HOME", "/.config/zixa/");
+}
+
+int make_player_folders(const char *path, unsigned mode)
+{
+#ifndef _WIN32
+    // The home folder is the system's to make: a missing one (HOME=/nonexistent) is not made.
+    const char *home = std::getenv("HOME");
+    if (home && home[0] == '/') {
+        size_t n = std::strlen(home);
+        while (n > 1 && home[n - 1] == '/')
+            n--;
+        const bool under_home = std::strncmp(path, home, n) == 0 && (path[n] == '/' || path[n] == '\0');
+        if (under_home && !is_folder(std::string(home, n))) {
+            errno = ENOENT;
+            return -1;
+        }
+    }
+#endif
+    return make_folders(path, mode);
+}
+
+const char *link_target(const char *path, char *buffer, size_t size)
+{
+    if (!join3(buffer, size, path, "", ""))
+        return nullptr;
+#ifndef _WIN32
+    // As the system follows them: at most 40 links, each relative one from its own folder.
+    for (int links = 0;; links++) {
+        struct stat st;
+        if (lstat(buffer, &st) != 0 || !S_ISLNK(st.st_mode))
+            return buffer;
+        if (links == 40)
+            return nullptr;
+        char target[PATH_MAX];
+        const ssize_t n = readlink(buffer, target, sizeof target - 1);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof target - 1)
+            return nullptr;
+        target[n] = '\0';
+        if (target[0] == '/') {
+            if (!join3(buffer, size, target, "", ""))
+                return nullptr;
+            continue;
+        }
+        const char *slash = std::strrchr(buffer, '/');
+        const std::string folder(buffer, slash ? static_cast<size_t>(slash - buffer + 1) : 0);
+        if (!join3(buffer, size, folder.c_str(), target, ""))
+            return nullptr;
+    }
+#else
+    return buffer;
+#endif
 }
 
 std::FILE *binary_stdout()

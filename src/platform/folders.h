@@ -9,6 +9,15 @@
 // errno telling why a part could not be made (a file in the way, no permission, ...).
 int make_folders(const char *path, unsigned mode);
 
+// make_folders for a folder of the player's own: a missing home folder ($HOME) is never
+// made (-1 with ENOENT), only the folders below an existing one.
+int make_player_folders(const char *path, unsigned mode);
+
+// The file that path names once every link on its last part is followed (path itself when
+// it is no link; a link's target need not exist yet), in buffer; nullptr when it does not fit
+// or the links do not end.
+const char *link_target(const char *path, char *buffer, size_t size);
+
 // The characters that separate the folders of a path: '/', and on Windows '\' too.
 #ifdef _WIN32
 constexpr const char *kPathSeparators = "/\\";
@@ -39,7 +48,8 @@ constexpr bool kPlayerFilesInPlayerFolder = false;
 #endif
 
 // The player's own folder for the game's data, with its trailing separator, in buffer:
-// $XDG_DATA_HOME/zixa/ (an absolute XDG_DATA_HOME), else ~/.local/share/zixa/; on Windows
+// $XDG_DATA_HOME/zixa/ (an absolute XDG_DATA_HOME), else ~/.local/share/zixa/ (an absolute
+// HOME); on Windows
 // %APPDATA%\zixa\. "" when none can be named or it does not fit.
 const char *player_data_folder(char *buffer, size_t size);
 // The same for the player's settings: $XDG_CONFIG_HOME/zixa/, else ~/.config/zixa/; on

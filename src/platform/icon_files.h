@@ -19,3 +19,15 @@ inline void icon_file_name(char *buffer, size_t size, int pixels)
 {
     std::snprintf(buffer, size, "zixa-%d.png", pixels);
 }
+
+#ifdef ZIXA_ICONS_FROM_DATA
+// An installed game's icon of one size, where the installation puts it for the desktop
+// (share/icons/hicolor/NxN/apps/zixa.png), seen from the installed data folder data_dir.
+// False when the path does not fit.
+inline bool installed_icon_path(char *buffer, size_t size, const char *data_dir, int pixels)
+{
+    const int n = std::snprintf(buffer, size, "%s%s/%dx%d/apps/%s.png", data_dir, ZIXA_ICONS_FROM_DATA, pixels, pixels,
+                                ZIXA_ICON_NAME);
+    return n >= 0 && static_cast<size_t>(n) < size;
+}
+#endif

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "controls.h"
 #include "keys.h"
@@ -83,6 +84,11 @@ const char *take_key(int game_key, const char *value, char *why, size_t whylen)
                       value);
         return why;
     }
+    // Alt is the platform's (Alt+Enter): a game key on it would also act with every Alt+Enter.
+    if (player_key == KEY_ALT) {
+        std::snprintf(why, whylen, "Alt cannot be moved: it is kept for Alt+Enter");
+        return why;
+    }
     if (!give_key(game_key, player_key)) {
         std::snprintf(why, whylen, "%s already presses %s", value, script_key_name(key_target(player_key)));
         return why;
@@ -104,13 +110,57 @@ const char *take_button(int game_key, const char *value, char *why, size_t whyle
     return nullptr;
 }
 
+// Whether some keyboard key presses game key k.
+bool has_keyboard_key(int game_key)
+{
+    for (int k = 1; k < KEY_MAX; k++)
+        if (key_target(k) == game_key)
+            return true;
+    return false;
+}
+
+// Refuses [keys] that leave a key of kDismissKeys without a keyboard key (its own key
+// given to another game key, and none given to it), naming each with the line that took
+// its key. Returns 0, or -1 with the message in err.
+int check_kept_keys(char *err, size_t errlen)
+{
+    std::string missing, needed;
+    const char **names = nullptr;
+    const int n = list_config_entries("keys", &names);
+    for (int game_key : kDismissKeys.keys) {
+        if (game_key <= 0)
+            continue;
+        needed += std::string(needed.empty() ? "" : " ") + script_key_name(game_key);
+        if (has_keyboard_key(game_key))
+            continue;
+        missing += missing.empty() ? "" : ", ";
+        missing += script_key_name(game_key);
+        for (int i = 0; i < n; i++) {
+            const char *value = get_config_string("keys", names[i], "");
+            if (allegro_key_code(value) == game_key) {
+                missing +=
+                    std::string(" (") + names[i] + " = " + value + " in " + setting_source("keys", names[i]) + ")";
+                break;
+            }
+        }
+    }
+    free_config_entries(&names);
+    if (missing.empty())
+        return 0;
+    std::snprintf(err, errlen,
+                  "The [keys] settings leave the game's %s without a keyboard key: %s each need one (give it "
+                  "another, e.g. ESC = F1)",
+                  missing.c_str(), needed.c_str());
+    return -1;
+}
+
 }  // namespace
 
 int read_key_settings(char *err, size_t errlen)
 {
     reset_key_targets();
     reset_pad_buttons();
-    if (read_section("keys", take_key, err, errlen) != 0)
+    if (read_section("keys", take_key, err, errlen) != 0 || check_kept_keys(err, errlen) != 0)
         return -1;
     return read_section("gamepad", take_button, err, errlen);
 }

@@ -90,6 +90,13 @@ void release_all_keys()
     std::memset(frame.down, 0, sizeof frame.down);
 }
 
+void clear_key_buffer()
+{
+    // Only a live keyboard has a buffer to empty.
+    if (keyboard_driver)
+        clear_keybuf();
+}
+
 void take_keys_from_keyboard(bool on) { from_keyboard = on; }
 
 void latch_frame_keys()

@@ -3,7 +3,7 @@
 // The game's key numbers come from the 3.9 key table; in 4.4 they are the same indices
 // except for the two Ctrl codes: the old 102 is KEY_LCONTROL and the old 101 is
 // KEY_RCONTROL. Handlers read keys only through key_down(), which answers from the key
-// states taken once per frame by present_frame, so that every handler of a frame sees
+// states taken once per frame by take_frame_input, so that every handler of a frame sees
 // the same keys, whether they come from the keyboard, a script or the demo player.
 #pragma once
 
@@ -35,10 +35,14 @@ void set_frame_key(int k, bool down);
 // Releases every key (the key array and the frame's key states).
 void release_all_keys();
 
-// Takes the frame's key states (done by present_frame): the keys set with set_key and,
+// Takes the frame's key states (done by take_frame_input): the keys set with set_key and,
 // unless the keyboard is switched off, the game keys that the keyboard's keys down in
 // Allegro's key array press.
 void latch_frame_keys();
+
+// Empties the keyboard's buffer of typed keys (live only), so that keys typed on a screen
+// do not reach the next.
+void clear_key_buffer();
 
 // Which game key each of N inputs (keyboard keys, gamepad buttons) presses, and which of
 // them the settings gave one: such an input cannot be given a second.
@@ -86,7 +90,8 @@ struct KeyGroup {
 
 // The keys that pick a menu item, a letter, or fire.
 constexpr KeyGroup kSelectKeys{{KEY_SPACE, KEY_ENTER, KEY_CTRL, KEY_CTRL_OTHER}};
-// The keys that leave a waiting screen.
+// The keys that leave a waiting screen. The player's keys keep a keyboard key for each:
+// without one a screen (or the game, or full screen) could not be left.
 constexpr KeyGroup kDismissKeys{{KEY_ESC, KEY_ENTER, KEY_SPACE, KEY_CTRL, KEY_CTRL_OTHER}};
 
 // Is any key of the group down? (Inline: the demo player's foresight asks it in every

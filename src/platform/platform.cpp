@@ -7,11 +7,13 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string>
 
 #include "controls.h"
@@ -22,6 +24,8 @@
 #include "platform_internal.h"
 #include "script.h"
 #include "signals.h"
+#include "sound.h"
+#include "web_page.h"
 #include "window_system.h"
 
 PlatformOptions platform_options;
@@ -60,19 +64,42 @@ constexpr int kMixVoiceScale = 2;
 // The longest --capture folder: its frame file names always fit capture()'s path.
 constexpr size_t kMaxCaptureDir = 1024;
 
+// Output files are made as fopen makes them: read and write for all, less the umask.
+constexpr unsigned kOutputFileMode = 0666;
+
+// The file of frame n in the capture folder.
+const char *capture_path(char *buffer, size_t size, long n)
+{
+    std::snprintf(buffer, size, "%s/frame-%06ld.png", platform_options.capture_dir, n);
+    return buffer;
+}
+
 // Saves frame n into the capture folder; a frame that cannot be saved ends the run with
 // exit code 1, since the captures asked for would be missing.
 void capture(long n)
 {
     char path[kMaxCaptureDir + 32];
-    std::snprintf(path, sizeof path, "%s/frame-%06ld.png", platform_options.capture_dir, n);
+    capture_path(path, sizeof path, n);
+    const int fd = open_output_file(path, kOutputFileMode);
+    if (fd < 0) {
+        platform_message("Cannot write the capture %s: %s\n", path, file_error_text(errno));
+        std::exit(platform_finish(kExitFailure));
+    }
+    // The picture library takes only names: it writes and reads back the file opened here
+    // through the descriptor's own name, so a link put at the name meanwhile is not followed.
+    char own_name[64];
+    const char *name = descriptor_name(fd, own_name, sizeof own_name);
+    if (!name)
+        name = path;
     PALETTE pal;
     get_palette(pal);
     errno = 0;
-    if (save_png(path, present_source, pal) == 0) {
+    if (save_png(name, present_source, pal) == 0) {
         // The packfile layer under save_png hides a failed last write (a full disk): the
         // picture counts as saved only when it reads back.
-        if (BITMAP *back = load_png(path, nullptr)) {
+        BITMAP *back = load_png(name, nullptr);
+        close_descriptor(fd);
+        if (back) {
             const bool whole = back->w == present_source->w && back->h == present_source->h;
             destroy_bitmap(back);
             if (whole)
@@ -83,6 +110,7 @@ void capture(long n)
         std::exit(platform_finish(kExitFailure));
     }
     const int why = errno;
+    close_descriptor(fd);
     platform_message("Cannot write the capture %s: %s\n", path,
                      why ? std::strerror(why) : "the picture could not be saved");
     std::exit(platform_finish(kExitFailure));
@@ -427,24 +455,74 @@ int start_allegro_headless()
     return 0;
 }
 
+namespace {
+
+// A file the run reads or writes by name, with its option.
+struct RunFile {
+    const char *option;
+    const char *path;  // nullptr: not given (or standard output)
+};
+
+// Two of the run's files that are one: refused after a message, since the one would be
+// written over the other (or the script before it is read).
+bool clash(const RunFile &a, const RunFile &b)
+{
+    if (!a.path || !b.path || !same_place(a.path, b.path))
+        return false;
+    if (!std::strcmp(a.option, "script"))
+        platform_message("--script and --%s name the same file %s: %s\n", b.option, b.path,
+                         std::strcmp(b.option, "capture") ? "it would be overwritten before it is read"
+                                                          : "the capture would be written over it");
+    else
+        platform_message("--%s and --%s name the same file %s: the one would be written over the other\n", a.option,
+                         b.option, b.path);
+    return true;
+}
+
+// Exit code 2 after a message when the script, the trace, the recording and the captures
+// are not all different files; 0 when they are.
+int refuse_files_that_clash()
+{
+    const PlatformOptions &o = platform_options;
+    const RunFile named[] = {
+        {"script", o.script},
+        {"trace", o.trace && std::strcmp(o.trace, "-") != 0 ? o.trace : nullptr},
+        {"record", o.record},
+    };
+    for (size_t i = 0; i < std::size(named); i++)
+        for (size_t j = i + 1; j < std::size(named); j++)
+            if (clash(named[i], named[j]))
+                return kExitUsage;
+    for (int c = 0; o.capture_dir && c < o.capture_count; c++) {
+        char path[kMaxCaptureDir + 32];
+        const RunFile frame{"capture", capture_path(path, sizeof path, o.capture_at[c])};
+        for (const RunFile &f : named)
+            if (clash(f, frame))
+                return kExitUsage;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int platform_start(const char *argv0)
 {
     clock_gettime(CLOCK_MONOTONIC, &started_at);
+    keep_first_signal_actions();
     const PlatformOptions &o = platform_options;
 
-    // Opening the trace or the recording would empty the script before it is read.
-    for (const char *out : {o.trace, o.record}) {
-        if (o.script && out && std::strcmp(out, "-") != 0 && same_file(o.script, out)) {
-            platform_message("--script and --%s name the same file %s: it would be overwritten before it is read\n",
-                             out == o.trace ? "trace" : "record", out);
-            return kExitUsage;
-        }
-    }
+#ifdef SIGPIPE
+    // A reader that has gone (--trace - | head -1) makes the next write fail, and the run
+    // ends with the message and exit code 1 as for any failed output, not by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    if (int code = refuse_files_that_clash())
+        return code;
     if (o.trace) {
         // Binary: the same bytes on every system (no CR before each newline on Windows).
-        trace_file = !std::strcmp(o.trace, "-") ? binary_stdout() : std::fopen(o.trace, "wb");
+        trace_file = !std::strcmp(o.trace, "-") ? binary_stdout() : fopen_output_file(o.trace, kOutputFileMode);
         if (!trace_file) {
-            platform_message("Cannot write the trace file %s: %s\n", o.trace, std::strerror(errno));
+            platform_message("Cannot write the trace file %s: %s\n", o.trace, file_error_text(errno));
             return kExitUsage;
         }
     }
@@ -462,9 +540,9 @@ int platform_start(const char *argv0)
         return kExitFailure;
     }
     if (o.record) {
-        record_file = std::fopen(o.record, "wb");
+        record_file = fopen_output_file(o.record, kOutputFileMode);
         if (!record_file) {
-            platform_message("Cannot write the record file %s: %s\n", o.record, std::strerror(errno));
+            platform_message("Cannot write the record file %s: %s\n", o.record, file_error_text(errno));
             return kExitUsage;
         }
         std::fprintf(record_file, "# zixa input recording: frame action key\n");
@@ -540,8 +618,10 @@ int platform_start_sound(const char *config_path)
     // still sum below full scale instead of clipping. The game's own volumes stay as
     // they are; the player's volume setting scales the whole mix.
     set_volume_per_voice(kMixVoiceScale);
+    choose_sound_buffer();
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, config_path) != 0)
         return -1;
+    report_sound_device();
     sound_live = digi_driver && digi_driver->id != DIGI_NONE;
     apply_volume();
     return 0;
@@ -570,6 +650,7 @@ void present_frame(Screen s)
         poll_platform_keys(present_source);
     }
     long n = ++frame_count;
+    page_frame_presented(n, platform_options.headless);
     if (frame_observer)
         frame_observer(n, present_source);
 
@@ -598,8 +679,9 @@ void present_frame(Screen s)
         close_requested.store(0);
         quit_handler();
     }
-    prepare_input(n + 1, s);
 }
+
+void take_frame_input(Screen ran) { prepare_input(frame_count + 1, ran); }
 
 int platform_finish(int code)
 {

@@ -90,10 +90,14 @@ void set_sound_volume(int volume);
 int platform_start_sound(const char *config_path);
 
 // Ends a frame: copies the back buffer to the screen, rests 10 ms (live), counts the
-// frame, writes the trace line and the capture, then prepares the input of the next frame.
-// Ends the program (exit code 0, no save) after the frame named by --frames, and calls
-// the quit handler when the player closes the window.
+// frame, writes the trace line and the capture. Ends the program (exit code 0, no save)
+// after the frame named by --frames, and calls the quit handler when the player closes
+// the window.
 void present_frame(Screen s);
+
+// Takes the input of the next frame, right after a frame that `ran` presented: the
+// script's events, then the frame hook, then the frame's key states (and the recording).
+void take_frame_input(Screen ran);
 
 // Applies the input of frame 1; called once, right before the first frame is built.
 void platform_prepare_first_frame();
@@ -117,8 +121,8 @@ void set_trace_source(void (*fill)(TraceFields *));
 // Called when the window is closed; it acts as QUIT (saves and ends the program).
 void set_quit_handler(void (*handler)());
 
-// Called at the end of every present_frame, after the next frame's scripted input has
-// been applied and before the keys are taken for it: the demo player and the tests set
+// Called by take_frame_input, after the next frame's scripted input has been applied and
+// before the keys are taken for it: the demo player and the tests set
 // keys here. `ran` is the screen that presented the frame just ended (None before frame 1).
 void set_frame_hook(void (*hook)(long next_frame, Screen ran));
 

@@ -166,17 +166,12 @@ int parse_script(Script *s, const char *text, const char *name, char *err, size_
 
 int load_script(Script *s, const char *path, char *err, size_t errlen)
 {
-    FILE *f = fopen_regular_file(path, kMaxScriptBytes);
-    if (!f) {
-        std::snprintf(err, errlen, "Cannot read the script %s: %s", path, file_error_text(errno));
+    // The script as it is at open: a file that keeps growing is not followed.
+    std::string text;
+    if (int why = read_regular_file(path, kMaxScriptBytes, &text)) {
+        std::snprintf(err, errlen, "Cannot read the script %s: %s", path, file_error_text(why));
         return -1;
     }
-    std::string text;
-    char buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, got);
-    std::fclose(f);
     return parse_script(s, text.data(), text.size(), path, err, errlen);
 }
 

@@ -72,18 +72,21 @@ std::vector<std::string> lines_of(const std::string &text)
 // Allegro matches names without regard to case.
 bool same_name(const std::string &a, const char *b) { return strcasecmp(a.c_str(), b) == 0; }
 
-// Reads a whole settings file: 0, or the errno of the failure.
-int read_text(const char *path, std::string *out)
+// The UTF-8 byte-order mark some editors (older Notepad) write at a text file's start.
+constexpr const char kUtf8Mark[] = "\xEF\xBB\xBF";
+constexpr size_t kUtf8MarkBytes = sizeof kUtf8Mark - 1;
+
+// Reads a whole settings file without its byte-order mark, if it has one (*marked says
+// whether it had): the library would take the mark for part of the first line. 0, or the
+// errno of the failure.
+int read_text(const char *path, std::string *out, bool *marked = nullptr)
 {
-    long long size = 0;
-    std::FILE *f = fopen_regular_file(path, kMaxSettingsBytes, &size);
-    if (!f)
-        return errno;
-    out->assign(static_cast<size_t>(size), '\0');
-    size_t n = size > 0 ? std::fread(&(*out)[0], 1, out->size(), f) : 0;
-    int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
-    std::fclose(f);
-    out->resize(n);
+    const int err = read_regular_file(path, kMaxSettingsBytes, out);
+    const bool mark = !err && out->compare(0, kUtf8MarkBytes, kUtf8Mark) == 0;
+    if (mark)
+        out->erase(0, kUtf8MarkBytes);
+    if (marked)
+        *marked = mark;
     return err;
 }
 
@@ -123,7 +126,7 @@ int replace_with_text(const std::string &path, const std::string &text, unsigned
     std::string back;
     if (!err) {
         *step = "cannot read back";
-        err = read_text(fresh.c_str(), &back);
+        err = read_regular_file(fresh.c_str(), kMaxSettingsBytes, &back);
         if (!err && back != text)
             err = EIO;
     }
@@ -269,32 +272,38 @@ int keep_setting(const char *section, const char *name, const char *value)
 {
     if (player_path.empty())
         return 0;
+    // A player's file that is a link (to their dotfiles, say) is replaced where it really
+    // is, so that the link stays.
+    std::string path;
+    if (!final_link_target(player_path.c_str(), &path))
+        path = player_path;
     // The file as it is now (the player may have changed it while playing).
     std::string text;
-    int why = read_text(player_path.c_str(), &text);
+    bool marked = false;
+    int why = read_text(path.c_str(), &text, &marked);
     unsigned mode = kPlayerFileMode;
     struct stat st;
-    if (why == 0 && stat(player_path.c_str(), &st) == 0)
+    if (why == 0 && stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
     const char *step = "cannot read";
     if (no_such_file(why)) {
         text.clear();
         why = 0;
-        std::string folder = player_path.substr(0, player_path.find_last_of(kPathSeparators) + 1);
+        std::string folder = path.substr(0, path.find_last_of(kPathSeparators) + 1);
         step = "cannot make its folder";
-        if (!folder.empty() && make_folders(folder.c_str(), kPlayerFolderMode) != 0)
+        if (!folder.empty() && make_player_folders(folder.c_str(), kPlayerFolderMode) != 0)
             why = errno;
     }
     const std::string written = text_with_setting(text, section, name, value);
     if (!why)
-        why = replace_with_text(player_path, written, mode, &step);
+        why = replace_with_text(path, marked ? kUtf8Mark + written : written, mode, &step);
     if (!why) {
         player_text = written;
         return 1;
     }
     if (!write_failure_said)
-        std::fprintf(stderr, "zixa: the setting %s = %s could not be kept in %s: %s: %s\n", name, value,
-                     player_path.c_str(), step, file_error_text(why));
+        std::fprintf(stderr, "zixa: the setting %s = %s could not be kept in %s: %s: %s\n", name, value, path.c_str(),
+                     step, file_error_text(why));
     write_failure_said = true;
     return 0;
 }

@@ -4,7 +4,20 @@
 #include "platform.h"
 #include "platform_internal.h"
 
+#include <cstdio>
+
 namespace {
+
+// The sound device's buffer when the settings do not choose it: two periods of 512 frames,
+// 23.2 ms at 44.1 kHz (the library's own 5 x 1024 frames make every sound 116 ms late).
+// Allegro's ALSA driver reads these keys of [sound]; a player whose sound crackles raises them.
+struct SoundSettingDefault {
+    const char *name;
+    int value;
+};
+constexpr const char *kSoundSection = "sound";
+constexpr const char *kPeriodsKey = "alsa_numfrags";
+constexpr SoundSettingDefault kSoundBufferDefaults[] = {{kPeriodsKey, 2}, {"alsa_fragsize", 512}};
 // The library's virtual voices. The game allocates its voices itself and does not release
 // them to the library: a released voice that is stopped counts as finished and is freed,
 // so a pause could not start it again. Finished voices are freed here instead.
@@ -40,7 +53,6 @@ int start_voice(const SAMPLE *s, int vol, int pan, int freq, int loop)
 DATAFILE *bank;
 void (*bank_loader)();
 SoundEvent log_ring[kSoundLogSize];
-int hush_depth = 0;  // live SoundsHushed
 int log_count;
 
 void log_event(int sample, int stop, int vol, int pan, int freq, int loop)
@@ -65,16 +77,42 @@ SAMPLE *sample_of(int n)
 }
 }  // namespace
 
+void choose_sound_buffer()
+{
+    // Only in memory: the settings are read from text, never written back by the library.
+    for (const SoundSettingDefault &d : kSoundBufferDefaults)
+        if (!get_config_string(kSoundSection, d.name, nullptr))
+            set_config_int(kSoundSection, d.name, d.value);
+}
+
+void report_sound_device()
+{
+    if (!digi_driver || digi_driver->id == DIGI_NONE) {
+        std::fprintf(stderr, "zixa: sound: none (no sound device)\n");
+        return;
+    }
+    const int rate = get_mixer_frequency();
+    const int bits = get_mixer_bits();
+    const char *channels = get_mixer_channels() == 2 ? "stereo" : "mono";
+    const int chunk = get_mixer_buffer_length();
+#ifdef DIGI_ALSA
+    // ALSA's buffer: as many periods as asked for, each as long as the mixer's chunk.
+    if (digi_driver->id == DIGI_ALSA) {
+        const int frames = chunk * get_config_int(kSoundSection, kPeriodsKey, 1);
+        std::fprintf(stderr, "zixa: sound: %d Hz, %d-bit %s, buffer %d frames (%.1f ms)\n", rate, bits, channels,
+                     frames, rate > 0 ? 1000.0 * frames / rate : 0.0);
+        return;
+    }
+#endif
+    std::fprintf(stderr, "zixa: sound: %d Hz, %d-bit %s, %s, mixing %d frames at a time (%.1f ms)\n", rate, bits,
+                 channels, digi_driver->name, chunk, rate > 0 ? 1000.0 * chunk / rate : 0.0);
+}
+
 void set_sound_bank(DATAFILE *sounds) { bank = sounds; }
 void set_sound_bank_loader(void (*load)()) { bank_loader = load; }
 
-SoundsHushed::SoundsHushed() { hush_depth++; }
-SoundsHushed::~SoundsHushed() { hush_depth--; }
-
 void play_sound(int n, int vol, int pan, int freq, int loop)
 {
-    if (hush_depth > 0)
-        return;
     log_event(n, 0, vol, pan, freq, loop);
     trace_printf("%ld play %d %d %d %d %d\n", frames_presented() + 1, n, vol, pan, freq, loop);
     if (sound_is_live()) {
@@ -91,8 +129,6 @@ void start_sound(int n, int pan) { play_sound(n, 255, pan, 1000, sample_loops(n)
 
 void stop_sound(int n)
 {
-    if (hush_depth > 0)
-        return;
     log_event(n, 1, 0, 0, 0, 0);
     trace_printf("%ld stop %d\n", frames_presented() + 1, n);
     if (sound_is_live()) {

@@ -6,6 +6,14 @@
 
 #include "catalogue.h"
 
+// Before the sound driver starts: the device buffer the game asks for (at most 25 ms),
+// unless the settings' [sound] section chooses it.
+void choose_sound_buffer();
+
+// After the sound driver started: one line on standard error saying what it took (the rate,
+// the format and the device's buffer).
+void report_sound_device();
+
 // Uses the samples of this loaded datafile (entry n is sample n).
 void set_sound_bank(DATAFILE *sounds);
 
@@ -22,17 +30,6 @@ void start_sound(int n, int pan = 128);
 
 // Stops every voice of sample n.
 void stop_sound(int n);
-
-// While one of these lives, every sound call is dropped: nothing is played, stopped, logged
-// or traced. The demo player's foresight plays the game's own frames on copies of the world
-// inside one, so that foreseeing is never heard.
-class SoundsHushed {
-public:
-    SoundsHushed();
-    ~SoundsHushed();
-    SoundsHushed(const SoundsHushed &) = delete;
-    SoundsHushed &operator=(const SoundsHushed &) = delete;
-};
 
 // A record of the sound calls, kept for the tests: the last kSoundLogSize calls.
 struct SoundEvent {

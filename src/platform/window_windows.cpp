@@ -29,7 +29,7 @@ namespace {
 constexpr int kKeyboardCheckPolls = 20;
 }  // namespace
 
-void give_window_icon() {}
+bool prepare_window(bool) { return false; }
 
 bool screen_is_direct() { return false; }
 
@@ -46,7 +46,7 @@ bool restore_minimized_window()
     return true;
 }
 
-void after_mode_set()
+void window_mode_set(bool)
 {
     if (HWND window = win_get_window())
         SetForegroundWindow(window);

@@ -70,9 +70,22 @@ void end_demo(World &w)
     trace_note("demo end");
 }
 
+// Where "DEMO" is centred: at the bottom in the middle, except beside the name entry's
+// letter wheel, which runs down the middle to the bottom edge.
+struct SignPlace {
+    Screen screen;
+    int x, y;
+};
+constexpr SignPlace kSignPlaces[] = {{Screen::Name, 272, 214}};
+constexpr SignPlace kSignAnywhere{Screen::None, 160, 214};
+
 void draw_demo_sign(BITMAP *bb)
 {
-    textout_centre_ex(bb, assets.large_font, "DEMO", 160, 214, -1, -1);
+    SignPlace at = kSignAnywhere;
+    for (const SignPlace &p : kSignPlaces)
+        if (p.screen == presented_screen(demo_world))
+            at = p;
+    textout_centre_ex(bb, assets.large_font, "DEMO", at.x, at.y, -1, -1);
 }
 
 }  // namespace
@@ -97,8 +110,5 @@ void run_frame_with_attract(World &w)
         return;
     }
     demo_player_keys(demo_world, attract.ran, &attract.keys);
-    tick_and_draw(demo_world, attract.keys, assets.back_buffer);
-    draw_demo_sign(assets.back_buffer);
-    attract.ran = presented_screen(demo_world);
-    present_frame(attract.ran);
+    attract.ran = build_frame(demo_world, attract.keys, FrameRole{false, draw_demo_sign});
 }

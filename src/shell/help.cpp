@@ -7,7 +7,7 @@
 #include "menu.h"
 #include "key_table.h"
 #include "keys.h"
-#include "sound.h"
+#include "catalogue.h"
 
 
 namespace {
@@ -46,9 +46,9 @@ const char *const help_pages[kPages][kSlots] = {
         "credits",
         "ZIXA - made by the ZIXA team",
         " ",
-        "The w.hero's graphics are drawn",
-        "by the w.game's own asset forge",
-        "and may be shared with the w.game.",
+        "The hero's graphics are drawn",
+        "by the game's own asset forge",
+        "and may be shared with the game.",
         " ",
         "Made with the Allegro 4 library",
         " ",
@@ -62,27 +62,22 @@ int next_page(int p) { return p == kPages - 1 ? 0 : p + 1; }
 void turn_to(World &w, int page, int sound)
 {
     w.help.page = page;
-    start_sound(sound);
+    emit_sound(w, sound);
 }
 
 // Help's own leave keys: Ctrl does not leave it.
 constexpr KeyGroup kLeaveKeys{{KEY_ESC, KEY_ENTER, KEY_SPACE}};
 
 const KeyAction help_keys[] = {
-    {kLeaveKeys, 1, [](World &w) { w.dismiss_flag = 1; start_sound(SndConfirm); }},
+    {kLeaveKeys, 1, [](World &w) { w.dismiss_flag = 1; emit_sound(w, SndConfirm); }},
     {{{KEY_LEFT}}, 1, [](World &w) { turn_to(w, previous_page(w.help.page), SndBlipDown); }},
     {{{KEY_RIGHT}}, 1, [](World &w) { turn_to(w, next_page(w.help.page), SndBlipUp); }},
 };
 
 }  // namespace
 
-void show_help(World &w)
-{
-    w.help.entering = 1;
-    w.screen = Screen::Help;
-}
 
-void step_help(World &w, const Keys &keys)
+void tick_help(World &w, const Keys &keys)
 {
     HelpState &h = w.help;
     if (h.entering) {
@@ -92,7 +87,7 @@ void step_help(World &w, const Keys &keys)
     }
     h.shown = 0;
     if (w.dismiss_flag) {
-        return_to_menu(w);
+        open_menu_again(w);
         return;
     }
     h.shown = 1;

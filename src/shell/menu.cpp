@@ -11,7 +11,7 @@
 #include "hud.h"
 #include "key_table.h"
 #include "keys.h"
-#include "sound.h"
+#include "catalogue.h"
 
 
 namespace {
@@ -59,13 +59,13 @@ void select_item(World &w)
     if (w.game.highest_level == 0 && w.menu.cursor == RequestLevel)
         sound = SndRefusal;
     if (sound >= 0)
-        start_sound(sound);
+        emit_sound(w, sound);
 }
 
 // The menu's keys, in the order they are looked at; each acts once per press.
 const KeyAction menu_keys[] = {
-    {{{KEY_DOWN}}, 1, [](World &w) { w.menu.cursor += 1; start_sound(SndBlipDown); }},
-    {{{KEY_UP}}, 1, [](World &w) { w.menu.cursor -= 1; start_sound(SndBlipUp); }},
+    {{{KEY_DOWN}}, 1, [](World &w) { w.menu.cursor += 1; emit_sound(w, SndBlipDown); }},
+    {{{KEY_UP}}, 1, [](World &w) { w.menu.cursor -= 1; emit_sound(w, SndBlipUp); }},
     {kSelectKeys, 1, select_item},
 };
 
@@ -140,12 +140,12 @@ bool step_menu(World &w, const Keys &keys)
     }
     if (w.menu.request == RequestHelp) {
         w.menu.request = RequestNone;
-        show_help(w);
+        open_help(w);
         return true;
     }
     if (w.menu.request == RequestScores) {
         w.menu.request = RequestNone;
-        show_high_scores(w, ScoresFrom::Menu);
+        open_scores(w, ScoresFrom::Menu);
         return true;
     }
     end_menu_frame(w);
@@ -161,12 +161,12 @@ void restart_after_game(World &w)
         w.game.highest_level = w.game.level_index;
     w.game.level_frame = kTitleTimerAfterGame;
     w.menu.title_phase = TitlePhase::Menu;
-    start_sound(SndMenuMusic);
+    emit_sound(w, SndMenuMusic);
 }
 
 }  // namespace
 
-void step_title_menu(World &w, const Keys &keys)
+void tick_title_menu(World &w, const Keys &keys)
 {
     MenuState &m = w.menu;
     m.shown = 0;
@@ -190,12 +190,12 @@ void step_title_menu(World &w, const Keys &keys)
     w.game.level_frame += 1;
     if (w.game.level_frame == kLogoAt) {
         m.title_phase = TitlePhase::Logo;
-        stop_sound(SndTitleZoom);
-        start_sound(SndSpecial);
+        emit_stop(w, SndTitleZoom);
+        emit_sound(w, SndSpecial);
     }
     if (w.game.level_frame == kMenuAt) {
         m.title_phase = TitlePhase::Menu;
-        start_sound(SndMenuMusic);
+        emit_sound(w, SndMenuMusic);
     }
     if (m.title_phase == TitlePhase::Menu && step_menu(w, keys)) {
         m.shown = 0;  // help and the score screen draw their own pictures from this frame on
@@ -203,7 +203,7 @@ void step_title_menu(World &w, const Keys &keys)
     }
     if (m.request == RequestStart) {
         m.request = RequestNone;
-        show_get_ready(w, WaitCause::NewGame);
+        open_get_ready(w, WaitCause::NewGame);
     }
 }
 
@@ -222,8 +222,7 @@ void draw_title_menu(const World &w, BITMAP *bb)
         draw_menu_backdrop(w, bb);
         if (m.marker_shown) {
             int top = 111 + kItemSpacing * (m.cursor - 1);
-            drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-            fill_rect(bb, 85, top, 101, top + 17, makecol(255, 255, 255));
+            fill_translucent(bb, 85, top, 101, top + 17, makecol(255, 255, 255));
         }
         draw_menu_items(w, bb);
     }
@@ -231,11 +230,6 @@ void draw_title_menu(const World &w, BITMAP *bb)
         draw_whole_masked(bb, gfx(GfxLogo), kLogoX, kLogoY);
 }
 
-void return_to_menu(World &w)
-{
-    w.menu.resume = 1;
-    w.screen = Screen::Title;
-}
 
 void read_menu_keys(World &w, const Keys &keys) { read_key_table(w, keys, menu_keys); }
 

@@ -13,17 +13,15 @@ constexpr int32_t kTitleTimerAfterGame = 200;
 
 // The title and the menu: one tick and one draw for both (the title's phases lead to the
 // menu). A START hands over to get ready, HELP and SCORES to their screens.
-void step_title_menu(World &w, const Keys &keys);
+void tick_title_menu(World &w, const Keys &keys);
 void draw_title_menu(const World &w, BITMAP *bb);
 void read_menu_keys(World &w, const Keys &keys);
-// Back to the menu from help or the score screen: it ends the frame it left.
-void return_to_menu(World &w);
 // The two bouncing backdrop pictures (menu, score screen, name entry).
 void step_menu_backdrop(World &w);
 void draw_menu_backdrop(const World &w, BITMAP *bb);
 
 // Name entry for the lost game's score (w.name_entry.entry), then the score screen.
-void step_name_entry(World &w, const Keys &keys);
+void tick_name_entry(World &w, const Keys &keys);
 void draw_name_entry(const World &w, BITMAP *bb);
 void read_name_keys(World &w, const Keys &keys);
 
@@ -31,18 +29,16 @@ void read_name_keys(World &w, const Keys &keys);
 // game ended before QUIT keeps it); a failed save is tried again at QUIT.
 void keep_new_score(World &w, const HighScoreEntry &entry);
 
-// The high-score screen, until a dismiss key; then the menu.
-void show_high_scores(World &w, ScoresFrom from);
-void step_high_scores(World &w, const Keys &keys);
-void draw_high_scores(const World &w, BITMAP *bb);
+// The high-score screen (open_scores), until a dismiss key; then the menu.
+void tick_scores(World &w, const Keys &keys);
+void draw_scores(const World &w, BITMAP *bb);
 // A name from the table as the score screen shows it, in out (64 characters): every byte
 // the fonts have no picture for (control bytes, bytes past '~') as '?', cut to its longest
 // start at most max_width pixels wide in font f. The table keeps the name's own bytes.
 void shown_score_name(const char *name, FONT *f, int max_width, char *out);
 
-// Help pages.
-void show_help(World &w);
-void step_help(World &w, const Keys &keys);
+// Help pages (open_help).
+void tick_help(World &w, const Keys &keys);
 void draw_help(const World &w, BITMAP *bb);
 void read_help_keys(World &w, const Keys &keys);
 void draw_help_page(const World &w, int page, BITMAP *bb);

@@ -11,7 +11,7 @@
 #include "key_table.h"
 #include "keys.h"
 #include "menu.h"
-#include "sound.h"
+#include "catalogue.h"
 
 namespace {
 
@@ -79,11 +79,9 @@ void draw_name_entry(const World &w, BITMAP *bb)
                            n.wheel_text[n.shown_wheel_pos - 3 + j]);
 
     if (n.marker_shown) {
-        drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-        fill_rect(bb, 177, 75, 203, 102, makecol(155, 155, 155));
+        fill_translucent(bb, 177, 75, 203, 102, makecol(155, 155, 155));
     }
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    fill_rect(bb, 35, 0, 155, 43, makecol(100, 100, 100));
+    fill_translucent(bb, 35, 0, 155, 43, makecol(100, 100, 100));
     textout_centre_ex(bb, assets.large_font, "BRAVO!", 95, 2, -1, -1);
     textout_centre_ex(bb, assets.small_font, "name please...", 95, 26, -1, -1);
     char c = highlighted_letter(w);
@@ -105,7 +103,7 @@ void end_with_spaces(World &w)
 
 void punch_letter(World &w)
 {
-    start_sound(SndDoubleHit);
+    emit_sound(w, SndDoubleHit);
     w.hero.pose = HeroPose::PunchRight;
     w.name_entry.pose_countdown = kPunchFrames;
     take_character(w, w.name_entry.entry.name, highlighted_letter(w));
@@ -130,7 +128,7 @@ void set_up_name_entry(World &w)
     std::memcpy(n.wheel_text, kWheelText, sizeof kWheelText);
     w.hero.pose = HeroPose::Stand;
     n.entry.name[0] = '\0';
-    start_sound(SndNameMusic);
+    emit_sound(w, SndNameMusic);
     w.key_latch = 1;
     n.scroll_offset = 0;
     n.scroll_step = 0;
@@ -140,16 +138,16 @@ void set_up_name_entry(World &w)
 void finish_name_entry(World &w)
 {
     w.name_entry.entry.name[kMaxName] = '\0';
-    stop_sound(SndNameMusic);
+    emit_stop(w, SndNameMusic);
     replace_lowest_score(&w.high_scores, w.name_entry.entry);
     sort_high_scores(&w.high_scores);
-    keep_new_score(w, w.name_entry.entry);
-    show_high_scores(w, ScoresFrom::GameEnd);
+    emit_event(w, FrameEventKind::KeepScore);
+    open_scores(w, ScoresFrom::GameEnd);
 }
 
 }  // namespace
 
-void step_name_entry(World &w, const Keys &keys)
+void tick_name_entry(World &w, const Keys &keys)
 {
     NameEntryState &n = w.name_entry;
     if (n.entering)

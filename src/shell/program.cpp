@@ -140,7 +140,7 @@ int read_settings(Settings *s)
     char player[kPathBufferSize];
     char err[1024];
     if (open_settings(path, player_settings_path(player), err, sizeof err) != 0 ||
-        take_archive_password(path, s->archive_password, sizeof s->archive_password, err, sizeof err) != 0) {
+        take_archive_password(s->archive_password, sizeof s->archive_password, err, sizeof err) != 0) {
         platform_message("%s\n", err);
         return -1;
     }
@@ -212,10 +212,6 @@ int save_scores_at_quit(const World &w)
 
 void keep_new_score(World &w, const HighScoreEntry &entry)
 {
-    // Only the program's own game keeps its entries: a world of its own (the attract
-    // demo's) plays against its copy of the table and saves nothing.
-    if (live && &w != live)
-        return;
     add_new_score(&new_scores, entry);
     // Games run by the unit tests have no place to save to.
     if (score_places.first[0])
@@ -261,13 +257,6 @@ int zixa_main(int argc, char **argv)
 
     seed_random(w.random, kGameSeed);
 
-    clear_masks();
-    // The game plays on without a mask it cannot read (each one named on standard error).
-    if (load_masks(kMaskFiles) != 0)
-        platform_notice("Some of the game's collision masks are missing (see above): the game plays on without "
-                        "them, so some hits are not seen; %s\n",
-                        data_repair_advice());
-
     if ((rc = platform_set_graphics(settings.windowed, settings.scale)) != 0)
         return platform_finish(rc);
 
@@ -288,6 +277,13 @@ int zixa_main(int argc, char **argv)
         return platform_finish(kExitFailure);
     }
     std::memset(settings.archive_password, 0, sizeof settings.archive_password);
+    // The masks once everything else has started: a mask that cannot be read is named and
+    // the game plays on, but a start-up that fails says only what made it fail.
+    clear_masks();
+    if (load_masks(kMaskFiles) != 0)
+        platform_notice("Some of the game's collision masks are missing (see above): the game plays on without "
+                        "them, so some hits are not seen; %s\n",
+                        data_repair_advice());
     set_sound_bank_loader(load_after_first_frame);
     set_present_source(assets.back_buffer);
     set_trace_source(fill_trace_fields);

@@ -24,14 +24,8 @@ constexpr int kShownNameSize = sizeof(HighScoreEntry::name);
 
 }  // namespace
 
-void show_high_scores(World &w, ScoresFrom from)
-{
-    w.scores.from = from;
-    w.scores.entering = 1;
-    w.screen = Screen::Scores;
-}
 
-void step_high_scores(World &w, const Keys &keys)
+void tick_scores(World &w, const Keys &keys)
 {
     ScoresState &s = w.scores;
     if (s.entering) {
@@ -40,14 +34,11 @@ void step_high_scores(World &w, const Keys &keys)
     }
     s.shown = 0;
     if (w.dismiss_flag) {
-        // Only a live keyboard has a buffer to empty.
-        if (keyboard_driver)
-            clear_keybuf();
+        emit_event(w, FrameEventKind::ClearKeyBuffer);
         if (s.from == ScoresFrom::Menu) {
-            return_to_menu(w);
+            open_menu_again(w);
         } else {
-            w.menu.after_game = 1;
-            w.screen = Screen::Title;
+            open_title_after_game(w);
         }
         return;
     }
@@ -56,7 +47,7 @@ void step_high_scores(World &w, const Keys &keys)
     step_menu_backdrop(w);
 }
 
-void draw_high_scores(const World &w, BITMAP *bb)
+void draw_scores(const World &w, BITMAP *bb)
 {
     if (!w.scores.shown)
         return;

@@ -8,13 +8,11 @@
 struct BITMAP;
 
 void reset_game(World &w);
-// The street stage begins: its first frame is the next one the street runs.
-void run_street_stage(World &w);
 // One frame of the street: progression or the finale, the hero's keys and move, the
 // spawns, the actors, the HUD and banner, the contacts. At its start it ends the game when
 // the game is over, and carries the frame on after a waiting screen.
-void run_street_frame(World &w, const Keys &keys);
-void draw_street_frame(const World &w, BITMAP *bb);
+void tick_street(World &w, const Keys &keys);
+void draw_street(const World &w, BITMAP *bb);
 // The yellow wash over the street frame in which a heart charged the special.
 void draw_charged_wash(const World &w, BITMAP *bb);
 void advance_level(World &w);

@@ -9,7 +9,7 @@
 #include "game_state.h"
 #include "key_table.h"
 #include "keys.h"
-#include "sound.h"
+#include "catalogue.h"
 
 
 namespace {
@@ -46,7 +46,7 @@ void start_move(World &w, HeroPose pose, int sample, int pan)
     } else {
         w.hero.action_countdown = kMoveFrames;
     }
-    start_sound(sample, pan);
+    emit_sound(w, sample, pan);
 }
 
 // The special is released with its own key, after the moves.
@@ -96,7 +96,7 @@ void read_hero_keys(World &w, const Keys &keys)
                 fire_special(w);
                 apply_slime_bonus(w);
             } else {
-                start_sound(SndRefusal);
+                emit_sound(w, SndRefusal);
             }
         }
         return;
@@ -130,9 +130,8 @@ int32_t jump_offset_at(int32_t phase, int32_t height)
 
 void place_hero_standing(World &w)
 {
-    const BITMAP *stand = assets.hero_frames[static_cast<int>(HeroPose::Stand)];
     w.hero.pose = HeroPose::Stand;
     w.hero.jump_offset = 0;
-    w.hero.x = 160 - stand->w / 2;
-    w.hero.y = 240 - stand->h;
+    w.hero.x = 160 - kHeroFrameW / 2;
+    w.hero.y = 240 - kHeroFrameH;
 }

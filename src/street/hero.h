@@ -30,8 +30,12 @@ void step_hero_action(World &w);
 // Pose Stand, centred, feet on the bottom row, on the ground.
 void place_hero_standing(World &w);
 
+// What the special strikes: every alien on stage (Active), never a heart; it scores
+// kKillPoints for every actor counted live, and empties the spawn queue.
+inline bool special_strikes(ActorState state, int32_t is_heart) { return state == ActorState::Active && !is_heart; }
 void fire_special(World &w);
 // The slimes in view (0, 1 or 2), as the slime bonus counts them.
 int slimes_in_view(const World &w);
-// The bonus for slimes in view, after a release by Space.
+// The bonus for slimes in view, after a release by Space: one slime, two slimes.
+constexpr int32_t kSlimeBonus = 1000, kDoubleSlimeBonus = 3000;
 void apply_slime_bonus(World &w);

@@ -58,9 +58,9 @@ void step_hud(World &w)
             hud.gauge_blink_frames = 0;
             hud.gauge_blink_on = !hud.gauge_blink_on;
         }
-        hud.gauge_colour = hud.gauge_blink_on == 1 ? makecol(175, 175, 0) : makecol(255, 255, 0);
+        hud.gauge_dim = hud.gauge_blink_on == 1;
     } else {
-        hud.gauge_colour = makecol(255, 255, 0);
+        hud.gauge_dim = 0;
     }
     hud.shown_lives = w.game.lives;
     hud.shown_energy = w.hero.energy;
@@ -69,8 +69,7 @@ void step_hud(World &w)
 void draw_hud(const World &w, BITMAP *bb)
 {
     const HudState &hud = w.hud;
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    fill_rect(bb, 85, 2, 235, 62, makecol(40, 40, 40));
+    fill_translucent(bb, 85, 2, 235, 62, makecol(40, 40, 40));
 
     for (int i = 0; i < 3; i++)
         textout_ex(bb, assets.large_font, "#", 115 + 30 * i, 2, -1, -1);
@@ -83,7 +82,8 @@ void draw_hud(const World &w, BITMAP *bb)
 
     textout_ex(bb, assets.small_font, "energy:", 94, 40, -1, -1);
     if (hud.shown_energy > 0)
-        fill_rect(bb, 155, 43, 155 + hud.shown_energy, 54, hud.gauge_colour);
+        fill_translucent(bb, 155, 43, 155 + hud.shown_energy, 54,
+                  hud.gauge_dim ? makecol(175, 175, 0) : makecol(255, 255, 0));
 }
 
 namespace {
@@ -118,19 +118,12 @@ void draw_banner(const World &w, BITMAP *bb)
 {
     switch (w.banner.shown) {
     case BannerLayer::FlashWait:
-        solid_mode();
         break;
     case BannerLayer::Flash:
-        solid_mode();
-        if (w.flash_style == FlashStyle::Soft) {
-            set_trans_blender(0, 0, 0, kSoftFlashAlpha);
-            drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-            rectfill(bb, 0, 0, 320, 240, makecol(255, 255, 0));
-            set_trans_blender(0, 0, 0, kTranslucentAlpha);
-            solid_mode();
-        } else {
-            rectfill(bb, 0, 0, 320, 240, makecol(255, 255, 0));
-        }
+        if (w.flash_style == FlashStyle::Soft)
+            fill_soft(bb, 0, 0, 320, 240, makecol(255, 255, 0));
+        else
+            fill_solid(bb, 0, 0, 320, 240, makecol(255, 255, 0));
         break;
     case BannerLayer::Message:
         text_printf_centre(bb, assets.large_font, 160, 67, -1, -1, "%s", w.banner.shown_text);

@@ -8,7 +8,7 @@
 #include "hero.h"
 #include "hud.h"
 #include "key_table.h"
-#include "sound.h"
+#include "catalogue.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void set_up_wait(World &w)
     WaitState &s = w.wait;
     s.entering = 0;
     if (s.cause == WaitCause::NewGame) {
-        stop_sound(SndMenuMusic);
+        emit_stop(w, SndMenuMusic);
         reset_game(w);
     }
     if (s.cause == WaitCause::StreetLife) {
@@ -34,7 +34,7 @@ void set_up_wait(World &w)
         place_hero_standing(w);
     }
     if (w.screen == Screen::GetReady)
-        start_sound(SndGetReady);
+        emit_sound(w, SndGetReady);
     open_dismissable(w);
     s.wipe_x = kWipeStart;
     s.stage = WipeIn;
@@ -48,15 +48,13 @@ void leave_wait(World &w)
         w.key_latch = 1;  // the key that dismissed this screen does not act on the next one
     switch (w.wait.cause) {
     case WaitCause::NewGame:
-        run_street_stage(w);
+        open_street(w);
         break;
     case WaitCause::StreetLife:
-        w.street.resume = 1;
-        w.screen = Screen::Street;
+        resume_street(w);
         break;
     case WaitCause::BossLife:
-        w.boss.resume = 1;
-        w.screen = Screen::Boss;
+        resume_boss(w);
         break;
     }
 }

@@ -10,7 +10,7 @@
 #include "hero.h"
 #include "highscores.h"
 #include "hud.h"
-#include "sound.h"
+#include "catalogue.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void advance_level(World &w)
     w.game.level_frame = 0;
     w.game.level_index += 1;
     if (w.game.level_index != kBossLevel)
-        start_sound(SndLevelFanfare);
+        emit_sound(w, SndLevelFanfare);
 
     // Whatever waits in the queue belongs to the old level; what is on stage carries on.
     empty_spawn_queue(w);
@@ -77,7 +77,7 @@ void advance_level(World &w)
 bool step_finale(World &w)
 {
     if (w.game.finale_frame == 0)
-        start_sound(SndFinale);
+        emit_sound(w, SndFinale);
     w.hero.pose = HeroPose::Special;
     w.game.finale_frame += 1;
     w.hero.x += next_random(w.random) % 6 - 3;
@@ -86,14 +86,13 @@ bool step_finale(World &w)
     if (w.hero.y < kRiseTop) {
         // The boss stage begins in this frame; the street comes back only to end the game.
         w.game.level_index += 1;
-        w.boss.entering = 1;
-        w.screen = Screen::Boss;
+        open_boss(w);
         return true;
     }
     return false;
 }
 
-void run_street_frame(World &w, const Keys &keys)
+void tick_street(World &w, const Keys &keys)
 {
     StreetPicture &pic = w.street;
     pic.shown = 0;
@@ -127,7 +126,7 @@ void run_street_frame(World &w, const Keys &keys)
     if (w.game.finale_frame == 0)
         read_hero_keys(w, keys);
     step_hero_action(w);
-    if (w.game.phase == StreetPhase::Normal)
+    if (spawning_runs(w))
         update_spawns(w);
     step_actors(w);
     step_hud(w);
@@ -135,7 +134,7 @@ void run_street_frame(World &w, const Keys &keys)
     resolve_contacts(w);
 }
 
-void draw_street_frame(const World &w, BITMAP *bb)
+void draw_street(const World &w, BITMAP *bb)
 {
     const StreetPicture &pic = w.street;
     if (!pic.shown)
@@ -153,14 +152,7 @@ void draw_charged_wash(const World &w, BITMAP *bb)
     if (!w.street.washed)
         return;
     // A heart charged the special after the frame was drawn: it is shown washed in yellow.
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    fill_rect(bb, 0, 0, 320, 240, kChargedWashColour);
-}
-
-void run_street_stage(World &w)
-{
-    w.street.starting = 1;
-    w.screen = Screen::Street;
+    fill_translucent(bb, 0, 0, 320, 240, kChargedWashColour);
 }
 
 void end_game(World &w)
@@ -169,12 +161,9 @@ void end_game(World &w)
         HighScoreEntry entry{};
         entry.score = w.game.score;
         if (score_qualifies(&w.high_scores, entry) == 1) {
-            w.name_entry.entry = entry;
-            w.name_entry.entering = 1;
-            w.screen = Screen::Name;
+            open_name_entry(w, entry);
             return;
         }
     }
-    w.menu.after_game = 1;
-    w.screen = Screen::Title;
+    open_title_after_game(w);
 }

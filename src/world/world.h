@@ -18,6 +18,9 @@ struct BITMAP;
 constexpr int32_t kStartLives = 3;
 constexpr int32_t kStartEnergy = 65;
 
+// What striking down an alien of the street or a foe of the boss stage scores.
+constexpr int32_t kKillPoints = 100;
+
 enum class GameOutcome : int32_t { Running = 0, Lost = 1, Quit = 2 };
 enum class StreetPhase : int32_t { Normal = 0, SpecialFlash = 1, Message = 2, LevelBanner = 3 };
 
@@ -192,7 +195,7 @@ struct BossState {
 // ---- the head-up display and the banner ----
 
 // What the banner layer draws in a frame: nothing, the wait between two flashes (which
-// sets the solid drawing mode), a flash, the message or the level banner.
+// draws nothing), a flash, the message or the level banner.
 enum class BannerLayer : int32_t { None, FlashWait, Flash, Message, Level };
 
 struct BannerMessage {
@@ -208,7 +211,7 @@ struct HudState {
     int32_t score_digits[6];
     int32_t gauge_blink_frames;
     int32_t gauge_blink_on;
-    int32_t gauge_colour;
+    int32_t gauge_dim;  // 1: the gauge is drawn in its dim yellow (the blink's off half)
     int32_t gauge_blink_threshold;
     int32_t shown_lives, shown_energy;  // as the HUD shows them this frame
 };
@@ -307,6 +310,31 @@ struct HelpState {
     int32_t shown;
 };
 
+// ---- what a tick leaves for the frame loop ----
+
+// Ticks decide; the frame loop acts. A tick asks for a sound or a save by appending a
+// frame event, and the loop carries the events out, in order, right after that tick, so
+// that they fall in the frame the tick ran in. A copy of the world played out for
+// foresight simply drops its events.
+enum class FrameEventKind : uint8_t {
+    PlaySound,       // start a sample (at a pan)
+    StopSound,       // stop every voice of a sample
+    KeepScore,       // keep name entry's entry: saved into the table at once
+    ClearKeyBuffer,  // empty the keyboard's buffer of typed keys
+};
+struct FrameEvent {
+    FrameEventKind kind;
+    uint8_t sample;
+    uint8_t pan;
+};
+// More than one tick ever appends (the street's busiest tick asks for a sound per actor
+// it kills); a full queue drops what comes after.
+constexpr int kFrameEventSlots = 48;
+struct FrameEvents {
+    int32_t count;
+    FrameEvent list[kFrameEventSlots];
+};
+
 // ---- the whole ----
 
 struct World {
@@ -334,7 +362,19 @@ struct World {
     // Set by a waiting screen's dismiss key; the screen ends on it.
     int32_t dismiss_flag;
     Random random;
+    FrameEvents events;  // asked for by the tick that ran last, not yet carried out
 };
+
+inline void emit_event(World &w, FrameEventKind kind, int sample = 0, int pan = 0)
+{
+    FrameEvents &e = w.events;
+    if (e.count < kFrameEventSlots)
+        e.list[e.count++] = FrameEvent{kind, static_cast<uint8_t>(sample), static_cast<uint8_t>(pan)};
+}
+// Sample n (a Sample of the catalogue) is to start, at full volume and its own speed, looped
+// when the catalogue says it loops; or to stop.
+inline void emit_sound(World &w, int sample, int pan = 128) { emit_event(w, FrameEventKind::PlaySound, sample, pan); }
+inline void emit_stop(World &w, int sample) { emit_event(w, FrameEventKind::StopSound, sample); }
 
 // Sets the banner: the street phase, its text and a countdown of kBannerFrames together.
 constexpr int32_t kBannerFrames = 200;
@@ -345,16 +385,73 @@ inline void set_banner(World &w, StreetPhase phase, const char *text)
     w.banner.countdown = kBannerFrames;
 }
 
-// Opens a waiting screen (get ready, game over) after what caused it; its first frame is
-// this frame (see hud.h).
+// ---- opening a screen ----
+// Every hand-over is one of these: each sets the entry records of the screen it opens (and
+// only that screen's) and w.screen; that screen's tick runs next, in the same frame.
+
+// A waiting screen (get ready, game over), after what caused it (see hud.h).
 inline void open_waiting_screen(World &w, Screen which, WaitCause cause)
 {
     w.wait.cause = cause;
     w.wait.entering = 1;
     w.screen = which;
 }
-inline void show_get_ready(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GetReady, cause); }
-inline void show_game_over(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GameOver, cause); }
+inline void open_get_ready(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GetReady, cause); }
+inline void open_game_over(World &w, WaitCause cause) { open_waiting_screen(w, Screen::GameOver, cause); }
+// The street stage begins: its first frame is the next one the street runs.
+inline void open_street(World &w)
+{
+    w.street.starting = 1;
+    w.screen = Screen::Street;
+}
+// The boss stage begins.
+inline void open_boss(World &w)
+{
+    w.boss.entering = 1;
+    w.screen = Screen::Boss;
+}
+// Back in a stage after a waiting screen: its frame ends the frame the hero was hurt in.
+inline void resume_street(World &w)
+{
+    w.street.resume = 1;
+    w.screen = Screen::Street;
+}
+inline void resume_boss(World &w)
+{
+    w.boss.resume = 1;
+    w.screen = Screen::Boss;
+}
+// Name entry for a lost game's score.
+inline void open_name_entry(World &w, const HighScoreEntry &entry)
+{
+    w.name_entry.entry = entry;
+    w.name_entry.entering = 1;
+    w.screen = Screen::Name;
+}
+// The title after a game: its timer restarts past its cues, nothing is drawn that frame.
+inline void open_title_after_game(World &w)
+{
+    w.menu.after_game = 1;
+    w.screen = Screen::Title;
+}
+// Back to the menu from help or the score screen: it ends the frame it left.
+inline void open_menu_again(World &w)
+{
+    w.menu.resume = 1;
+    w.screen = Screen::Title;
+}
+inline void open_help(World &w)
+{
+    w.help.entering = 1;
+    w.screen = Screen::Help;
+}
+// The high-score screen, reached from the menu or after name entry at a game's end.
+inline void open_scores(World &w, ScoresFrom from)
+{
+    w.scores.from = from;
+    w.scores.entering = 1;
+    w.screen = Screen::Scores;
+}
 
 // The character under name entry's highlight box.
 inline char highlighted_letter(const World &w) { return w.name_entry.wheel_text[w.name_entry.wheel_pos + 1]; }

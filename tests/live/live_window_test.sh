@@ -36,18 +36,6 @@ start_game() {
   game_pid=$!
 }
 
-# Waits for the game's window: its id in $win.
-find_window() {
-  win=""
-  for _ in $(seq 1 100); do
-    win=$(xdotool search --name ZIXA 2>/dev/null | head -n 1)
-    [ -n "$win" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-  done
-  fail "no ZIXA window appeared"
-}
-
 # Waits up to 10 s for the game to end: its exit code in $rc.
 wait_game() {
   for _ in $(seq 1 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
@@ -79,11 +67,6 @@ cp "$build/zixa.cfg" "$bin/zixa.cfg"
 grep -q '^windowed = 0$' "$bin/zixa.cfg" || fail "the shipped settings are not full screen"
 start_game "$t/home" --trace "$t/fs-trace.txt"
 find_window
-# Waits up to 5 s for the game to write $1 to its standard error.
-wait_err() {
-  for _ in $(seq 1 50); do grep -q "$1" "$t/game.err" && return 0; sleep 0.1; done
-  return 1
-}
 wait_err "display: full screen 1920x1080" || fail "the game did not say it took the desktop-size full screen"
 wait_screen "$t/fs-trace.txt" menu 20 || fail "no menu after the title"
 press Return          # START: the get-ready screen (540 frames) and then the street
@@ -307,8 +290,9 @@ wait_game "closing the window did not end the game"
 [ -s "$t/bin/data/zixa.hi" ] || fail "closing the window did not save the high-score table"
 echo "closing the window: exit 0, table saved"
 
-# SIGTERM, SIGINT and SIGHUP in the middle of a game end it as closing the window does.
-for sig in TERM INT HUP; do
+# SIGTERM, SIGINT, SIGHUP and SIGQUIT (Ctrl+\\) in the middle of a game end it as closing the
+# window does.
+for sig in TERM INT HUP QUIT; do
   rm -f "$t/bin/data/zixa.hi"
   rm -f "$t/run-trace.txt"
   start_game "$t/home" --windowed --trace "$t/run-trace.txt"
@@ -324,6 +308,26 @@ for sig in TERM INT HUP; do
   [ -s "$t/bin/data/zixa.hi" ] || fail "SIG$sig did not save the high-score table"
   grep -q "ended by signal" "$t/game.err" || fail "SIG$sig: the game did not say why it ended"
   echo "SIG$sig: exit 0, table saved"
+done
+
+# A crash signal in the middle of a game ends it once, with that signal: not through the
+# library's own shutdown inside the handler (which pulled the screen from under the picture
+# being drawn and crashed a second time), and nothing is saved.
+for sig in SEGV ABRT; do
+  rm -f "$t/bin/data/zixa.hi"
+  rm -f "$t/run-trace.txt"
+  start_game "$t/home" --windowed --trace "$t/run-trace.txt"
+  find_window
+  wait_screen "$t/run-trace.txt" menu 20 || fail "no menu before SIG$sig"
+  kill -"$sig" "$game_pid"
+  wait_game "SIG$sig did not end the game"
+  [ "$rc" -eq $((128 + $(kill -l "$sig"))) ] || fail "exit status $rc after SIG$sig, not the signal's own"
+  [ "$(grep -c "zixa: crashed" "$t/game.err")" -eq 1 ] || fail "SIG$sig: not one crash line"
+  grep -q "crashed (SIG$sig" "$t/game.err" || fail "SIG$sig: the crash line does not name it"
+  grep -q "Shutting down Allegro" "$t/game.err" && fail "SIG$sig went through the library's own handler"
+  [ -e "$t/bin/data/zixa.hi" ] && fail "SIG$sig: a crashed game wrote the table"
+  xdotool search --name ZIXA >/dev/null 2>&1 && fail "SIG$sig: the game's window is still there"
+  echo "SIG$sig: ended once by SIG$sig, nothing saved"
 done
 
 # --- The installed game (run from another folder) keeps Alt+Enter in the player's own
@@ -344,6 +348,19 @@ start_installed() {
 start_installed --trace "$t/installed-trace.txt"
 find_window
 wait_err "display: full screen 1920x1080" || fail "the installed game did not start full screen"
+# The installed game's window carries its icon (from the desktop's icon theme, where the
+# installation put it) and the class its desktop entry names.
+for _ in $(seq 1 100); do
+  icons=$(xprop -id "$win" -len 1000000 _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  [ "$icons" = "$want_icons" ] && break
+  sleep 0.1
+done
+[ "$icons" = "$want_icons" ] || fail "the installed game's window does not show the game's icon: '$icons'"
+entry_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/io.github.zixa.zixa.desktop")
+window_class=$(xprop -id "$win" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+[ -n "$entry_class" ] && [ "$entry_class" = "$window_class" ] ||
+  fail "the desktop entry's StartupWMClass '$entry_class' is not the window's class '$window_class'"
+echo "installed game: window icons $icons; class $window_class, the desktop entry's StartupWMClass"
 wait_screen "$t/installed-trace.txt" menu 20 || fail "no menu in the installed game"
 xdotool keydown alt; sleep 0.1; press Return; xdotool keyup alt; sleep 0.5
 wait_err "display: window" || fail "Alt+Enter did not give the installed game a window"
@@ -371,16 +388,26 @@ printf '[sound]\ndigi_card = ALSA\n' >> "$t/bin/zixa.cfg"
 mkdir -p "$t/nosound"
 echo 'pcm.!default { type hw; card 7 }' > "$t/nosound/.asoundrc"
 start_game "$t/nosound" --windowed
+# The box is this game's own child on this test's display: found and closed by its process
+# id, so that a box of another run on the same machine is never taken for it.
+own_box() {
+  local pid
+  for pid in $(pgrep -P "$game_pid" -x xmessage); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" || continue
+    ps -o args= -p "$pid" | grep -q "Error initialising sound system" && { echo "$pid"; return 0; }
+  done
+  return 1
+}
 box=""
 for _ in $(seq 1 100); do
-  box=$(pgrep -a xmessage | grep "Error initialising sound system" | head -n 1)
+  box=$(own_box)
   [ -n "$box" ] && break
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
 if [ -n "$box" ]; then
-  echo "message box: ${box#* xmessage }"
-  pkill -f "xmessage.*Error initialising sound system"
+  echo "message box: $(ps -o args= -p "$box" | sed 's/^xmessage //')"
+  kill "$box"
 fi
 # Every start-up failure also reaches standard error, box or not.
 grep -q "Error initialising sound system" "$t/game.err" || fail "the sound error is not on standard error"

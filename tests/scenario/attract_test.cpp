@@ -152,35 +152,72 @@ TEST(AttractMode, ThePlayersNextGameIsTheSameAsWithoutIt)
         ASSERT_EQ(game[i], expected[i]) << "line " << i << " of the game after the demo";
 }
 
+// A frame of the attract demo on `screen`, `after` frames into it, and the same frame of the
+// autoplayed game, which is the same game without the sign.
+struct DemoFrames {
+    Capture demo, game;
+};
+DemoFrames demo_and_autoplayed(const std::string &screen, long after)
+{
+    DemoFrames out;
+    GameRun autoplay = run_game("", {"--autoplay"});
+    EXPECT_EQ(autoplay.exit_code, 0) << autoplay.stderr_text;
+    const TraceRecord *first = autoplay.first_screen(screen), *getready = autoplay.first_screen("getready");
+    if (!first || !getready) {
+        ADD_FAILURE() << "the autoplayed game shows no " << screen << " screen";
+        return out;
+    }
+    const long shown = first->frame + after, in_demo = shown + kDemoStart - getready->frame;
+    const std::string demo_dir = make_temp_dir(), autoplay_dir = make_temp_dir();
+    GameRun attract = run_game(
+        "", {"--frames", std::to_string(in_demo), "--capture", demo_dir, "--capture-at", std::to_string(in_demo)});
+    GameRun again = run_game("", {"--autoplay", "--frames", std::to_string(shown), "--capture", autoplay_dir,
+                                  "--capture-at", std::to_string(shown)});
+    EXPECT_EQ(attract.exit_code, 0) << attract.stderr_text;
+    EXPECT_EQ(again.exit_code, 0) << again.stderr_text;
+    const TraceRecord *f = attract.frame(in_demo);
+    EXPECT_TRUE(f && f->screen == screen) << "the demo's frame " << in_demo << " is not on the " << screen << " screen";
+    out.demo = read_capture(demo_dir, in_demo);
+    out.game = read_capture(autoplay_dir, shown);
+    return out;
+}
+
+// The pixels where the two frames differ: how many lie in the area `in`, and how many outside.
+struct Differences {
+    int in, out;
+};
+Differences differences(const DemoFrames &f, bool (*in)(int x, int y))
+{
+    Differences d{0, 0};
+    for (int y = 0; y < f.demo.h; y++)
+        for (int x = 0; x < f.demo.w; x++)
+            if (f.demo.at(x, y) != f.game.at(x, y))
+                (in(x, y) ? d.in : d.out)++;
+    return d;
+}
+
 // The demo shows the same game as --autoplay's, with "DEMO" over its picture: a frame of it
 // differs from the same frame of the autoplayed game only in the sign's box near the bottom.
 TEST(AttractMode, ShowsDemoOverTheDemosPicture)
 {
-    GameRun autoplay = run_game("", {"--autoplay", "--frames", "3000"});
-    ASSERT_EQ(autoplay.exit_code, 0) << autoplay.stderr_text;
-    const TraceRecord *first_street = autoplay.first_screen("street");
-    ASSERT_NE(first_street, nullptr);
-    const long offset = kDemoStart - autoplay.first_screen("getready")->frame;
-    const long shown = first_street->frame + 400;
-
-    const std::string demo_dir = make_temp_dir(), autoplay_dir = make_temp_dir();
-    GameRun attract = run_game("", {"--frames", std::to_string(shown + offset), "--capture", demo_dir,
-                                    "--capture-at", std::to_string(shown + offset)});
-    GameRun again = run_game("", {"--autoplay", "--frames", std::to_string(shown), "--capture", autoplay_dir,
-                                  "--capture-at", std::to_string(shown)});
-    ASSERT_EQ(attract.exit_code, 0) << attract.stderr_text;
-    ASSERT_EQ(again.exit_code, 0) << again.stderr_text;
-    ASSERT_EQ(attract.frame(shown + offset)->screen, "street");
-    const Capture demo = read_capture(demo_dir, shown + offset), game = read_capture(autoplay_dir, shown);
-    ASSERT_TRUE(demo.read && game.read);
+    const DemoFrames f = demo_and_autoplayed("street", 400);
+    ASSERT_TRUE(f.demo.read && f.game.read);
     // The sign: centred, in the bottom rows (the large font's "DEMO" is about 60 x 20).
-    int inside = 0, outside = 0;
-    for (int y = 0; y < demo.h; y++)
-        for (int x = 0; x < demo.w; x++)
-            if (demo.at(x, y) != game.at(x, y))
-                (x >= 110 && x < 210 && y >= 205 ? inside : outside)++;
-    EXPECT_EQ(outside, 0) << "the demo's picture is not the autoplayed game's";
-    EXPECT_GT(inside, 200) << "no DEMO over the demo's picture";
+    const Differences d = differences(f, [](int x, int y) { return x >= 110 && x < 210 && y >= 205; });
+    EXPECT_EQ(d.out, 0) << "the demo's picture is not the autoplayed game's";
+    EXPECT_GT(d.in, 200) << "no DEMO over the demo's picture";
+}
+
+// On the name entry the sign stays off the letter wheel, whose letters are centred on x 190
+// down to the bottom edge: the demo's frame differs from the autoplayed game's only away
+// from the wheel's column.
+TEST(AttractMode, TheSignLeavesTheNameWheelAlone)
+{
+    const DemoFrames f = demo_and_autoplayed("name", 100);
+    ASSERT_TRUE(f.demo.read && f.game.read);
+    const Differences d = differences(f, [](int x, int) { return x >= 176 && x < 205; });
+    EXPECT_EQ(d.in, 0) << "DEMO covers the name wheel";
+    EXPECT_GT(d.out, 200) << "no DEMO over the name entry";
 }
 
 }  // namespace

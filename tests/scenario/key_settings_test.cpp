@@ -38,6 +38,16 @@ const BadKeyLine bad_key_lines[] = {
     {"unknown_game_key", "[keys]\nKICK = Q\n", "The [keys] line KICK = Q in "},
     {"unknown_keyboard_key", "[keys]\nA = AZERTY\n", "The [keys] line A = AZERTY in "},
     {"button_out_of_range", "[gamepad]\nSPACE = 40\n", "The [gamepad] line SPACE = 40 in "},
+    // Layouts that leave a key every screen needs without a keyboard key: QUIT, the waiting
+    // screens, Alt+Enter or the street could no longer be left.
+    {"esc_given_to_a_kick", "[keys]\nA = ESC\n", "leave the game's ESC (A = ESC in "},
+    {"esc_given_to_the_jump", "[keys]\nUP = ESC\n", "leave the game's ESC (UP = ESC in "},
+    {"enter_given_to_the_jump", "[keys]\nUP = ENTER\n", "leave the game's ENTER (UP = ENTER in "},
+    {"space_given_to_the_double_hit", "[keys]\nDOWN = SPACE\n", "leave the game's SPACE (DOWN = SPACE in "},
+    {"both_ctrls_given_to_punches", "[keys]\nLEFT = LCONTROL\nRIGHT = RCONTROL\n",
+     "leave the game's LCTRL (LEFT = LCONTROL in "},
+    {"right_ctrl_given_to_a_punch", "[keys]\nRIGHT = RCONTROL\n", "leave the game's RCTRL (RIGHT = RCONTROL in "},
+    {"alt_given_to_esc", "[keys]\nESC = ALT\n", ": Alt cannot be moved: it is kept for Alt+Enter"},
 };
 
 class KeySettingsBadLine : public ::testing::TestWithParam<BadKeyLine> {};
@@ -52,6 +62,14 @@ TEST_P(KeySettingsBadLine, EndsTheStartWithOneAndNamesTheLine)
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeySettingsBadLine, ::testing::ValuesIn(bad_key_lines),
                          NameFrom<&BadKeyLine::what>());
+
+// A key every screen needs may move when it is given another keyboard key in its place.
+TEST(KeySettings, AMovedEscWithAKeyOfItsOwnPlays)
+{
+    GameRun run = run_with_settings("[keys]\nA = ESC\nESC = F1\n", "", {"--frames", "5"});
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+    EXPECT_EQ(run.frames().size(), 5u);
+}
 
 // START, Space on the get-ready screen, then A (kick left) and S (kick right) in the street.
 const char *const kKickScript = "239 tap ENTER\n285 tap SPACE\n300 down A\n306 up A\n340 down S\n346 up S\n";

@@ -215,6 +215,8 @@ GameRun run_game(const RunOptions &o)
             unsetenv("DISPLAY");
         // The player's data folder of the run, never the one of whoever runs the tests.
         setenv("XDG_DATA_HOME", (o.xdg_data_home.empty() ? run.workdir + "/xdg-data" : o.xdg_data_home).c_str(), 1);
+        for (const auto &[name, value] : o.env)
+            setenv(name.c_str(), value.c_str(), 1);
         std::vector<char *> argv;
         for (const std::string &a : args)
             argv.push_back(const_cast<char *>(a.c_str()));

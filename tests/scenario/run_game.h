@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TraceRecord {
@@ -46,6 +47,7 @@ struct RunOptions {
     bool headless = true;               // false: the live program, started with no DISPLAY
     bool bare = false;                  // true: only the given arguments (no --headless, --trace)
     std::string xdg_data_home;          // default: WORKDIR/xdg-data
+    std::vector<std::pair<std::string, std::string>> env;  // set for the run, over the test's own
     int send_signal = 0;                // sent to the game once its trace has reached this frame
     long signal_at_frame = 0;
 };

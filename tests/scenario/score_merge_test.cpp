@@ -50,17 +50,26 @@ long count_of(const std::vector<uint32_t> &scores, uint32_t score)
     return n;
 }
 
-// Processes waiting for a lock on the file with this inode (Linux: /proc/locks marks a
-// waiter with "->").
-int lock_waiters(ino_t inode)
+// Other processes that have the file at path open (a game waiting for the lock keeps the
+// lock file open between its tries).
+int processes_with_open(const std::string &path)
 {
-    std::ifstream locks("/proc/locks");
-    std::string line;
+    const std::string self = std::to_string(getpid());
     int n = 0;
-    const std::string tail = ":" + std::to_string(inode) + " ";
-    while (std::getline(locks, line))
-        if (line.find("->") != std::string::npos && line.find(tail) != std::string::npos)
-            n++;
+    std::error_code ec;
+    for (const fs::directory_entry &p : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = p.path().filename();
+        if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code fd_ec;
+        for (const fs::directory_entry &fd : fs::directory_iterator(p.path() / "fd", fd_ec)) {
+            std::error_code link_ec;
+            if (fs::read_symlink(fd.path(), link_ec) == path) {
+                n++;
+                break;
+            }
+        }
+    }
     return n;
 }
 
@@ -78,13 +87,13 @@ TEST(ScoreMerge, TwoGamesSavingAtOnceBothKeepTheirEntries)
 {
     const std::string bin = program_folder();
     const std::string table = bin + "/data/zixa.hi";
-    // Hold the table's lock until both games wait for it at their save: each has read the
-    // table (none) at its start, so a save that did not read it again would lose the other's.
-    const int lock = open((table + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    // Hold the table's lock until both games wait for it at their save (a few seconds at
+    // most): each has read the table (none) at its start, so a save that did not read it
+    // again would lose the other's.
+    const std::string lock_path = table + ".lock";
+    const int lock = open(lock_path.c_str(), O_RDWR | O_CREAT, 0644);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
-    struct stat st {};
-    ASSERT_EQ(fstat(lock, &st), 0);
 
     GameRun runs[2];
     std::vector<std::thread> games;
@@ -98,9 +107,9 @@ TEST(ScoreMerge, TwoGamesSavingAtOnceBothKeepTheirEntries)
         });
     }
     int waiting = 0;
-    for (int i = 0; i < 600 && waiting < 2; i++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        waiting = lock_waiters(st.st_ino);
+    for (int i = 0; i < 6000 && waiting < 2; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        waiting = processes_with_open(lock_path);
     }
     EXPECT_EQ(waiting, 2) << "the games did not both wait for the table's lock";
     flock(lock, LOCK_UN);

@@ -162,6 +162,7 @@ const StartFailure start_failures[] = {
      },
      "archive_password"},
     {"missing settings", [](const Install &in) { fs::remove(in.bin / "zixa.cfg"); }, "zixa.cfg"},
+    {"empty data folder", [](const Install &in) { fs::remove_all(in.work / "data"); }, "zixa.dat"},
     {"unknown flashes",
      [](const Install &in) {
          std::string cfg = read_file((in.bin / "zixa.cfg").string());
@@ -180,7 +181,23 @@ TEST_P(ShellStartFailure, SaysWhatFailedAndEndsWithOne)
     GameRun run = in.run("", {"--frames", "5"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.stderr_text.find(GetParam().names), std::string::npos) << run.stderr_text;
+    // What failed is the one thing said: masks missing with it are not listed before it.
+    EXPECT_EQ(run.stderr_text.find("collision mask"), std::string::npos) << run.stderr_text;
     EXPECT_FALSE(fs::exists(in.bin / "data" / "zixa.hi"));
+}
+
+// Missing masks alone do not stop the game: each is named and the game plays on.
+TEST(ShellProgram, MissingMasksAreNamedAndTheGamePlays)
+{
+    Install in;
+    for (int k = 0; k < 10; k++)
+        fs::remove(in.work / "data" / ("mask" + std::to_string(k)));
+    GameRun run = in.run("", {"--frames", "5"});
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+    for (int k = 0; k < 10; k++)
+        EXPECT_NE(run.stderr_text.find("collision mask data/mask" + std::to_string(k) + " is missing"),
+                  std::string::npos)
+            << run.stderr_text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, ::testing::ValuesIn(start_failures),

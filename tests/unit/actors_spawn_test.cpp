@@ -379,7 +379,7 @@ TEST_F(SpawnTest, SlimeReleasesDropTheTwoEntriesBehind)
         EXPECT_EQ(own_slime.present, 1) << c.what;
 
         // A dropped entry takes its interval at the head and is then freed, silently.
-        clear_sound_events();
+        forget_sounds();
         if (c.cancelled > 0) {
             actors.spawn_countdown = 0;
             update_spawns(world);

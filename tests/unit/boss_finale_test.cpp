@@ -35,7 +35,7 @@ TEST_F(GameTest, TheFifthLevelLeadsIntoTheBossStageAndEscEndsTheGame)
         script += std::to_string(f) + " tap ESC\n";
     use_test_script(script.c_str());
 
-    run_street_stage(world);
+    open_street(world);
 
     play_stage(Screen::Street);
 

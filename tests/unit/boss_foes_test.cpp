@@ -315,7 +315,7 @@ TEST_F(BossTest, AFoeTouchingTheHeroCostsALife)
         place_foe(3, FoeState::Falling, 190, 110);
         place_foe(2, FoeState::Falling, lane_x[0], 0);
         boss.shots[1] = HeroShot{1, 260, 200};
-        clear_sound_events();
+        forget_sounds();
 
         play_screen_frame(Screen::Boss);
 

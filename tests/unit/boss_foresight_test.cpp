@@ -97,7 +97,7 @@ protected:
                 const int32_t lives = w->game.lives;
                 int real = 0;
                 for (int t = 1; t <= kBossLook + kHeroShake && real == 0; t++) {
-                    run_boss_frame(*w, only(t <= foreseen && t <= kBossLook ? trail[t - 1].key : 0));
+                    tick_boss(*w, only(t <= foreseen && t <= kBossLook ? trail[t - 1].key : 0));
                     if (w->game.lives != lives)
                         real = t;
                     ASSERT_EQ(w->boss.slot_limit, start.boss.slot_limit) << "the timeline changed the slots";
@@ -184,7 +184,8 @@ TEST_F(BossForesightTest, ForeseeingIsNeverHeard)
     static BossForesightFrame trail[kBossLook];
     ASSERT_EQ(foresee_boss_plan(world, kBossPlans[0], false, trail), kBossLook + 1);
     ASSERT_EQ(trail[kBossLook - 1].foes[0].live, 0) << "the foreseen shot never struck the foe";
-    clear_sound_events();
+    forget_sounds();
     play_boss(world);
+    EXPECT_EQ(world.events.count, 0);
     EXPECT_EQ(sound_event_count(), 0);
 }

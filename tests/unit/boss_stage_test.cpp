@@ -486,7 +486,7 @@ TEST_F(BossTest, TheSlideNeverStopsBetweenLanes)
 TEST_F(GameTest, BossStageEndsOnEscWithItsLoopsStopped)
 {
     use_test_script("2 tap ESC\n");
-    run_boss_stage(world);
+    open_boss(world);
     play_stage(Screen::Boss);
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
     EXPECT_EQ(boss.frame, 2);
@@ -503,7 +503,7 @@ TEST_F(GameTest, BossStageEndsOnEscWithItsLoopsStopped)
 TEST_F(GameTest, BossStageEndsWhenTheLastLifeIsLost)
 {
     game.lives = 1;
-    run_boss_stage(world);
+    open_boss(world);
     play_stage(Screen::Boss);
     EXPECT_EQ(game.outcome, GameOutcome::Lost);
     EXPECT_EQ(game.lives, 0);

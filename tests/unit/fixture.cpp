@@ -88,6 +88,12 @@ void reset_program_state()
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
 }
 
+void forget_sounds()
+{
+    world.events.count = 0;
+    clear_sound_events();
+}
+
 void use_test_script(const char *text)
 {
     char err[256];
@@ -102,6 +108,7 @@ void use_test_script(const char *text)
 
 std::vector<SoundEvent> sound_events()
 {
+    carry_out_events(world);
     std::vector<SoundEvent> out;
     for (int i = 0; i < sound_event_count(); i++)
         if (const SoundEvent *e = sound_event(i))
@@ -163,9 +170,9 @@ void play_stage(Screen s)
         run_frame(world);
     const Keys keys = frame_keys();
     if (world.screen == Screen::Boss)
-        run_boss_frame(world, keys);
+        tick_boss(world, keys);
     else
-        run_street_frame(world, keys);
+        tick_street(world, keys);
     if (s == Screen::Street && world.screen == Screen::Name)
         play_name_and_scores();
 }

@@ -35,8 +35,11 @@ void reset_program_state();
 // applied at once.
 void use_test_script(const char *text);
 
-// The sound calls since the last reset, in order.
+// The sound calls since the last reset, in order: those the frame loop made, then those
+// that ticks run directly (outside the loop) asked the world for, carried out here.
 std::vector<SoundEvent> sound_events();
+// Forgets every sound call so far, and the world's sound requests not yet carried out.
+void forget_sounds();
 
 // Frames presented since the last reset.
 long frames_since_reset();
@@ -47,14 +50,14 @@ void set_test_frame_observer(void (*observer)(long next));
 
 // One whole frame of the game as it stands (ticks, draws, present).
 void play_frame();
-// A screen opened just before (show_help, show_get_ready, ...) run to its last frame, as
+// A screen opened just before (open_help, open_get_ready, ...) run to its last frame, as
 // its own loop ran it: the frame that follows, in which it hands over, is not run.
 void play_screen(Screen s);
 // One frame of screen s, run as the screen's own loop ran it: the world's screen becomes s,
 // and when s hands over to a waiting screen or the boss stage, frames run until the game
 // is back on s or has left play.
 void play_screen_frame(Screen s);
-// A stage opened just before (run_street_stage, run_boss_stage) run as its own loop ran
+// A stage opened just before (open_street, open_boss) run as its own loop ran
 // it: its frames, the waiting screens within it, and the tick that ends it (not presented);
 // a street stage whose lost game asks for a name goes on through name entry and the table.
 void play_stage(Screen s);

@@ -196,4 +196,56 @@ TEST_P(SettingsRefused, NamesTheSettingAndItsFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsRefused, ::testing::ValuesIn(refused_cases), NameFrom<&RefusedCase::what>());
 
+// A player's file saved with a byte-order mark: read whole, and written back with the mark
+// still before its first line and every other byte as it was.
+TEST_F(SettingsFiles, AMarkedPlayersFileIsReadAndKeepsItsMark)
+{
+    const std::string shipped = put("share/zixa.cfg", "\xEF\xBB\xBF[zixa]\nwindowed = 0\nscale = 2\n");
+    const std::string player = put("config/zixa/zixa.cfg", "\xEF\xBB\xBF[zixa]\nvolume = 7\n");
+    char err[512] = "";
+    ASSERT_EQ(open_settings(shipped.c_str(), player.c_str(), err, sizeof err), 0) << err;
+    EXPECT_STREQ(get_config_string("zixa", "scale", ""), "2");
+    EXPECT_STREQ(get_config_string("zixa", "volume", ""), "7");
+    EXPECT_EQ(std::string(setting_source("zixa", "volume")), player);
+    ASSERT_EQ(keep_setting("zixa", "windowed", "1"), 1);
+    EXPECT_EQ(read(player), "\xEF\xBB\xBF[zixa]\nvolume = 7\nwindowed = 1\n");
+}
+
+// A player's file that is a link (to a dotfiles folder): written where the link ends, the
+// link kept, nothing left beside either.
+struct LinkedPlayerCase {
+    const char *what;
+    bool target_exists;
+    const char *written;  // the target afterwards
+};
+const LinkedPlayerCase linked_player_cases[] = {
+    {"a link to the player's file", true, "# dotfiles\n[zixa]\nvolume = 7\nwindowed = 1\n"},
+    {"a link to a file not made yet", false, "[zixa]\nwindowed = 1\n"},
+};
+
+class LinkedPlayersFile : public SettingsFiles, public ::testing::WithParamInterface<LinkedPlayerCase> {};
+
+TEST_P(LinkedPlayersFile, IsWrittenAtItsTargetAndStaysALink)
+{
+    const LinkedPlayerCase &c = GetParam();
+    const std::string shipped = put("share/zixa.cfg", "[zixa]\nwindowed = 0\n");
+    const std::string target = (dir / "dotfiles/zixa.cfg").string();
+    std::filesystem::create_directories(dir / "dotfiles");
+    if (c.target_exists)
+        put("dotfiles/zixa.cfg", "# dotfiles\n[zixa]\nvolume = 7\n");
+    std::filesystem::create_directories(dir / "config/zixa");
+    const std::string player = (dir / "config/zixa/zixa.cfg").string();
+    std::filesystem::create_symlink("../../dotfiles/zixa.cfg", player);
+    char err[512] = "";
+    ASSERT_EQ(open_settings(shipped.c_str(), player.c_str(), err, sizeof err), 0) << err;
+    ASSERT_EQ(keep_setting("zixa", "windowed", "1"), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(player));
+    EXPECT_EQ(read(target), c.written);
+    EXPECT_FALSE(std::filesystem::exists(player + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(target + ".new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedPlayersFile, ::testing::ValuesIn(linked_player_cases),
+                         NameFrom<&LinkedPlayerCase::what>());
+
 }  // namespace

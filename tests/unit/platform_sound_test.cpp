@@ -38,25 +38,4 @@ TEST_P(SoundStart, LoopsOnlyTheMusicsAndTheAlarm)
 
 INSTANTIATE_TEST_SUITE_P(Samples, SoundStart, ::testing::ValuesIn(start_cases), NameFrom<&StartCase::what>());
 
-TEST_F(GameTest, HushedSoundCallsAreDroppedUntilTheLastHushEnds)
-{
-    {
-        const SoundsHushed outer;
-        {
-            const SoundsHushed inner;
-            start_sound(SndShot);
-        }
-        stop_sound(SndBossMusic);
-        start_sound(SndFoeHit);
-    }
-    EXPECT_EQ(sound_event_count(), 0);
-    start_sound(SndKill);
-    stop_sound(SndKill);
-    const std::vector<SoundEvent> ev = sound_events();
-    ASSERT_EQ(ev.size(), 2u);
-    EXPECT_EQ(ev[0].sample, SndKill);
-    EXPECT_EQ(ev[0].stop, 0);
-    EXPECT_EQ(ev[1].stop, 1);
-}
-
 }  // namespace

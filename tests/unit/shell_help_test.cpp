@@ -42,7 +42,7 @@ TEST_P(HelpPages, TurnAndLeave)
 {
     const HelpCase &c = GetParam();
     use_test_script(c.script);
-    show_help(world);
+    open_help(world);
     play_screen(Screen::Help);
     EXPECT_EQ(frames_since_reset(), c.frames);
     EXPECT_EQ(world.help.page, c.page);

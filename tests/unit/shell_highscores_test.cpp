@@ -278,7 +278,7 @@ TEST_F(HighScoreFile, UnterminatedNamesAreEndedInsideTheirField)
 
     // The screen draws every row with the names as they are now, and is left with Esc.
     use_test_script("3 tap ESC\n");
-    show_high_scores(world, ScoresFrom::Menu);
+    open_scores(world, ScoresFrom::Menu);
     play_screen(Screen::Scores);
     EXPECT_EQ(frames_since_reset(), 3);
 }

@@ -68,7 +68,7 @@ void enter_name(World &w, char *name, int32_t score)
     while (w.name_entry.entering || w.name_entry.name_length < kNameLength)
         play_frame();
     // The frame after the fifth letter ends the entry (before that frame is presented).
-    step_name_entry(w, frame_keys());
+    tick_name_entry(w, frame_keys());
     std::memcpy(name, w.name_entry.entry.name, sizeof w.name_entry.entry.name);
 }
 

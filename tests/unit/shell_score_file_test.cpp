@@ -1,4 +1,5 @@
-// The player's own score file: from XDG_DATA_HOME when it is an absolute path, else HOME.
+// The player's own score file: from XDG_DATA_HOME when it is an absolute path, else an
+// absolute HOME.
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +21,7 @@ const PlayerPathCase player_path_cases[] = {
     {"XDG_DATA_HOME unset gives the home's share folder", nullptr, "/home/me", "/home/me/.local/share/zixa/zixa.hi"},
     {"XDG_DATA_HOME empty counts as unset", "", "/home/me", "/home/me/.local/share/zixa/zixa.hi"},
     {"a relative XDG_DATA_HOME is ignored", "data", "/home/me", "/home/me/.local/share/zixa/zixa.hi"},
+    {"a relative HOME is not used", nullptr, "home/me", ""},
     {"neither gives no place", nullptr, nullptr, ""},
 };
 

@@ -60,7 +60,7 @@ TEST_F(UnsignedScores, TheScoreTablePrintsScoresFrom2To31Up)
     high_scores.rows[1].score = static_cast<int32_t>(2147483648u);
     high_scores.rows[2].score = 42;
     use_test_script("3 tap ESC\n");
-    show_high_scores(world, ScoresFrom::Menu);
+    open_scores(world, ScoresFrom::Menu);
     play_screen(Screen::Scores);
     EXPECT_GE(row_showing(assets.small_font, "4294967295", 225, Align::Right), 0);
     EXPECT_GE(row_showing(assets.small_font, "2147483648", 225, Align::Right), 0);
@@ -81,7 +81,7 @@ TEST_F(UnsignedScores, TheGameOverScreenPrintsScoresFrom2To31Up)
         reset_program_state();
         game.score = static_cast<int32_t>(c.score);
         use_test_script("42 tap ESC\n");
-        show_game_over(world, WaitCause::BossLife);
+        open_game_over(world, WaitCause::BossLife);
         play_screen(Screen::GameOver);
         tick_wait(world, frame_keys());  // its end, before the next frame is presented
         EXPECT_EQ(row_showing(assets.large_font, c.line, 160, Align::Centre), 100);
@@ -128,7 +128,7 @@ TEST_F(UnsignedScores, ALongNameLeavesItsScoreWhole)
     high_scores.rows[0].name[63] = '\0';
     high_scores.rows[0].score = 12345;
     use_test_script("3 tap ESC\n");
-    show_high_scores(world, ScoresFrom::Menu);
+    open_scores(world, ScoresFrom::Menu);
     play_screen(Screen::Scores);
     // The score right of the name and the best's line below are drawn over by nothing.
     EXPECT_EQ(row_showing(assets.small_font, "12345", 225, Align::Right), 60);

@@ -84,8 +84,7 @@ TEST_F(Hud, GaugeBlinksOnlyAboveTheThreshold)
 {
     struct Case { int threshold; int energy; bool blinks; };
     const Case cases[] = {{60, 61, true}, {60, 60, false}, {15, 16, true}, {15, 15, false}, {15, 60, true}};
-    const int bright = makecol(255, 255, 0);
-    const int dim = makecol(175, 175, 0);
+    const bool bright = false, dim = true;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "threshold " << c.threshold << " energy " << c.energy);
         SetUp();
@@ -93,17 +92,17 @@ TEST_F(Hud, GaugeBlinksOnlyAboveTheThreshold)
         hud.gauge_blink_frames = 0;
         hud.gauge_blink_on = 0;
         hero.energy = c.energy;
-        std::vector<int> colours;
+        std::vector<bool> dimmed;
         for (int f = 0; f < 24; f++) {
             hud_frame();
-            colours.push_back(hud.gauge_colour);
+            dimmed.push_back(hud.gauge_dim != 0);
         }
         for (int f = 0; f < 24; f++) {
             // Blinking: 5 frames bright, then 6 dim, 6 bright, ...
-            int expected = bright;
+            bool expected = bright;
             if (c.blinks)
                 expected = ((f + 1) / 6) % 2 == 1 ? dim : bright;
-            EXPECT_EQ(colours[f], expected) << "frame " << f + 1;
+            EXPECT_EQ(dimmed[f], expected) << "frame " << f + 1;
         }
     }
 }

@@ -49,7 +49,7 @@ TEST_F(WaitingScreens, GetReadyEndsOnAFreshDismissKeyOrAfterFiveHundredWaitingFr
         SCOPED_TRACE(c.name);
         SetUp();
         use_test_script(c.script);
-        show_get_ready(world, WaitCause::BossLife);
+        open_get_ready(world, WaitCause::BossLife);
     play_screen(Screen::GetReady);
         EXPECT_EQ(frames_since_reset(), c.frames);
         auto s = sound_events();
@@ -65,7 +65,7 @@ TEST_F(WaitingScreens, GameOverWaitsAlikeWithoutASound)
         SCOPED_TRACE(c.name);
         SetUp();
         use_test_script(c.script);
-        show_game_over(world, WaitCause::BossLife);
+        open_game_over(world, WaitCause::BossLife);
         play_screen(Screen::GameOver);
         tick_wait(world, frame_keys());  // its end, before the next frame is presented
         EXPECT_EQ(frames_since_reset(), c.frames);
@@ -78,7 +78,7 @@ TEST_F(WaitingScreens, AKeyHeldFromBeforeDoesNotDismiss)
 {
     // The menu's Enter is still down when the screen opens.
     use_test_script("1 down ENTER\n100 up ENTER\n120 tap ENTER\n");
-    show_get_ready(world, WaitCause::BossLife);
+    open_get_ready(world, WaitCause::BossLife);
     play_screen(Screen::GetReady);
     EXPECT_EQ(frames_since_reset(), 120);
 }
@@ -129,7 +129,7 @@ TEST_F(WaitingScreens, GetReadyNamesTheLevelOrTheBossStage)
         SetUp();
         game.level_index = c.level_index;
         use_test_script("42 tap ESC\n");
-        show_get_ready(world, WaitCause::BossLife);
+        open_get_ready(world, WaitCause::BossLife);
     play_screen(Screen::GetReady);
         expect_line("GET READY!", 92, 92 + h - 1);
         expect_line(c.line, 121, 121 + h - 1);
@@ -140,7 +140,7 @@ TEST_F(WaitingScreens, GetReadyShowsTheRollingHud)
 {
     game.score = 5000;
     use_test_script("42 tap ESC\n");
-    show_get_ready(world, WaitCause::BossLife);
+    open_get_ready(world, WaitCause::BossLife);
     play_screen(Screen::GetReady);
     // Frames 20 to 42 draw the HUD: 23 roll-up steps.
     EXPECT_EQ(hud.shown_score, 230);
@@ -151,7 +151,7 @@ TEST_F(WaitingScreens, GameOverShowsTheFinalScoreInFull)
     game.score = 1234560;
     hud.shown_score = 10;
     use_test_script("42 tap ESC\n");
-    show_game_over(world, WaitCause::BossLife);
+    open_game_over(world, WaitCause::BossLife);
     play_screen(Screen::GameOver);
     const int h = text_height(assets.large_font);
     expect_line("GAME OVER", 60, 60 + h - 1);

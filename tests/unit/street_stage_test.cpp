@@ -236,7 +236,7 @@ TEST_F(Street, EscIsNotReadFromTheLastLevelsEndToTheBossStage)
     for (size_t f = 1; f < street_frames + 20; f += 2)
         script += std::to_string(f) + " tap ESC\n";
     use_test_script(script.c_str());
-    run_street_stage(world);
+    open_street(world);
     play_stage(Screen::Street);
 
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
@@ -273,7 +273,7 @@ TEST_F(Street, AJumpCutShortByTheLastLevelsEndLeavesTheHeroOnTheStreet)
     for (int f = 3; f < 600; f += 2)
         script += std::to_string(f) + " tap ESC\n";
     use_test_script(script.c_str());
-    run_street_stage(world);
+    open_street(world);
     play_stage(Screen::Street);
 
     size_t end = 0;  // the first frame of the finale's special
@@ -296,7 +296,7 @@ TEST_F(Street, AJumpCutShortByTheLastLevelsEndLeavesTheHeroOnTheStreet)
 TEST_F(Street, EscEndsTheGameAfterItsFrameIsShown)
 {
     use_test_script("1 tap ESC\n");
-    run_street_stage(world);
+    open_street(world);
     play_stage(Screen::Street);
     EXPECT_EQ(frames_since_reset(), 1);
     EXPECT_EQ(game.outcome, GameOutcome::Quit);
@@ -322,7 +322,7 @@ TEST_F(Street, AFrameDrawsTheLevelBackgroundAndTheHeroOnTop)
         game.level_index = level;
         reset_game(world);
         use_test_script("1 tap ESC\n");
-        run_street_stage(world);
+        open_street(world);
         play_stage(Screen::Street);
         BITMAP *bb = assets.back_buffer;
         EXPECT_EQ(getpixel(bb, 5, 235), getpixel(gfx(GfxStreetFirst + level), 5, 235));
@@ -378,7 +378,7 @@ TEST_F(Street, LevelChangesInTheMiddleOfAGame)
     game.level_frame = 3990;
     const long base = frames_presented();
     use_test_script("20 tap ESC\n");
-    run_street_stage(world);
+    open_street(world);
     play_stage(Screen::Street);
     EXPECT_EQ(frames_since_reset(), 20);
     EXPECT_EQ(game.level_index, 1);

@@ -185,7 +185,7 @@ BITMAP *paint_heart(int32_t big)
 // cannon mouth. Painted facing right, mirrored for the right-hand creature.
 BITMAP *paint_slime(int32_t faces_right)
 {
-    BITMAP *b = new_canvas(84, 50, mask_pink());
+    BITMAP *b = new_canvas(kSlimeW, kSlimeH, mask_pink());
     // Eye stalks behind the body.
     shade_capsule(b, 30, 20, 2.6f, 24, 5, 2.0f, kSlime);
     shade_capsule(b, 42, 18, 2.6f, 46, 4, 2.0f, kSlime);

@@ -1,14 +1,19 @@
 #!/bin/sh
-# Fetches the original source tarballs of Allegro 4.4 and libpng from Debian's source
-# packages into DIR and checks them against SHA256SUMS. The machine's apt configuration is
+# Fetches the original source tarballs of Allegro 4.4 and libpng (or other packages) from
+# Debian's source packages into DIR and checks them against SHA256SUMS. The machine's apt configuration is
 # left as it is: a sources list of deb-src lines for the archives and suites the machine
 # already uses is written into DIR and handed to apt-get through options, together with its
 # own lists and cache folders.
-# Usage: fetch_sources.sh DIR
+# Usage: fetch_sources.sh DIR [SUMS PACKAGE...]
+#   (by default the Windows build's: SHA256SUMS beside this script, allegro4.4 and libpng1.6;
+#   a PACKAGE may name its version, as zlib=1:1.2.13.dfsg-1)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 dir=$1
-sums="$here/SHA256SUMS"
+sums=${2:-$here/SHA256SUMS}
+shift
+[ $# -gt 0 ] && shift
+packages=${*:-allegro4.4 libpng1.6}
 mkdir -p "$dir"
 cd "$dir"
 
@@ -59,7 +64,7 @@ set -- -o Dir::Etc::SourceList="$PWD/sources.list" -o Dir::Etc::SourceParts=/dev
 apt-get "$@" -q update
 # Only the original tarballs are used: a package's own Debian files may be missing from
 # the archive (apt-get then fails after fetching the rest), so the check below decides.
-for package in allegro4.4 libpng1.6; do
+for package in $packages; do
   apt-get "$@" -q --download-only source "$package" || true
 done
 if ! sha256sum -c "$sums"; then
