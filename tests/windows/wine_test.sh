@@ -380,7 +380,8 @@ pass "live: Down x4 and Enter reached the menu (cursor=5), QUIT: exit code 0, %A
 openbox >"$t/openbox.err" 2>&1 &
 wm=$!
 for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-rm -f "$appdata_zixa/zixa.cfg"
+# A player's first start: no %APPDATA%\zixa\ yet (Alt+Enter's choice makes it).
+rm -rf "$appdata_zixa"
 start_live switches --trace switches.trace
 for _ in $(seq 1 300); do
   awk '$2 == "frame" && $3 == "menu" { found = 1 } END { exit !found }' "$w/switches.trace" 2>/dev/null && break
