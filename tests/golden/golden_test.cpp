@@ -60,6 +60,10 @@ const std::vector<WeightedKey> kStreetKeys = {
 const std::vector<WeightedKey> kBossKeys = {
     {"LEFT", 4}, {"RIGHT", 4}, {"A", 1}, {"S", 1}, {"UP", 3}, {"DOWN", 3}, {"SPACE", 4}, {"ENTER", 2}, {"LCTRL", 2},
 };
+// At the boss stage again, mostly up: the hero climbs to the top of his reach.
+const std::vector<WeightedKey> kClimbingKeys = {
+    {"UP", 8}, {"DOWN", 1}, {"LEFT", 2}, {"RIGHT", 2}, {"SPACE", 1},
+};
 // From the title: the menu's keys too, Esc among them.
 const std::vector<WeightedKey> kMenuKeys = {
     {"UP", 5},    {"DOWN", 5}, {"LEFT", 3}, {"RIGHT", 3}, {"ENTER", 3}, {"SPACE", 3},
@@ -161,6 +165,7 @@ const GoldenCase kCases[] = {
     {"keys in level 4", 203, 14300, 18500, 15, 25, &kStreetKeys, false, false},
     {"keys in level 5", 204, 17800, 23000, 20, 30, &kStreetKeys, false, false},
     {"keys at the boss stage", 301, 22500, 26000, 12, 40, &kBossKeys, false, false},
+    {"climbing at the boss stage", 304, 22500, 25000, 20, 60, &kClimbingKeys, false, false},
     {"keys in the boss waves", 302, 27500, 30500, 10, 30, &kBossKeys, false, false},
     {"keys in the final wave", 303, 28600, 31500, 8, 50, &kBossKeys, false, false},
     {"keys at the name entry", 401, 29730, 31500, 15, 10, &kStreetKeys, false, false},
@@ -216,7 +221,10 @@ std::string keep_failed(const std::string &name, const std::string &what, const 
     return path;
 }
 
-void check(const std::string &name, const std::string &text, const std::string &how_to_rerun)
+// how_to_rerun says how to make the same output on another build; the script of the run
+// (when it has one) is kept beside the output first.
+void check(const std::string &name, const std::string &text, std::string (*how_to_rerun)(const GoldenCase &),
+           const GoldenCase &c)
 {
     const Held now{count_lines(text), sha256_hex(text)};
     if (golden_updating()) {
@@ -233,7 +241,26 @@ void check(const std::string &name, const std::string &text, const std::string &
                   << " lines held, " << now.lines << " now).\n"
                   << "If the change of behaviour is deliberate, run `make golden` and say why in the commit.\n"
                   << "Otherwise compare with a build that has the held behaviour (e.g. main's): this run's output is "
-                  << kept << "; " << how_to_rerun;
+                  << kept << "; " << how_to_rerun(c);
+}
+
+std::string rerun_trace(const GoldenCase &c)
+{
+    std::string rerun = "the same run on another build: ";
+    if (c.autoplay) {
+        rerun += "zixa --headless --autoplay --trace OTHER";
+    } else {
+        rerun += "zixa --headless --script " + keep_failed(case_name(c), "script", case_script(c)) + " --trace OTHER";
+        if (c.frames)
+            rerun += " --frames " + std::to_string(c.frames);
+    }
+    return rerun + " (from the build folder, XDG_DATA_HOME an empty folder and no zixa.hi beside the program), " +
+           "then diff the traces";
+}
+
+std::string rerun_frames(const GoldenCase &)
+{
+    return "bash bench/compare_frames.sh OTHER_BUILD compares every frame of the demo with another build's";
 }
 
 class GoldenTrace : public ::testing::TestWithParam<GoldenCase> {};
@@ -270,20 +297,9 @@ TEST_P(GoldenTrace, IsTheHeldOne)
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     ASSERT_FALSE(run.frames().empty());
 
-    std::string rerun = "the same run on another build: ";
-    if (c.autoplay) {
-        rerun += "zixa --headless --autoplay --trace OTHER";
-    } else {
-        rerun += "zixa --headless --script " + keep_failed(name, "script", o.script) + " --trace OTHER";
-        if (c.frames)
-            rerun += " --frames " + std::to_string(c.frames);
-    }
-    rerun += " (from the build folder, XDG_DATA_HOME an empty folder and no zixa.hi beside the program), then diff the "
-             "traces";
-    check(name + "_trace", run.trace_text, rerun);
+    check(name + "_trace", run.trace_text, rerun_trace, c);
     if (c.frame_sums)
-        check(name + "_frames", read_file(sums_path),
-              "bash bench/compare_frames.sh OTHER_BUILD compares every frame of the demo with another build's");
+        check(name + "_frames", read_file(sums_path), rerun_frames, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenTrace, ::testing::ValuesIn(kCases), NameFrom<&GoldenCase::name>());
