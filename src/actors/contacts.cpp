@@ -4,8 +4,6 @@
 #include <cstdlib>
 
 #include "actors.h"
-#include "assets.h"
-#include "drawing.h"
 #include "masks.h"
 #include "catalogue.h"
 

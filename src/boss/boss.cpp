@@ -7,7 +7,7 @@
 
 #include "assets.h"
 #include "drawing.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
 #include "hud.h"
 #include "key_table.h"

@@ -10,7 +10,6 @@
 #include "actors.h"
 #include "demo.h"
 #include "demo_internal.h"
-#include "game_state.h"
 #include "hero.h"
 #include "keys.h"
 #include "masks.h"

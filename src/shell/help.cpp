@@ -1,14 +1,13 @@
 // Help pages: three pages of text, turned with Left and Right, left with Esc, Enter or Space.
+#include "help.h"
+
 #include <allegro.h>
 
 #include "assets.h"
 #include "drawing.h"
-#include "highscores.h"
-#include "menu.h"
 #include "key_table.h"
 #include "keys.h"
 #include "catalogue.h"
-
 
 namespace {
 

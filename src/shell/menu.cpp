@@ -6,13 +6,10 @@
 
 #include "assets.h"
 #include "drawing.h"
-#include "game_state.h"
-#include "highscores.h"
-#include "hud.h"
+#include "street.h"
 #include "key_table.h"
 #include "keys.h"
 #include "catalogue.h"
-
 
 namespace {
 

@@ -5,12 +5,9 @@
 
 #include <cmath>
 
-#include "assets.h"
-#include "game_state.h"
 #include "key_table.h"
 #include "keys.h"
 #include "catalogue.h"
-
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "assets.h"
 #include "demo.h"
 #include "fixture.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
 #include "keys.h"
 
