@@ -14,9 +14,11 @@
 #include "platform.h"
 #include "platform_internal.h"
 
+// clang-format off
 const PadDirection kPadDirections[] = {
     {KEY_LEFT, 0, 1}, {KEY_RIGHT, 0, 2}, {KEY_UP, 1, 1}, {KEY_DOWN, 1, 2},
 };
+// clang-format on
 const int kPadButtonDefaults[] = {KEY_CTRL, KEY_SPACE, KEY_ENTER, KEY_ESC};
 
 namespace {
