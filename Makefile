@@ -57,10 +57,12 @@ install: build
 setup:
 	@sh tools/setup.sh $(PACKAGES)
 
-# ---- The Debian package: built from a copy of the project in DEB_BUILD (build/ untouched),
-# once for as long as no project file changes; its test lints, installs, plays and purges it.
+# ---- The Debian package: the source package and its two binary packages, built from a copy
+# of the project's tracked files in DEB_BUILD (build/ untouched), once for as long as no
+# project file changes; its test lints, installs, plays (the autopkgtest too) and purges them.
 DEB_BUILD ?= build-deb
-DEB_PACKAGES = build-essential debhelper dpkg-dev fakeroot lintian appstream man-db desktop-file-utils util-linux
+DEB_PACKAGES = build-essential debhelper dpkg-dev fakeroot lintian appstream man-db desktop-file-utils \
+               util-linux xz-utils autopkgtest
 DEB_VERSION := $(shell sed -n '1s/^zixa (\(.*\)).*/\1/p' debian/changelog)
 DEB_FILE := $(DEB_BUILD)/zixa_$(DEB_VERSION)_$(shell dpkg --print-architecture 2>/dev/null || echo amd64).deb
 
@@ -72,7 +74,7 @@ $(DEB_FILE): $(wildcard $(shell git ls-files 2>/dev/null))
 
 test-deb: $(DEB_FILE)
 	@sh tools/setup.sh $(PACKAGES) $(DEB_PACKAGES)
-	bash tests/package/deb_test.sh $(DEB_FILE) $(CURDIR)
+	bash tests/package/deb_test.sh $(DEB_BUILD) $(DEB_VERSION) $(CURDIR)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the README's screenshots from the demo: one autoplayed run is traced, frames
 # are picked from the trace (the menu, the middle of each street level, the boss stage),
-# and a second run, identical since the demo is deterministic, captures them.
+# and a second run, identical since the demo is deterministic, captures them; the metainfo's
+# pictures are also written at 4x (docs/shots/4x/).
 # Run from the build folder:  bash ../tools/make_shots.sh [OUT_DIR]
 set -euo pipefail
 out=${1:-../docs/shots}
@@ -46,6 +47,13 @@ for p in $picks; do
   n=${p#*=}
   cp "$work/frame-$(printf %06d "$n").png" "$out/$name.png"
   echo "$out/$name.png  (frame $n)"
+done
+# The pictures the AppStream metainfo shows, at 4x as the game shows them full screen
+# (every pixel a 4 x 4 block; no date in the file, so that the same picture gives the same bytes).
+mkdir -p "$out/4x"
+for name in demo-level1 demo-title demo-menu demo-boss demo-name; do
+  convert "$out/$name.png" -scale 400% -strip -define png:exclude-chunks=date,time "$out/4x/$name.png"
+  echo "$out/4x/$name.png"
 done
 # The forge's contact sheet: every graphics object with its number.
 cp data/contact_sheet.png "$out/contact-sheet.png"

@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr int kGiveUpAfter = 500;       // frames of the final wave before the hero gives up
+// Frames of the final wave before the hero gives up and lets the foes end the demo. Tuning,
+// not a rule of the game: it only sets how long the demo shows the final wave.
+constexpr int kGiveUpAfter = 500;
 // Foes worth a shot: in the lane, not yet below the hero's head plus this, and for a sparing
 // hero within this reach above his head.
 constexpr int kFoeStillAbove = 6;

@@ -11,6 +11,8 @@ void hold_only(int k);
 void play_street(const World &w);
 // Forgets the contacts the street planner has worked out (the masks may have changed).
 void forget_contacts();
+// Touches of aliens that take the last of this much energy (a life is lost at 0 or below).
+int touches_to_lose_a_life(int energy);
 void play_boss(const World &w);
 
 // The boss planner's foresight. A plan moves `steps` lanes toward `dir` (-1 or +1), firing

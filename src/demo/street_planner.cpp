@@ -311,8 +311,11 @@ void jump_contact(int s, int i, int *frame, uint8_t *fate)
     *fate = k <= kSpan ? (sp.tracks[i].heart ? FateHeart : FateHurt) : FateNone;
 }
 
-// Touches of aliens that take the last of this much energy.
+}  // namespace
+
 int touches_to_lose_a_life(int energy) { return energy <= 0 ? 1 : (energy + kHurtCost - 1) / kHurtCost; }
+
+namespace {
 
 // A plan: stand until `start`, make move `first`, stand `gap` frames after its standing
 // frame, make move `second` (-1: none), stand to the end of the span.

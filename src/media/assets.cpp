@@ -44,6 +44,10 @@ bool check_graphics_object(int n, char *err, size_t errlen)
 
 void say_archive_missing(const char *path, char *err, size_t errlen)
 {
+    if (installed_files_only()) {
+        std::snprintf(err, errlen, "Cannot find the asset archive %s (the game's data are not installed)", path);
+        return;
+    }
     std::snprintf(err, errlen,
                   "Cannot find the asset archive %s (run from the folder that holds data/, "
                   "or install the game: the installed data folder %s has none)",

@@ -177,9 +177,15 @@ int choose_score_places(ScorePlaces *places)
     if (!join_program_path(beside, kBesideFile))
         return -1;
     player_score_path(player);
+    places->unlocked_said = false;
+    // A distribution's game keeps the table in the player's folder only.
+    if (installed_files_only()) {
+        take_place(places->first, player);
+        places->second[0] = '\0';
+        return 0;
+    }
     char beside_file[kPathBufferSize];
     take_place(beside_file, beside);
-    places->unlocked_said = false;
     const bool beside_first = folder_writable(beside_file) || !player[0];
     take_place(places->first, beside_first ? beside : player);
     if (beside_first && !player[0])
@@ -272,7 +278,11 @@ int save_scores_to_places(HighScoreTable *shown, NewScores *fresh, ScorePlaces *
                          reasons[0]);
         return 1;
     }
-    std::fprintf(stderr, "zixa: the high-score table could not be saved: %s: %s", paths[0], reasons[0]);
+    if (!paths[0][0])
+        std::fprintf(stderr, "zixa: the high-score table could not be saved: neither XDG_DATA_HOME nor HOME names "
+                             "the player's folder");
+    else
+        std::fprintf(stderr, "zixa: the high-score table could not be saved: %s: %s", paths[0], reasons[0]);
     if (paths[1][0])
         std::fprintf(stderr, "; %s: %s", paths[1], reasons[1]);
     std::fprintf(stderr, "\n");

@@ -1,9 +1,9 @@
 // Where the high-score table is kept: data/zixa.hi beside the executable when that folder
 // can be written (a game run from its build or its own folder), else the player's own
 // $XDG_DATA_HOME/zixa/zixa.hi (~/.local/share/zixa/zixa.hi when unset), as for an
-// installed game. The table is saved there first, the other place being the fall-back; both
-// are read and merged, so there is one table wherever it was saved. A place that is a link
-// is its final target.
+// installed game (a distribution's game keeps it there only). The table is saved there
+// first, the other place being the fall-back; both are read and merged, so there is one
+// table wherever it was saved. A place that is a link is its final target.
 #pragma once
 
 #include "data_files.h"

@@ -18,6 +18,12 @@ namespace {
 
 constexpr const char *kDataFolder = "data/";
 constexpr const char *kSettingsFile = "zixa.cfg";
+// A distribution's shipped settings, when its build keeps them outside the data folder.
+#ifdef ZIXA_FIXED_SETTINGS_FILE
+constexpr const char *kInstalledSettingsFile = ZIXA_FIXED_SETTINGS_FILE;
+#else
+constexpr const char *kInstalledSettingsFile = nullptr;
+#endif
 
 // The installed data folder seen from the program's folder: the build's own layout first,
 // then make install's (bin/ and share/zixa/) and a Debian game's (games/ and share/games/zixa/).
@@ -25,6 +31,11 @@ const char *const kDataFromBin[] = {ZIXA_DATA_FROM_BIN "/", "../share/zixa/", ".
 
 // Whether the files of the installed folder were announced on standard error.
 bool installed_announced;
+
+// A distribution's game, started from the folder its build installs it in, reads only its
+// own installed files: never data/ in the working folder, nor settings or scores beside the
+// program. The same program run from its build folder (its tests) keeps the build's places.
+bool installed_files_alone;
 
 bool join(char *buffer, const char *a, const char *b)
 {
@@ -36,18 +47,25 @@ bool join(char *buffer, const char *a, const char *b)
     return true;
 }
 
+// The installed folder's copy of name in buffer when it exists, announced once; else nullptr
+// with buffer untouched.
+const char *installed_copy(char *buffer, const char *name)
+{
+    char installed[kPathBufferSize];
+    if (!installed_data_dir[0] || !join(installed, installed_data_dir, name) || !exists(installed))
+        return nullptr;
+    if (!installed_announced)
+        std::fprintf(stderr, "zixa: using the installed data folder %s\n", installed_data_dir);
+    installed_announced = true;
+    std::memcpy(buffer, installed, std::strlen(installed) + 1);
+    return buffer;
+}
+
 // The first of two places that exists; the second is announced once when it is taken.
 const char *first_existing(char *buffer, const char *first, const char *name)
 {
-    char installed[kPathBufferSize];
-    if (!exists(first) && installed_data_dir[0] && join(installed, installed_data_dir, name) &&
-        exists(installed)) {
-        if (!installed_announced)
-            std::fprintf(stderr, "zixa: using the installed data folder %s\n", installed_data_dir);
-        installed_announced = true;
-        std::memcpy(buffer, installed, std::strlen(installed) + 1);
+    if (!exists(first) && installed_copy(buffer, name))
         return buffer;
-    }
     std::memcpy(buffer, first, std::strlen(first) + 1);
     return buffer;
 }
@@ -57,11 +75,6 @@ const char *first_existing(char *buffer, const char *first, const char *name)
 int find_installed_data_dir(const char *program_folder, char *out)
 {
     out[0] = '\0';
-#ifdef ZIXA_FIXED_DATA_DIR
-    // A distribution's build fixes the folder.
-    (void)program_folder;
-    return join(out, ZIXA_FIXED_DATA_DIR, "/") ? 0 : -1;
-#else
     for (const char *from_bin : kDataFromBin) {
         char joined[kPathBufferSize];
         if (!join(joined, program_folder, from_bin))
@@ -76,8 +89,24 @@ int find_installed_data_dir(const char *program_folder, char *out)
             std::memcpy(out, joined, std::strlen(joined) + 1);
     }
     return 0;
-#endif
 }
+
+#ifdef ZIXA_FIXED_DATA_DIR
+namespace {
+
+// Whether the program's own file lies in the folder the build installs it in (links resolved).
+bool in_installed_program_folder(const char *self)
+{
+    char dir[kPathBufferSize], own_folder[kPathBufferSize], installed[kPathBufferSize];
+    std::memcpy(dir, self, std::strlen(self) + 1);
+    *file_name_part(dir) = '\0';
+    return absolute_path(dir, own_folder, sizeof own_folder) &&
+           absolute_path(ZIXA_INSTALLED_PROGRAM_DIR, installed, sizeof installed) &&
+           std::strcmp(own_folder, installed) == 0;
+}
+
+}  // namespace
+#endif
 
 int find_program_folders(const char *argv0)
 {
@@ -90,6 +119,14 @@ int find_program_folders(const char *argv0)
         return -1;
 
     installed_data_dir[0] = '\0';
+    installed_files_alone = false;
+#ifdef ZIXA_FIXED_DATA_DIR
+    // A distribution's build fixes the folder of its installed program (one that cannot name
+    // its own file takes itself for that); run from anywhere else, it is a build's program.
+    installed_files_alone = !self || in_installed_program_folder(self);
+    if (installed_files_alone)
+        return join(installed_data_dir, ZIXA_FIXED_DATA_DIR, "/") ? 0 : -1;
+#endif
     const char *from = self ? self : argv0;
     if (!from)
         return 0;
@@ -105,14 +142,26 @@ const char *working_data_path(char *buffer, const char *name)
     return buffer;
 }
 
+bool installed_files_only() { return installed_files_alone; }
+
 const char *data_file_path(char *buffer, const char *name)
 {
+    if (installed_files_alone) {
+        if (!installed_copy(buffer, name))
+            join(buffer, installed_data_dir, name);
+        return buffer;
+    }
     char first[kPathBufferSize];
     return first_existing(buffer, working_data_path(first, name), name);
 }
 
 const char *settings_file_path(char *buffer)
 {
+    if (installed_files_alone) {
+        const bool fits = kInstalledSettingsFile ? join(buffer, kInstalledSettingsFile, "")
+                                                 : join(buffer, installed_data_dir, kSettingsFile);
+        return fits ? buffer : nullptr;
+    }
     char first[kPathBufferSize];
     if (!join_program_path(first, kSettingsFile))
         return nullptr;
@@ -122,7 +171,8 @@ const char *settings_file_path(char *buffer)
 const char *player_settings_path(char *buffer)
 {
     char beside[kPathBufferSize];
-    if (join_program_path(beside, kSettingsFile) && exists(beside) && folder_takes_new_files(program_dir)) {
+    if (!installed_files_alone && join_program_path(beside, kSettingsFile) && exists(beside) &&
+        folder_takes_new_files(program_dir)) {
         std::memcpy(buffer, beside, std::strlen(beside) + 1);
         return buffer;
     }

@@ -123,7 +123,7 @@ PACKFILE *pack_open_regular_file(const char *path, long long max_bytes, const ch
     return packfile_over(open_regular_file(path, max_bytes), mode);
 }
 
-int read_opened_file(std::FILE *f, long long size, std::string *out)
+int read_opened_file(std::FILE *f, long long size, std::string *out, bool *grew)
 {
     out->assign(static_cast<size_t>(size > 0 ? size : 0), '\0');
     errno = 0;
@@ -131,8 +131,9 @@ int read_opened_file(std::FILE *f, long long size, std::string *out)
     out->resize(n);
     // The byte after the size seen at open is read only to find a read error, never kept.
     char after;
-    if (!std::ferror(f) && !std::feof(f))
-        (void)std::fread(&after, 1, 1, f);
+    const bool more = !std::ferror(f) && !std::feof(f) && std::fread(&after, 1, 1, f) == 1;
+    if (grew)
+        *grew = more;
     return std::ferror(f) ? (errno ? errno : EIO) : 0;
 }
 

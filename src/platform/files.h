@@ -29,9 +29,10 @@ PACKFILE *pack_open_regular_file(const char *path, long long max_bytes, const ch
 
 // Reads the bytes of an opened file into out: no more than size (the size seen at open, so
 // a file that grows meanwhile is not followed), then one byte more is asked for only to see
-// a read error (a file that reads as empty but fails, like /proc/self/mem). Returns 0 or
-// the errno of the failure.
-int read_opened_file(std::FILE *f, long long size, std::string *out);
+// a read error (a file that reads as empty but fails, like /proc/self/mem) and, in *grew
+// when given, whether the file held more than its size at open. Returns 0 or the errno of
+// the failure.
+int read_opened_file(std::FILE *f, long long size, std::string *out, bool *grew = nullptr);
 // open_regular_file and read_opened_file together: 0, or the errno of the failure.
 int read_regular_file(const char *path, long long max_bytes, std::string *out);
 

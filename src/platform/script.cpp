@@ -166,15 +166,34 @@ int parse_script(Script *s, const char *text, const char *name, char *err, size_
     return parse_script(s, text, std::strlen(text), name, err, errlen);
 }
 
-int load_script(Script *s, const char *path, char *err, size_t errlen)
+int read_script(Script *s, std::FILE *f, long long size, const char *name, char *err, size_t errlen)
 {
-    // The script as it is at open: a file that keeps growing is not followed.
     std::string text;
-    if (int why = read_regular_file(path, kMaxScriptBytes, &text)) {
-        std::snprintf(err, errlen, "Cannot read the script %s: %s", path, file_error_text(why));
+    bool grew = false;
+    if (int why = read_opened_file(f, size, &text, &grew)) {
+        std::snprintf(err, errlen, "Cannot read the script %s: %s", name, file_error_text(why));
         return -1;
     }
-    return parse_script(s, text.data(), text.size(), path, err, errlen);
+    // Half a line of a file still being written could read as another event ("300 up L"
+    // of "300 up LEFT"): only whole lines count.
+    if (grew && !text.empty() && text.back() != '\n') {
+        const size_t last = text.rfind('\n');
+        text.resize(last == std::string::npos ? 0 : last + 1);
+    }
+    return parse_script(s, text.data(), text.size(), name, err, errlen);
+}
+
+int load_script(Script *s, const char *path, char *err, size_t errlen)
+{
+    long long size = 0;
+    std::FILE *f = fopen_regular_file(path, kMaxScriptBytes, &size);
+    if (!f) {
+        std::snprintf(err, errlen, "Cannot read the script %s: %s", path, file_error_text(errno));
+        return -1;
+    }
+    const int rc = read_script(s, f, size, path, err, errlen);
+    std::fclose(f);
+    return rc;
 }
 
 void apply_script_events(Script *s, long frame)

@@ -18,8 +18,12 @@ struct Script {
     std::vector<int> tapped;          // keys tapped in the frame just applied
 };
 
-// Reads a script file. Returns 0, or -1 with "FILE:LINE: what" in err.
+// Reads a script file as it is at open. Returns 0, or -1 with "FILE:LINE: what" in err.
 int load_script(Script *s, const char *path, char *err, size_t errlen);
+// Reads the script from an opened file of size bytes (at open), named name in messages: a
+// file that grew meanwhile (a recording still being written) counts to its last whole line
+// within that size. Returns 0, or -1 with the reason in err.
+int read_script(Script *s, std::FILE *f, long long size, const char *name, char *err, size_t errlen);
 // Parses n bytes of script text (the same rules): words split on blanks, none longer than
 // 63 characters, frames of digits that fit a long, no NUL byte. Returns 0, or -1 with
 // "NAME:LINE: what" in err.

@@ -1,6 +1,6 @@
 // The forge's sounds as a listener hears them: nothing clips, the three hit sounds are as
 // loud as the kill splat that lands in the same moment, every other effect near it, and the
-// music sits under them.
+// music and the cues that announce something sit under them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -36,6 +36,9 @@ Forged forge_sample(int n)
 constexpr int kSplat = SndKill;
 constexpr int kHits[] = {SndPunch, SndKick, SndDoubleHit};
 constexpr int kMusic[] = {SndFinalMusic, SndBossMusic, SndAlarm, SndNameMusic, SndMenuMusic};
+// The cues that announce something (an alien's arrival, the menu's blips, a refusal, the
+// jump): heard, but under every blow.
+constexpr int kCues[] = {SndAlienArrives, SndBlipUp, SndBlipDown, SndRefusal, SndJump};
 constexpr double kHitTolerance = 3.0;     // dB
 constexpr double kEffectTolerance = 5.0;  // dB, every sample that is not music
 
@@ -68,7 +71,7 @@ TEST(ForgeSounds, NoSampleReachesFullScale)
     }
 }
 
-TEST(ForgeSounds, HitsAreAsLoudAsTheSplatAndTheMusicSitsUnderThem)
+TEST(ForgeSounds, HitsAreAsLoudAsTheSplatAndTheMusicAndTheCuesSitUnderThem)
 {
     const double splat = loudness_of(kSplat);
     double quietest_hit = 0.0;
@@ -79,6 +82,8 @@ TEST(ForgeSounds, HitsAreAsLoudAsTheSplatAndTheMusicSitsUnderThem)
     }
     for (int m : kMusic)
         EXPECT_LT(loudness_of(m), quietest_hit) << "music " << m << " is over the hits";
+    for (int c : kCues)
+        EXPECT_LT(loudness_of(c), quietest_hit) << "cue " << c << " is over the hits";
 }
 
 TEST(ForgeSounds, EveryEffectIsWithinFiveDecibelsOfTheSplat)

@@ -60,6 +60,10 @@ const std::vector<WeightedKey> kStreetKeys = {
 const std::vector<WeightedKey> kBossKeys = {
     {"LEFT", 4}, {"RIGHT", 4}, {"A", 1}, {"S", 1}, {"UP", 3}, {"DOWN", 3}, {"SPACE", 4}, {"ENTER", 2}, {"LCTRL", 2},
 };
+// At the boss stage again, mostly up: the hero climbs to the top of his reach.
+const std::vector<WeightedKey> kClimbingKeys = {
+    {"UP", 8}, {"DOWN", 1}, {"LEFT", 2}, {"RIGHT", 2}, {"SPACE", 1},
+};
 // From the title: the menu's keys too, Esc among them.
 const std::vector<WeightedKey> kMenuKeys = {
     {"UP", 5},    {"DOWN", 5}, {"LEFT", 3}, {"RIGHT", 3}, {"ENTER", 3}, {"SPACE", 3},
@@ -161,6 +165,7 @@ const GoldenCase kCases[] = {
     {"keys in level 4", 203, 14300, 18500, 15, 25, &kStreetKeys, false, false},
     {"keys in level 5", 204, 17800, 23000, 20, 30, &kStreetKeys, false, false},
     {"keys at the boss stage", 301, 22500, 26000, 12, 40, &kBossKeys, false, false},
+    {"climbing at the boss stage", 304, 22500, 25000, 20, 60, &kClimbingKeys, false, false},
     {"keys in the boss waves", 302, 27500, 30500, 10, 30, &kBossKeys, false, false},
     {"keys in the final wave", 303, 28600, 31500, 8, 50, &kBossKeys, false, false},
     {"keys at the name entry", 401, 29730, 31500, 15, 10, &kStreetKeys, false, false},

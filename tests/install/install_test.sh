@@ -42,6 +42,9 @@ appstreamcli validate --no-net "$metainfo" >"$t/metainfo.log" 2>&1 ||
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $app_id.desktop"
 [ -s "$prefix/share/man/man6/zixa.6" ] || fail "no share/man/man6/zixa.6"
+# The page names the data folder of this installation, not of the configured prefix.
+grep -qx "\.I $prefix/share/zixa/" "$prefix/share/man/man6/zixa.6" ||
+  fail "the manual page does not name $prefix/share/zixa/: $(grep -A1 '^\.SH FILES' "$prefix/share/man/man6/zixa.6")"
 for key in Name Comment Exec Icon; do
   grep -q "^$key=." "$desktop" || fail "the desktop entry has no $key"
 done

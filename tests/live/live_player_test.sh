@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a player meets live on a 1920 x 1080 X desktop (Xvfb), full screen: a start-up
 # failure's message box answers Return (the game leaves full screen before it shows the
-# box) and the game ends with exit code 1; M shows "MUTED" over the picture for a moment;
+# box) and the game ends with exit code 1; M shows "MUTED" over the picture for a moment (and
+# not when M unmutes);
 # a [keys] line `A = Q` in the settings makes Q kick as A does; the menu left alone plays
 # the demo, and a key brings the menu back.
 set -u
@@ -85,10 +86,14 @@ muted=$(label_share muted)
 # The sign lasts a number of frames (1.5 s at the game's pace): 2.5 s of frames later.
 wait_frames "$t/trace.txt" 250 15 || fail "the game stopped after M"
 later=$(label_share after-mute)
+# M again unmutes: the sign is for muting only.
 press m
-echo "MUTED label share: $before before M, $muted after it, $later 250 frames later"
+sleep 0.2
+unmuted=$(label_share unmuted)
+echo "MUTED label share: $before before M, $muted after it, $later 250 frames later, $unmuted after M again"
 awk -v b="$before" -v m="$muted" 'BEGIN { exit !(m > 0.15 && m > 3 * b) }' || fail "no MUTED over the picture after M"
 awk -v m="$muted" -v l="$later" 'BEGIN { exit !(l < m / 3) }' || fail "MUTED is still shown 250 frames after M"
+awk -v m="$muted" -v u="$unmuted" 'BEGIN { exit !(u < m / 3) }' || fail "MUTED is shown when M unmutes"
 
 # Q kicks: the hero's left kick (pose 3) in the frames after Q, where none was before. Up to
 # three presses: an alien may have reached the hero meanwhile (the get-ready screen, dismissed

@@ -5,9 +5,9 @@
 # and writes windowed = 1 to the settings. In a window the menu is on screen, the mixed
 # sound routed to a file is not silent, and Down four times then Enter (QUIT) ends it with
 # exit code 0 and a written high-score file. Closing the window acts as QUIT, and so do
-# SIGTERM, SIGINT and SIGHUP; a sound system that cannot start is reported and ends the
-# game with exit code 1. The installed game keeps Alt+Enter in the player's own settings
-# file, and its next start opens a window.
+# SIGTERM, SIGINT, SIGHUP and SIGQUIT; a crash signal ends it once with that signal; a sound
+# system that cannot start is reported and ends the game with exit code 1. The installed game
+# keeps Alt+Enter in the player's own settings file, and its next start opens a window.
 set -u
 game=$1
 close_window=$2

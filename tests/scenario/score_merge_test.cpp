@@ -8,8 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +45,24 @@ std::vector<uint32_t> table_scores(const std::string &path)
         scores.push_back(row[64] | row[65] << 8 | row[66] << 16 | static_cast<uint32_t>(row[67]) << 24);
     pack_fclose(f);
     return scores;
+}
+
+// Writes a table file at path: these rows first, "ZIXA" 0 below.
+void write_table(const std::string &path, const std::vector<std::pair<std::string, uint32_t>> &rows)
+{
+    table_scores(path);  // starts the library
+    PACKFILE *f = pack_fopen(path.c_str(), "wp");
+    ASSERT_NE(f, nullptr);
+    for (size_t i = 0; i < 10; i++) {
+        unsigned char row[68] = {};
+        const std::string name = i < rows.size() ? rows[i].first : "ZIXA";
+        const uint32_t score = i < rows.size() ? rows[i].second : 0;
+        std::memcpy(row, name.c_str(), name.size());
+        for (int b = 0; b < 4; b++)
+            row[64 + b] = static_cast<unsigned char>(score >> (8 * b));
+        pack_fwrite(row, sizeof row, f);
+    }
+    pack_fclose(f);
 }
 
 long count_of(const std::vector<uint32_t> &scores, uint32_t score)
@@ -144,6 +167,69 @@ TEST(ScoreMerge, AnEntryIsSavedAsSoonAsItIsEntered)
     const std::vector<uint32_t> saved = table_scores(cut.score_file());
     ASSERT_EQ(saved.size(), 10u) << "no table after the name entry";
     EXPECT_EQ(count_of(saved, kDemoScore), 1);
+}
+
+TEST(ScoreMerge, AnEntrySavedInTheFallBackPlaceIsKeptByTheNextSave)
+{
+    // The game folder's table, and the player's own one that a save had to fall back to
+    // (holding the game folder's rows and one more).
+    const std::string bin = program_folder();
+    const std::string table = bin + "/data/zixa.hi";
+    const std::string xdg = make_temp_dir();
+    fs::create_directories(xdg + "/zixa");
+    write_table(table, {{"OTHER", 900}});
+    write_table(xdg + "/zixa/zixa.hi", {{"AWAY", 30000}, {"OTHER", 900}});
+
+    RunOptions o;
+    o.args = {"--autoplay"};
+    o.binary = bin + "/zixa";
+    o.xdg_data_home = xdg;
+    GameRun run = run_game(o);
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+    const std::vector<uint32_t> scores = table_scores(table);
+    ASSERT_EQ(scores.size(), 10u);
+    EXPECT_EQ(count_of(scores, 30000), 1) << "the fall-back place's entry was dropped";
+    EXPECT_EQ(count_of(scores, kDemoScore), 1);
+    EXPECT_EQ(count_of(scores, 900), 1) << "a row held in both places is one entry";
+    EXPECT_EQ(scores[0], 30000u);
+}
+
+TEST(ScoreMerge, ALockHeldByAnotherGameIsWaitedForAFewSecondsThenTheOtherPlace)
+{
+    const std::string bin = program_folder();
+    const std::string table = bin + "/data/zixa.hi";
+    const std::string lock = table + ".lock";
+    // Another program holds the table's lock all the time this game plays (flock(1)).
+    const pid_t holder = fork();
+    if (holder == 0) {
+        setpgid(0, 0);
+        execlp("flock", "flock", lock.c_str(), "sleep", "600", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    bool held = false;
+    for (int i = 0; i < 500 && !held; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd = open(lock.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            close(fd);
+        }
+    }
+    RunOptions o;
+    o.args = {"--autoplay"};
+    o.binary = bin + "/zixa";
+    o.timeout_seconds = 120;
+    GameRun run = held ? run_game(o) : GameRun{};
+    kill(-holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    ASSERT_TRUE(held) << "flock(1) did not take the lock";
+
+    EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
+    EXPECT_NE(run.stderr_text.find("another game has held the lock " + lock), std::string::npos) << run.stderr_text;
+    EXPECT_FALSE(fs::exists(table)) << "the table was written under another game's lock";
+    const std::vector<uint32_t> scores = table_scores(run.player_score_file());
+    ASSERT_EQ(scores.size(), 10u) << "the entry was not saved in the other place\n" << run.stderr_text;
+    EXPECT_EQ(count_of(scores, kDemoScore), 1);
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
+        hero_alone();
+    }
+    // An empty table and the hero standing at his place with 40 energy and 3 lives.
+    void hero_alone()
+    {
         clear_actor_table(world);
         hero.pose = HeroPose::Stand;
         hero.x = kHeroX;
@@ -401,6 +406,29 @@ TEST_F(ContactTest, HeartsChargeTheGauge)
             EXPECT_EQ(pixel, makecol16(0, 0, 255)) << c.what << ": no wash";
         }
     }
+}
+
+// A heart gives 10 to 14, and the special is announced for any energy above 62: from 53,
+// every result (63 to 67) gets the banner, 63 among them.
+TEST_F(ContactTest, SpecialChargedIsAnnouncedForEveryEnergyAbove62)
+{
+    bool met[68] = {};
+    for (unsigned seed = 1; seed <= 40; seed++) {
+        reset_program_state();
+        use_rectangle_masks();
+        hero_alone();
+        hero.energy = 53;
+        seed_random(world.random, seed);
+        activate(6, kHeroX + 118, kHeroY + 70, 1);
+        resolve_contacts(world);
+        ASSERT_GE(hero.energy, 63) << "seed " << seed;
+        ASSERT_LE(hero.energy, 67) << "seed " << seed;
+        met[hero.energy] = true;
+        EXPECT_EQ(game.phase, StreetPhase::Message) << "energy " << hero.energy;
+        ASSERT_NE(banner.text, nullptr) << "energy " << hero.energy;
+        EXPECT_STREQ(banner.text, "Special Charged!") << "energy " << hero.energy;
+    }
+    EXPECT_TRUE(met[63]) << "no seed gave 63";
 }
 
 TEST_F(ContactTest, TheLiveCountFollowsTheTableThroughALongStreetRun)

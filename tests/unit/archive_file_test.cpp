@@ -243,6 +243,14 @@ const CraftCase craft_cases[] = {
     {"a star 6 high in the bytes of one 3 high", ArchiveKind::graphics,
      [](Bytes &s, const auto &at) { put_be(s, at[45].contents + 4, 6, 2); },
      "Object 45 of data/zixa.dat holds 18 bytes of pixels, not 36"},
+    {"a star with two bytes after its pixels", ArchiveKind::graphics,
+     [](Bytes &s, const auto &at) {
+         const uint32_t size = be32_at(s, at[45].type + 4);
+         s.insert(s.begin() + static_cast<long>(at[45].contents + size), 2, 0);
+         put_be(s, at[45].type + 4, size + 2, 4);
+         put_be(s, at[45].type + 8, size + 2, 4);
+     },
+     "Object 45 of data/zixa.dat holds 20 bytes of pixels, not 18"},
     {"a font of the old fixed format", ArchiveKind::graphics,
      [](Bytes &s, const auto &at) { put_be(s, at[6].contents, 8, 2); },
      "Object 6 of data/zixa.dat is a font of an old format"},

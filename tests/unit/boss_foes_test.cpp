@@ -245,6 +245,10 @@ const ShotHitCase kShotHits[] = {
     {"a falling foe is hit", 4, {{0, kFall}, {1, kNone}}, 100, 50, 120, 60, 0, 200, 0, 0, 3},
     {"boxes touching at a corner count", 4, {{0, kFall}, {1, kNone}}, 100, 50, 162, 91, 0, 200, 0, 0, 3},
     {"one pixel further misses", 4, {{0, kFall}, {1, kNone}}, 100, 50, 163, 91, 0, 200, -1, 1, 3},
+    // A shot is 2 wide and 10 long: its lower end reaches the top edge, its side does not.
+    {"a shot whose lower end reaches the top edge hits", 4, {{0, kFall}, {1, kNone}}, 100, 50, 120, 40, 0, 200, 0, 0,
+     3},
+    {"a shot ten pixels left of the foe misses", 4, {{0, kFall}, {1, kNone}}, 100, 50, 90, 60, 0, 200, -1, 1, 3},
     {"a shot passes through an exploding foe", 4, {{0, kBlast}, {1, kNone}}, 100, 50, 120, 60, 0, 200, -1, 1, 3},
     {"only the lowest slot is hit", 4, {{1, kFall}, {3, kFall}}, 100, 50, 120, 60, 0, 200, 1, 0, 3},
     {"slots above the limit are not tested", 4, {{5, kFall}, {1, kNone}}, 100, 50, 120, 60, 0, 200, -1, 1, 3},

@@ -6,12 +6,23 @@
 #include "actors.h"
 #include "assets.h"
 #include "demo.h"
+#include "demo_internal.h"
 #include "fixture.h"
 #include "street.h"
 #include "hero.h"
 #include "keys.h"
 
 namespace {
+
+// Each touch takes 25 energy and a life is lost at 0 or below.
+TEST(StreetPlanner, CountsTheTouchesThatCostALife)
+{
+    const struct {
+        int energy, touches;
+    } cases[] = {{25, 1}, {26, 2}, {50, 2}, {51, 3}, {1, 1}, {0, 1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(touches_to_lose_a_life(c.energy), c.touches) << "energy " << c.energy;
+}
 
 struct Approach {
     ActorKind kind;

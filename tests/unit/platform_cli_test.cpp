@@ -86,6 +86,8 @@ TEST_F(CommandLineParse, AnOptionWithoutItsValueOrUnknownIsNamed)
         {{"--frames", "+5"}, "--frames takes a frame count of 1 or more, not '+5'"},
         {{"--frames", "5 "}, "--frames takes a frame count of 1 or more, not '5 '"},
         {{"--capture", "shots", "--capture-at", "+3"}, "--capture-at takes frame numbers of 1 or more, not '+3'"},
+        // Frame 1 is the first frame presented: there is no frame 0.
+        {{"--capture", "shots", "--capture-at", "0"}, "--capture-at takes frame numbers of 1 or more, not '0'"},
         {{"--capture", "", "--capture-at", "3"}, "--capture needs a folder name"},
     };
     for (const auto &[given, want] : cases) {

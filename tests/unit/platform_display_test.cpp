@@ -83,6 +83,7 @@ TEST(FittingScale, IsTheLargestWholeScaleThatFitsUnderTheCap)
     } cases[] = {
         {1920, 1080, 0, 4},   // 1280 x 960
         {1920, 1080, 2, 2},   // capped
+        {1920, 1080, 1, 1},   // a cap of 1 holds too
         {1920, 1080, 9, 4},   // a cap above the fit does not matter
         {2560, 1440, 0, 6},
         {3840, 2160, 0, 9},

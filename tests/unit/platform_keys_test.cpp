@@ -115,13 +115,13 @@ TEST_F(KeySettings, ThePlatformsOwnKeysFollowTheirKeyboardKeys)
     EXPECT_TRUE(keyboard_holds(KEY_A));
 }
 
-// A gamepad with one stick and eight buttons, button `pressed` (1-based) down.
+// A gamepad with one stick and 32 buttons, button `pressed` (1-based) down.
 JOYSTICK_INFO pad_with(int pressed)
 {
     JOYSTICK_INFO j{};
     j.num_sticks = 1;
     j.stick[0].num_axis = 2;
-    j.num_buttons = 8;
+    j.num_buttons = 32;
     j.button[pressed - 1].b = 1;
     return j;
 }
@@ -145,6 +145,7 @@ TEST_F(KeySettings, AButtonPressesTheGameKeyItWasGiven)
         {"[gamepad]\nSPACE = 1\nLCTRL = 2\n", 1, KEY_SPACE},
         {"[gamepad]\nSPACE = 1\nLCTRL = 2\n", 2, KEY_LCONTROL},
         {"[gamepad]\nesc = 08\n", 8, KEY_ESC},
+        {"[gamepad]\nA = 32\n", 32, KEY_A},  // the last button there is
         {"[keys]\nA = Q\n", 1, KEY_LCONTROL},
     };
     const int game_keys[] = {KEY_A, KEY_LCONTROL, KEY_SPACE, KEY_ENTER, KEY_ESC, KEY_Q};

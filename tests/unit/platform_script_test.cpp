@@ -1,6 +1,7 @@
 // Input scripts: parsing, errors with their line numbers, and how events reach the keys.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "keys.h"
@@ -109,6 +110,41 @@ TEST(ScriptKeys, NamesAndCodesRoundTrip)
     EXPECT_EQ(script_key_code("TAB"), 0);
     EXPECT_EQ(script_key_name(KEY_TAB), nullptr);
 }
+
+// A script read from a file that is still being written (a recording in progress): what it
+// held at open, to its last whole line, so that half a line never reads as another event.
+struct GrowingScriptCase {
+    const char *what;
+    long long size_at_open;  // of "1 tap A\n300 up LEFT\n" (21 bytes), which the file holds by the read
+    std::vector<int> keys;   // the events' keys read
+};
+const GrowingScriptCase growing_script_cases[] = {
+    {"a whole file", 21, {KEY_A, KEY_LEFT}},
+    {"open after a whole line", 8, {KEY_A}},
+    {"open in the middle of a key name", 16, {KEY_A}},
+    {"open in the middle of the first line", 4, {}},
+};
+
+class GrowingScript : public ::testing::TestWithParam<GrowingScriptCase> {};
+
+TEST_P(GrowingScript, CountsToItsLastWholeLineAtOpen)
+{
+    const GrowingScriptCase &c = GetParam();
+    char text[] = "1 tap A\n300 up LEFT\n";
+    std::FILE *f = fmemopen(text, std::strlen(text), "rb");
+    ASSERT_NE(f, nullptr);
+    Script s{};
+    char err[256] = "";
+    ASSERT_EQ(read_script(&s, f, c.size_at_open, "rec", err, sizeof err), 0) << err;
+    std::fclose(f);
+    std::vector<int> keys;
+    for (const ScriptEvent &e : s.events)
+        keys.push_back(e.key);
+    EXPECT_EQ(keys, c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrowingScript, ::testing::ValuesIn(growing_script_cases),
+                         NameFrom<&GrowingScriptCase::what>());
 
 class ScriptApply : public GameTest {};
 

@@ -38,4 +38,18 @@ TEST_P(SoundStart, LoopsOnlyTheMusicsAndTheAlarm)
 
 INSTANTIATE_TEST_SUITE_P(Samples, SoundStart, ::testing::ValuesIn(start_cases), NameFrom<&StartCase::what>());
 
+// The log keeps the last 512 calls: of 600, calls 88 to 599, each with its own pan.
+TEST_F(GameTest, TheSoundLogKeepsTheLast512Calls)
+{
+    for (int i = 0; i < 600; i++)
+        start_sound(SndShot, i % 250);
+    EXPECT_EQ(sound_event_count(), 600);
+    EXPECT_EQ(sound_event(87), nullptr);
+    ASSERT_NE(sound_event(88), nullptr);
+    EXPECT_EQ(sound_event(88)->pan, 88);
+    ASSERT_NE(sound_event(599), nullptr);
+    EXPECT_EQ(sound_event(599)->pan, 99);
+    EXPECT_EQ(sound_event(600), nullptr);
+}
+
 }  // namespace

@@ -21,7 +21,8 @@ struct LayoutCase {
 const LayoutCase layout_cases[] = {
     {"make install puts the data in share zixa beside bin", "bin/", "share/zixa", "share/zixa/"},
     {"a Debian game has its data in share games zixa beside games", "games/", "share/games/zixa", "share/games/zixa/"},
-    {"without a data folder the first layout is named", "bin/", "", "bin/../share/zixa/"},
+    // The build's own layout (../share/zixa; a Debian build's ../share/games/zixa).
+    {"without a data folder the first layout is named", "bin/", "", "bin/" ZIXA_DATA_FROM_BIN "/"},
 };
 
 class InstalledLayout : public ::testing::TestWithParam<LayoutCase> {

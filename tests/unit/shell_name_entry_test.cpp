@@ -72,6 +72,20 @@ void enter_name(World &w, char *name, int32_t score)
     std::memcpy(name, w.name_entry.entry.name, sizeof w.name_entry.entry.name);
 }
 
+// The letter box blinks on a count of 1 to 31 from the entry's start: hidden at 1 to 15,
+// shown at 16 to 31, then the count starts again.
+TEST_F(GameTest, TheLetterBoxIsShownAtCounts16To31)
+{
+    name_entry.entry = HighScoreEntry{};
+    name_entry.entering = 1;
+    world.screen = Screen::Name;
+    for (int step = 1; step <= 62; step++) {
+        tick_name_entry(world, frame_keys());
+        const int count = (step - 1) % 31 + 1;
+        EXPECT_EQ(name_entry.marker_shown != 0, count >= 16) << "count " << count << " (step " << step << ")";
+    }
+}
+
 class NameWheel : public GameTest, public ::testing::WithParamInterface<WheelCase> {};
 
 TEST_P(NameWheel, EntersTheName)

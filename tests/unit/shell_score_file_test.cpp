@@ -1,10 +1,13 @@
 // The player's own score file: from XDG_DATA_HOME when it is an absolute path, else an
 // absolute HOME.
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "fixture.h"
 #include "param_names.h"
+#include "highscores.h"
 #include "score_file.h"
 
 namespace {
@@ -68,5 +71,42 @@ TEST_P(PlayerScorePath, FollowsTheBaseDirectoryRules)
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerScorePath, ::testing::ValuesIn(player_path_cases),
                          NameFrom<&PlayerPathCase::what>());
+
+// A save beside the program where no table is beside yet starts from the player's table:
+// its entries are kept with the new one.
+TEST(ScorePlaces, ASaveBesideStartsFromThePlayersTableWhenNoneIsBeside)
+{
+    char name[] = "/tmp/zixa-places-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string dir = name;
+    ScorePlaces places{};
+    std::snprintf(places.first, sizeof places.first, "%s/beside.hi", dir.c_str());
+    std::snprintf(places.second, sizeof places.second, "%s/player.hi", dir.c_str());
+
+    HighScoreTable player{};
+    fill_starting_scores(&player);
+    NewScores old{};
+    HighScoreEntry entry{};
+    std::strcpy(entry.name, "OLD");
+    entry.score = 5000;
+    add_new_score(&old, entry);
+    merge_new_scores(&player, &old);
+    ASSERT_TRUE(save_high_scores(&player, places.second).ok);
+
+    NewScores fresh{};
+    std::strcpy(entry.name, "NEW");
+    entry.score = 100;
+    add_new_score(&fresh, entry);
+    HighScoreTable shown{};
+    ASSERT_EQ(save_scores_to_places(&shown, &fresh, &places), 1);
+
+    HighScoreTable beside{};
+    ASSERT_TRUE(load_high_scores(&beside, places.first));
+    bool old_kept = false;
+    for (const HighScoreEntry &row : beside.rows)
+        old_kept = old_kept || (!std::strcmp(row.name, "OLD") && row.score == 5000);
+    EXPECT_TRUE(old_kept) << "the player's OLD 5000 is lost";
+    std::filesystem::remove_all(dir);
+}
 
 }  // namespace

@@ -290,6 +290,36 @@ TEST_P(ScoreStanding, IsNeverReplacedUnseen)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScoreStanding, ::testing::ValuesIn(standing_cases), NameFrom<&StandingCase::what>());
 
+// Another player's table that this one may not read, in a folder this one may write: left as
+// it is, the entry saved in the player's own place. Run as another user (root reads every
+// file), skipped where this process cannot become one.
+TEST_F(ScorePlacesTest, AnotherPlayersUnreadableTableIsNeverReplaced)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a file of one user and read it as another";
+    const HighScoreTable other = table_with({entry("OTHER", 900)});
+    ASSERT_TRUE(save_high_scores(&other, first.c_str()).ok);
+    ASSERT_EQ(chmod(first.c_str(), 0600), 0);
+    const std::string before = bytes_of(first);
+    for (const std::string &folder : {root, root + "/game", root + "/game/data", root + "/home"})
+        ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(100);
+        std::string said;
+        _exit(save_mine(&said) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "cannot become the user nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the entry was not saved";
+    EXPECT_EQ(bytes_of(first), before) << "the table that could not be read was replaced";
+    EXPECT_EQ(rows_holding(second, "MINE", 500), 1);
+}
+
 TEST_F(ScorePlacesTest, ADamagedTableIsNamedAsSuchAtStart)
 {
     std::string garbage;
