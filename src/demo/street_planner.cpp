@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "actors.h"
+#include "contact_rule.h"
 #include "demo.h"
 #include "demo_internal.h"
 #include "hero.h"
