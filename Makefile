@@ -136,8 +136,8 @@ soak: sanitize-build
 # ---- Windows: zixa.exe cross-built with MinGW-w64, packed as a zip, tested under Wine ----
 WINDOWS_BUILD ?= build-windows
 WINDOWS_PACKAGES = g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev patch zip
-# The Windows test's own: Wine, and git for the test of the zip's source time.
-WINE_PACKAGES = wine wine64 unzip git
+# The Windows test's own: Wine, git for the test of the zip's source time, a window manager.
+WINE_PACKAGES = wine wine64 unzip git openbox
 
 .PHONY: windows test-windows
 

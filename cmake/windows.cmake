@@ -29,12 +29,26 @@ add_library(X11::X11 INTERFACE IMPORTED)
 # same program.
 add_link_options(-static -static-libgcc -static-libstdc++ -mwindows -s -Wl,--no-insert-timestamp)
 
-# The program's icon, made from the forge's icons by tools/windows/build.sh: Allegro gives
-# its windows the icon resource named allegro_icon, and Explorer shows the first one.
+# The program's resources (dist/windows/zixa.rc.in): the icon, made from the forge's icons by
+# tools/windows/build.sh, the manifest (dist/windows/zixa.exe.manifest.in) and the version
+# information, from project() and LICENSE. Called once the project's names are set.
 set(ZIXA_WINDOWS_ICON "" CACHE FILEPATH "the program's icon (.ico)")
 if(NOT EXISTS "${ZIXA_WINDOWS_ICON}")
   message(FATAL_ERROR "the Windows build needs -DZIXA_WINDOWS_ICON=FILE.ico")
 endif()
 enable_language(RC)
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/zixa.rc CONTENT "allegro_icon ICON \"${ZIXA_WINDOWS_ICON}\"\n")
-set(ZIXA_WINDOWS_RESOURCES ${CMAKE_BINARY_DIR}/zixa.rc)
+function(zixa_windows_resources target)
+  # Windows numbers a version with four parts.
+  set(ZIXA_VERSION_QUAD "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+  string(REPLACE "." "," ZIXA_VERSION_COMMAS "${ZIXA_VERSION_QUAD}")
+  set(ZIXA_DESCRIPTION "${PROJECT_DESCRIPTION}")
+  # The licence's name is LICENSE's first line, the copyright its own line.
+  file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE ZIXA_LICENCE LIMIT_COUNT 1)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE ZIXA_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+  set(ZIXA_WINDOWS_MANIFEST ${CMAKE_BINARY_DIR}/zixa.exe.manifest)
+  configure_file(${CMAKE_SOURCE_DIR}/dist/windows/zixa.exe.manifest.in ${ZIXA_WINDOWS_MANIFEST} @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/dist/windows/zixa.rc.in ${CMAKE_BINARY_DIR}/zixa.rc @ONLY)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/zixa.rc PROPERTIES OBJECT_DEPENDS
+                              "${ZIXA_WINDOWS_MANIFEST};${ZIXA_WINDOWS_ICON}")
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/zixa.rc)
+endfunction()

@@ -48,10 +48,15 @@ void say_archive_missing(const char *path, char *err, size_t errlen)
         std::snprintf(err, errlen, "Cannot find the asset archive %s (the game's data are not installed)", path);
         return;
     }
-    std::snprintf(err, errlen,
-                  "Cannot find the asset archive %s (run from the folder that holds data/, "
-                  "or install the game: the installed data folder %s has none)",
-                  path, installed_data_dir[0] ? installed_data_dir : "is unknown and");
+    if (runs_from_build_folder()) {
+        std::snprintf(err, errlen,
+                      "Cannot find the asset archive %s (run from the folder that holds data/, "
+                      "or install the game: the installed data folder %s has none)",
+                      path, installed_data_dir[0] ? installed_data_dir : "is unknown and");
+        return;
+    }
+    std::snprintf(err, errlen, "Cannot find the asset archive %s (the game's data folder %s has none either): %s", path,
+                  installed_data_dir[0] ? installed_data_dir : "is unknown and", data_repair_advice());
 }
 
 DATAFILE *load_archive(const char *path, const char *password, ArchiveKind kind, char *err, size_t errlen)

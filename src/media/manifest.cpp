@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "archive_file.h"
+#include "data_files.h"
 #include "files.h"
 
 namespace {
@@ -18,6 +19,10 @@ constexpr const char *kHeader = "zixa archive manifest\n";
 // The longest manifest text: the header, 20 length digits, 8 hex digits and the keywords.
 constexpr size_t kMaxManifestText = 128;
 constexpr const char *kRebuild = "rebuild the archives: remove them and run make build (see README)";
+
+// What to do about an archive that fails its check: the developer rebuilds it, a player
+// unpacks or installs the game again.
+const char *repair_advice() { return runs_from_build_folder() ? kRebuild : data_repair_advice(); }
 
 // Reads a whole number of digits from p (decimal or hex) up to a newline; false on no digit,
 // a character that is no digit, or overflow of max.
@@ -123,8 +128,8 @@ int check_archive_manifest(const char *path, char *err, size_t errlen)
     }
     FILE *f = fopen_regular_file(manifest_path, kMaxManifestText + 1);
     if (!f) {
-        std::snprintf(err, errlen, "Cannot check the asset archive %s: its manifest %s cannot be read (%s); %s",
-                      path, manifest_path, file_error_text(errno), kRebuild);
+        std::snprintf(err, errlen, "Cannot check the asset archive %s: its manifest %s cannot be read (%s); %s", path,
+                      manifest_path, file_error_text(errno), repair_advice());
         return -1;
     }
     char text[kMaxManifestText + 1];
@@ -133,7 +138,7 @@ int check_archive_manifest(const char *path, char *err, size_t errlen)
     ArchiveManifest want{};
     if (n > kMaxManifestText || parse_manifest(text, n, &want) != 0) {
         std::snprintf(err, errlen, "Cannot check the asset archive %s: its manifest %s is not one; %s", path,
-                      manifest_path, kRebuild);
+                      manifest_path, repair_advice());
         return -1;
     }
     ArchiveManifest have{};
@@ -143,14 +148,14 @@ int check_archive_manifest(const char *path, char *err, size_t errlen)
     }
     if (have.length != want.length) {
         std::snprintf(err, errlen,
-                      "Cannot load the asset archive %s: it is damaged (%llu bytes, its manifest says %llu); %s",
-                      path, have.length, want.length, kRebuild);
+                      "Cannot load the asset archive %s: it is damaged (%llu bytes, its manifest says %llu); %s", path,
+                      have.length, want.length, repair_advice());
         return -1;
     }
     if (have.crc != want.crc) {
         std::snprintf(err, errlen,
-                      "Cannot load the asset archive %s: it is damaged (CRC-32 %08x, its manifest says %08x); %s",
-                      path, static_cast<unsigned>(have.crc), static_cast<unsigned>(want.crc), kRebuild);
+                      "Cannot load the asset archive %s: it is damaged (CRC-32 %08x, its manifest says %08x); %s", path,
+                      static_cast<unsigned>(have.crc), static_cast<unsigned>(want.crc), repair_advice());
         return -1;
     }
     return 0;

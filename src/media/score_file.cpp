@@ -186,7 +186,9 @@ int choose_score_places(ScorePlaces *places)
     }
     char beside_file[kPathBufferSize];
     take_place(beside_file, beside);
-    const bool beside_first = folder_writable(beside_file) || !player[0];
+    // Where the player's table always goes first, one beside the game is taken over by the
+    // first save (the save merges the table found at the other place).
+    const bool beside_first = !player[0] || (!kPlayerFilesInPlayerFolder && folder_writable(beside_file));
     take_place(places->first, beside_first ? beside : player);
     if (beside_first && !player[0])
         places->second[0] = '\0';

@@ -13,6 +13,7 @@
 #include "keys.h"
 #include "platform.h"
 #include "platform_internal.h"
+#include "window_system.h"
 
 // clang-format off
 const PadDirection kPadDirections[] = {
@@ -71,8 +72,16 @@ bool may_pause()
 
 bool keyboard_keys() { return !platform_options.headless && !platform_options.script; }
 
+// Whether the mode forgets the screen while the game is in the background.
+bool screen_forgotten;
+
 void on_switch_out() { paused_by_focus.store(1); }
-void on_switch_in() { paused_by_focus.store(0); }
+void on_switch_in()
+{
+    if (screen_forgotten)
+        forget_screen();
+    paused_by_focus.store(0);
+}
 
 // The volume each voice had when the sound was muted, or was started with while muted
 // (-1: none). Allegro's global volume cannot be used for muting: at 0 it forgets every
@@ -137,12 +146,27 @@ bool pressed(int k, bool *was_down)
     return edge;
 }
 
-// Alt+Enter: the other mode, written back to the settings file.
+// Whether a failed switch was said on standard error (once: the player may try again).
+bool switch_failure_said;
+
+// Alt+Enter: the other mode, written back to the settings file. When the other mode cannot
+// be had, the game goes back to the mode it had and plays on.
 void toggle_full_screen()
 {
-    if (set_display_mode(!display_is_windowed(), display_scale_cap()) != 0) {
-        platform_message("Cannot set a graphics mode: %s\n", allegro_error);
-        std::exit(platform_finish(kExitFailure));
+    const int was_windowed = display_is_windowed();
+    if (set_display_mode(!was_windowed, display_scale_cap()) != 0) {
+        char why[ALLEGRO_ERROR_SIZE];
+        std::snprintf(why, sizeof why, "%s", allegro_error);
+        if (set_display_mode(was_windowed, display_scale_cap()) != 0) {
+            platform_message("Cannot set a graphics mode: %s (and back: %s)\n", why, allegro_error);
+            std::exit(platform_finish(kExitFailure));
+        }
+        if (!switch_failure_said)
+            std::fprintf(stderr, "zixa: Alt+Enter could not switch to %s (%s): the game goes on as it was\n",
+                         was_windowed ? "full screen" : "a window", why);
+        switch_failure_said = true;
+        watch_focus();
+        return;
     }
     watch_focus();
     keep_setting("zixa", "windowed", display_is_windowed() ? "1" : "0");
@@ -151,6 +175,7 @@ void toggle_full_screen()
 // P, M and Alt+Enter from the keyboard; true when the screen was set again.
 bool act_on_keys()
 {
+    keep_keyboard();
     bool new_mode = false;
     const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
     if (pressed(KEY_ENTER, &enter_was_down) && alt && enter_taken == 0) {
@@ -235,10 +260,18 @@ void watch_focus()
     paused_by_focus.store(0);
     if (!may_pause())
         return;
-    if (set_display_switch_mode(SWITCH_BACKGROUND) == 0) {
-        set_display_switch_callback(SWITCH_OUT, on_switch_out);
-        set_display_switch_callback(SWITCH_IN, on_switch_in);
+    // The game pauses through the callbacks, in a mode that keeps running in the background:
+    // one that keeps the picture where the mode has it; in DirectDraw's full screen, which
+    // keeps none, the one that forgets it, so that the screen is cleared and drawn again on
+    // the way back (the other modes there would block the drawing thread, and the game).
+    screen_forgotten = false;
+    if (set_display_switch_mode(SWITCH_BACKGROUND) != 0) {
+        if (set_display_switch_mode(SWITCH_BACKAMNESIA) != 0)
+            return;
+        screen_forgotten = true;
     }
+    set_display_switch_callback(SWITCH_OUT, on_switch_out);
+    set_display_switch_callback(SWITCH_IN, on_switch_in);
 }
 
 void poll_platform_keys(BITMAP *picture)

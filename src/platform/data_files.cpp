@@ -18,6 +18,14 @@ namespace {
 
 constexpr const char *kDataFolder = "data/";
 constexpr const char *kSettingsFile = "zixa.cfg";
+// What a build folder holds beside the program, and no player's copy of the game does.
+constexpr const char *kBuildFolderMark = "CMakeCache.txt";
+constexpr const char *kBuildRepair = "build the game again (make build, see README)";
+#ifdef _WIN32
+constexpr const char *kPlayerRepair = "unzip the whole zip again, into a new folder, and start zixa.exe there";
+#else
+constexpr const char *kPlayerRepair = "install the game again";
+#endif
 // A distribution's shipped settings, when its build keeps them outside the data folder.
 #ifdef ZIXA_FIXED_SETTINGS_FILE
 constexpr const char *kInstalledSettingsFile = ZIXA_FIXED_SETTINGS_FILE;
@@ -171,8 +179,8 @@ const char *settings_file_path(char *buffer)
 const char *player_settings_path(char *buffer)
 {
     char beside[kPathBufferSize];
-    if (!installed_files_alone && join_program_path(beside, kSettingsFile) && exists(beside) &&
-        folder_takes_new_files(program_dir)) {
+    if (!kPlayerFilesInPlayerFolder && !installed_files_alone && join_program_path(beside, kSettingsFile) &&
+        exists(beside) && folder_takes_new_files(program_dir)) {
         std::memcpy(buffer, beside, std::strlen(beside) + 1);
         return buffer;
     }
@@ -220,3 +228,11 @@ char *join_program_path(char *buffer, const char *name)
     std::memcpy(buffer + dir, name, rel + 1);
     return buffer;
 }
+
+bool runs_from_build_folder()
+{
+    char mark[kPathBufferSize];
+    return join_program_path(mark, kBuildFolderMark) && exists(mark);
+}
+
+const char *data_repair_advice() { return runs_from_build_folder() ? kBuildRepair : kPlayerRepair; }

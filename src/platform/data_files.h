@@ -65,6 +65,14 @@ const char *settings_file_path(char *buffer);
 // The player's own settings file, read over the shipped one and written back: zixa.cfg
 // beside the executable when the player can write it there (a game run from its build or
 // its own folder, never for a distribution's game), else $XDG_CONFIG_HOME/zixa/zixa.cfg
-// (~/.config/zixa/zixa.cfg when unset);
-// "" when there is none.
+// (~/.config/zixa/zixa.cfg when unset); on Windows always %APPDATA%\zixa\zixa.cfg, over the
+// zip's. "" when there is none.
 const char *player_settings_path(char *buffer);
+
+// Whether the game runs from its build folder (CMake's cache beside the program): its
+// messages then give a developer's advice (make build), elsewhere a player's.
+bool runs_from_build_folder();
+
+// What to do about a data file that is missing or damaged: build again in the build folder;
+// for a player, unzip the whole zip again (Windows) or install the game again.
+const char *data_repair_advice();

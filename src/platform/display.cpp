@@ -7,6 +7,8 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -94,8 +96,20 @@ struct Presenter {
 };
 Presenter presenter = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false, false, false, false, nullptr};
 
+// Set by forget_screen (from the library's window thread).
+std::atomic<bool> screen_lost;
+
+void clear_screen()
+{
+    acquire_screen();
+    clear_bitmap(screen);
+    release_screen();
+}
+
 void show(BITMAP *picture)
 {
+    if (screen_lost.exchange(false))
+        clear_screen();
     const int w = kGameScreenW * display.scale, h = kGameScreenH * display.scale;
     if (display.direct) {
         scaled_copy(picture, screen, display.x, display.y, display.scale);
@@ -179,6 +193,10 @@ bool try_mode(const ModeTry &m, int w, int h)
     for (int i = 0; i < (depths[0] == 16 ? 1 : 2); i++) {
         set_color_depth(depths[i]);
         if (set_gfx_mode(driver, w, h, 0, 0) == 0)
+            return true;
+        // A window the system minimised on the way out of full screen takes no size: once
+        // more, shown again.
+        if (!m.fullscreen && restore_minimized_window() && set_gfx_mode(driver, w, h, 0, 0) == 0)
             return true;
     }
     return false;
@@ -291,9 +309,8 @@ int set_display_mode(int windowed, int scale_cap)
     }
     make_colour_table(bitmap_color_depth(screen));
     // The borders stay black: cleared once here, never touched by a frame.
-    acquire_screen();
-    clear_bitmap(screen);
-    release_screen();
+    screen_lost.store(false);
+    clear_screen();
     window_mode_set(taken->kind == ModeKind::DesktopFullScreen);
     std::fprintf(stderr, "zixa: display: %s %dx%d %d-bit, picture at %dx (%dx%d)%s%s%s\n",
                  taken->fullscreen ? "full screen" : "window", SCREEN_W, SCREEN_H, bitmap_color_depth(screen), n,
@@ -343,3 +360,5 @@ void display_picture(BITMAP *picture)
     pthread_cond_broadcast(&presenter.wake);
     pthread_mutex_unlock(&presenter.lock);
 }
+
+void forget_screen() { screen_lost.store(true); }

@@ -41,3 +41,7 @@ void display_picture(BITMAP *picture);
 
 // Waits until the picture handed over last is on the screen.
 void display_wait();
+
+// The screen's contents were lost (a full screen left and come back to): the next picture
+// clears it first, borders and all. Safe from any thread.
+void forget_screen();

@@ -58,14 +58,7 @@ bool join3(char *buffer, size_t size, const char *a, const char *b, const char *
 
 }  // namespace
 
-bool is_path_separator(char c)
-{
-#ifdef _WIN32
-    return c == '/' || c == '\\';
-#else
-    return c == '/';
-#endif
-}
+bool is_path_separator(char c) { return c != '\0' && std::strchr(kPathSeparators, c) != nullptr; }
 
 int make_folders(const char *path, unsigned mode)
 {

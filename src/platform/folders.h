@@ -18,7 +18,14 @@ int make_player_folders(const char *path, unsigned mode);
 // or the links do not end.
 const char *link_target(const char *path, char *buffer, size_t size);
 
-// Whether c separates the folders of a path: '/', and on Windows '\' too.
+// The characters that separate the folders of a path: '/', and on Windows '\' too.
+#ifdef _WIN32
+constexpr const char *kPathSeparators = "/\\";
+#else
+constexpr const char *kPathSeparators = "/";
+#endif
+
+// Whether c separates the folders of a path (one of kPathSeparators).
 bool is_path_separator(char c);
 
 // The path of the running program's own file (links resolved) in buffer, or nullptr.
@@ -30,6 +37,15 @@ const char *absolute_path(const char *path, char *buffer, size_t size);
 
 // Whether the folder dir ("" for the working folder) can take a new file.
 bool folder_takes_new_files(const char *dir);
+
+// Whether the player's files (the high-score table, the settings written back) live in the
+// player's own folder even where the game's folder can be written. On Windows they do: a
+// game unzipped anywhere is replaced by the next version's folder, and they must survive.
+#ifdef _WIN32
+constexpr bool kPlayerFilesInPlayerFolder = true;
+#else
+constexpr bool kPlayerFilesInPlayerFolder = false;
+#endif
 
 // The player's own folder for the game's data, with its trailing separator, in buffer:
 // $XDG_DATA_HOME/zixa/ (an absolute XDG_DATA_HOME), else ~/.local/share/zixa/ (an absolute

@@ -26,6 +26,7 @@
 #include "signals.h"
 #include "sound.h"
 #include "web_page.h"
+#include "window_system.h"
 
 PlatformOptions platform_options;
 
@@ -396,22 +397,55 @@ int parse_command_line(int argc, char **argv, char *err, size_t errlen)
     return 0;
 }
 
-void platform_message(const char *fmt, ...)
+namespace {
+
+// The longest message shown.
+constexpr size_t kMaxMessage = 2048;
+
+// Formats a message into text (kMaxMessage characters) and writes it on standard error,
+// always, so that an unattended run sees every one.
+void write_message(char *text, const char *fmt, va_list ap)
 {
-    char text[2048];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(text, sizeof text, fmt, ap);
-    va_end(ap);
-    // Standard error always, so that an unattended run sees every failure; live, a message
-    // box as well (headless runs have no system driver that could show one).
+    std::vsnprintf(text, kMaxMessage, fmt, ap);
     std::fputs(text, stderr);
     std::fflush(stderr);
+}
+
+}  // namespace
+
+void platform_message(const char *fmt, ...)
+{
+    char text[kMaxMessage];
+    va_list ap;
+    va_start(ap, fmt);
+    write_message(text, fmt, ap);
+    va_end(ap);
+    // Live, a message box as well (headless runs have no system driver that could show one).
     // Every message ends the program: the screen is given back first.
     if (!platform_options.headless && system_driver) {
         leave_display_mode();
         allegro_message("%s", text);
     }
+}
+
+void platform_notice(const char *fmt, ...)
+{
+    char text[kMaxMessage];
+    va_list ap;
+    va_start(ap, fmt);
+    write_message(text, fmt, ap);
+    va_end(ap);
+    if (!platform_options.headless)
+        show_message_box(text);
+}
+
+void report_command_line_error(int argc, char **argv, const char *err)
+{
+    platform_options.headless = 0;
+    for (int i = 1; i < argc; i++)
+        if (!std::strcmp(argv[i], "--headless"))
+            platform_options.headless = 1;
+    platform_notice("zixa: %s\n(zixa --help lists the options)\n", err);
 }
 
 int start_allegro_headless()
@@ -495,9 +529,6 @@ int platform_start(const char *argv0)
             platform_message("Cannot write the trace file %s: %s\n", o.trace, file_error_text(errno));
             return kExitUsage;
         }
-        // A live run's trace can be followed while it runs (a pause shows as no new lines).
-        if (!o.headless)
-            std::setvbuf(trace_file, nullptr, _IOLBF, 0);
     }
     if (o.script) {
         char err[512];
@@ -636,6 +667,11 @@ void present_frame(Screen s)
                      "outcome=%d cursor=%d tphase=%d bf=%d bphase=%d lane=%d\n",
                      n, screen_name(s), f.level, f.lf, f.score, f.lives, f.energy, f.pose, f.phase, f.live,
                      f.outcome, f.cursor, f.tphase, f.bf, f.bphase, f.lane);
+        // A live run's trace can be followed while it runs (a pause shows as no new lines):
+        // written out with every frame, as no system's line buffering is the same (the
+        // Windows C library has none).
+        if (!platform_options.headless)
+            std::fflush(trace_file);
     }
     if (platform_options.capture_dir && captures_frame(n))
         capture(n);

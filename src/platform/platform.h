@@ -57,6 +57,15 @@ constexpr int kExitUsage = 2;
 // first, so that the box gets the keyboard also after full screen.
 void platform_message(const char *fmt, ...);
 
+// Tells the player of something the game plays on without: on standard error, and in a
+// live run where the system gives no other way to see it (Windows) in a message box too.
+void platform_notice(const char *fmt, ...);
+
+// A command line the game does not take (err from parse_command_line): on standard error
+// with the pointer to --help, and in a message box as platform_notice's unless the command
+// line asks for --headless (a shortcut's bad option would show nothing otherwise).
+void report_command_line_error(int argc, char **argv, const char *err);
+
 // Starts the library and its drivers for the chosen mode: live: system driver, keyboard,
 // timer; headless: SYSTEM_NONE with the 5-6-5 layout of 16-bit colour. Opens the script,
 // record and trace files. Returns 0, or kExitFailure / kExitUsage after a message.

@@ -138,7 +138,7 @@ int replace_with_text(const std::string &path, const std::string &text, unsigned
         std::remove(fresh.c_str());
         return err;
     }
-    const size_t slash = path.rfind('/');
+    const size_t slash = path.find_last_of(kPathSeparators);
     flush_to_disk(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash).c_str());
     return 0;
 }
@@ -289,7 +289,7 @@ int keep_setting(const char *section, const char *name, const char *value)
     if (no_such_file(why)) {
         text.clear();
         why = 0;
-        std::string folder = path.substr(0, path.rfind('/') + 1);
+        std::string folder = path.substr(0, path.find_last_of(kPathSeparators) + 1);
         step = "cannot make its folder";
         if (!folder.empty() && make_player_folders(folder.c_str(), kPlayerFolderMode) != 0)
             why = errno;

@@ -9,7 +9,8 @@
 #include <string>
 
 // Reads the shipped file and, when player is a different existing file, the player's file
-// over it, and makes them Allegro's configuration. Write-back goes to player (nullptr or ""
+// over it, and makes them Allegro's configuration (a byte-order mark before either file's
+// first line skipped). Write-back goes to player (nullptr or ""
 // for none; the same path as shipped for a game that keeps its settings beside itself).
 // Returns 0, or -1 with the reason in err: the shipped file missing or unreadable, the
 // player's file unreadable, or a setting given twice in one file (named with both lines).
@@ -19,7 +20,9 @@ int open_settings(const char *shipped, const char *player, char *err, size_t err
 // shipped one (for messages about a setting's value).
 const char *setting_source(const char *section, const char *key);
 
-// Writes key = value into section of the player's file, making its folder when missing.
+// Writes key = value into section of the player's file, making its folder when missing; a
+// player's file that is a link is written where the link ends, the link kept, and a
+// byte-order mark it began with kept.
 // Returns 1 when the file holds it; 0 when it could not be written (said once a run on
 // standard error, naming the file and why) or there is no player's file.
 int keep_setting(const char *section, const char *key, const char *value);

@@ -1,7 +1,8 @@
 // What the display needs from the window system under Allegro, one file per system:
 // window_x11.cpp gives the X11 window the game's class and icon, shows the full screen as a
 // desktop-size window and sends pictures straight from the screen's buffer; window_windows.cpp has the icon in the program's resources and lets
-// Allegro's DirectX drivers copy.
+// Allegro's DirectX drivers copy. Each also says what a mode switch, the keyboard and a
+// message box for the player need there.
 #pragma once
 
 struct BITMAP;
@@ -13,8 +14,23 @@ struct BITMAP;
 bool prepare_window(bool desktop_full_screen);
 
 // After a mode is set: gives its window the game's icon, tells the window manager whether it
-// is full screen, and where no window manager runs, gives a full-screen window the focus.
+// is full screen, and where no window manager runs, gives a full-screen window the focus; on
+// Windows puts the window in front and takes the keyboard again (DirectInput may drop it on
+// the way).
 void window_mode_set(bool desktop_full_screen);
+
+// Shows again the game's window when the system has minimised it (so that a window mode
+// can take its size); false when it was not minimised.
+bool restore_minimized_window();
+
+
+// Called at every poll of a live game's keys: where the system may drop the keyboard while
+// the window stays in front (Windows, after a display switch), takes it again.
+void keep_keyboard();
+
+// Shows text in a message box titled ZIXA where the system gives a player no other way to
+// see it (Windows: a windowed program has no standard error); elsewhere nothing.
+void show_message_box(const char *text);
 
 // True when the mode just set lets a picture be drawn straight into the screen's memory
 // and then sent with send_screen_area, instead of being blitted from a bitmap.

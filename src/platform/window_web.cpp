@@ -13,3 +13,10 @@ void window_mode_set(bool) {}
 bool screen_is_direct() { return true; }
 
 void send_screen_area(int x, int y, int w, int h) { web_send_screen(x, y, w, h); }
+
+bool restore_minimized_window() { return false; }
+
+void keep_keyboard() {}
+
+// The page shows what the game writes on standard error.
+void show_message_box(const char *) {}

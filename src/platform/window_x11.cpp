@@ -222,6 +222,13 @@ void window_mode_set(bool desktop_full_screen)
     XUNLOCK();
 }
 
+bool restore_minimized_window() { return false; }
+
+void keep_keyboard() {}
+
+// A player of the X11 game has the terminal, or the desktop's log.
+void show_message_box(const char *) {}
+
 bool screen_is_direct()
 {
     return (gfx_driver->id == GFX_XWINDOWS || gfx_driver->id == GFX_XWINDOWS_FULLSCREEN) && is_linear_bitmap(screen);

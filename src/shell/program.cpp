@@ -218,7 +218,7 @@ int zixa_main(int argc, char **argv)
     traced = &w;
     char err[1024];
     if (parse_command_line(argc, argv, err, sizeof err) != 0) {
-        std::fprintf(stderr, "zixa: %s\n(zixa --help lists the options)\n", err);
+        report_command_line_error(argc, argv, err);
         return kExitUsage;
     }
     if (platform_options.help) {
@@ -232,7 +232,7 @@ int zixa_main(int argc, char **argv)
 
     w.menu.blink_counter = 0;
     if (find_program_folders(argc > 0 ? argv[0] : nullptr) != 0) {
-        std::fprintf(stderr, "zixa: the program's path is longer than %zu characters\n", kPathBufferSize - 1);
+        platform_notice("zixa: the program's path is longer than %zu characters\n", kPathBufferSize - 1);
         return kExitFailure;
     }
 
@@ -272,7 +272,10 @@ int zixa_main(int argc, char **argv)
     // The masks once everything else has started: a mask that cannot be read is named and
     // the game plays on, but a start-up that fails says only what made it fail.
     clear_masks();
-    load_masks(kMaskFiles);
+    if (load_masks(kMaskFiles) != 0)
+        platform_notice("Some of the game's collision masks are missing (see above): the game plays on without "
+                        "them, so some hits are not seen; %s\n",
+                        data_repair_advice());
     set_sound_bank_loader(load_after_first_frame);
     set_present_source(assets.back_buffer);
     set_trace_source(fill_trace_fields);

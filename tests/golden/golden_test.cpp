@@ -221,7 +221,10 @@ std::string keep_failed(const std::string &name, const std::string &what, const 
     return path;
 }
 
-void check(const std::string &name, const std::string &text, const std::string &how_to_rerun)
+// how_to_rerun says how to make the same output on another build; the script of the run
+// (when it has one) is kept beside the output first.
+void check(const std::string &name, const std::string &text, std::string (*how_to_rerun)(const GoldenCase &),
+           const GoldenCase &c)
 {
     const Held now{count_lines(text), sha256_hex(text)};
     if (golden_updating()) {
@@ -238,7 +241,26 @@ void check(const std::string &name, const std::string &text, const std::string &
                   << " lines held, " << now.lines << " now).\n"
                   << "If the change of behaviour is deliberate, run `make golden` and say why in the commit.\n"
                   << "Otherwise compare with a build that has the held behaviour (e.g. main's): this run's output is "
-                  << kept << "; " << how_to_rerun;
+                  << kept << "; " << how_to_rerun(c);
+}
+
+std::string rerun_trace(const GoldenCase &c)
+{
+    std::string rerun = "the same run on another build: ";
+    if (c.autoplay) {
+        rerun += "zixa --headless --autoplay --trace OTHER";
+    } else {
+        rerun += "zixa --headless --script " + keep_failed(case_name(c), "script", case_script(c)) + " --trace OTHER";
+        if (c.frames)
+            rerun += " --frames " + std::to_string(c.frames);
+    }
+    return rerun + " (from the build folder, XDG_DATA_HOME an empty folder and no zixa.hi beside the program), " +
+           "then diff the traces";
+}
+
+std::string rerun_frames(const GoldenCase &)
+{
+    return "bash bench/compare_frames.sh OTHER_BUILD compares every frame of the demo with another build's";
 }
 
 class GoldenTrace : public ::testing::TestWithParam<GoldenCase> {};
@@ -275,20 +297,9 @@ TEST_P(GoldenTrace, IsTheHeldOne)
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     ASSERT_FALSE(run.frames().empty());
 
-    std::string rerun = "the same run on another build: ";
-    if (c.autoplay) {
-        rerun += "zixa --headless --autoplay --trace OTHER";
-    } else {
-        rerun += "zixa --headless --script " + keep_failed(name, "script", o.script) + " --trace OTHER";
-        if (c.frames)
-            rerun += " --frames " + std::to_string(c.frames);
-    }
-    rerun += " (from the build folder, XDG_DATA_HOME an empty folder and no zixa.hi beside the program), then diff the "
-             "traces";
-    check(name + "_trace", run.trace_text, rerun);
+    check(name + "_trace", run.trace_text, rerun_trace, c);
     if (c.frame_sums)
-        check(name + "_frames", read_file(sums_path),
-              "bash bench/compare_frames.sh OTHER_BUILD compares every frame of the demo with another build's");
+        check(name + "_frames", read_file(sums_path), rerun_frames, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenTrace, ::testing::ValuesIn(kCases), NameFrom<&GoldenCase::name>());

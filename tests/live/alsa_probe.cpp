@@ -2,9 +2,10 @@
 // how often it ran dry, read from ALSA itself rather than from the game. Every line goes to
 // the file named by ZIXA_ALSA_PROBE:
 //   hw RATE PERIOD_FRAMES PERIODS BUFFER_FRAMES   after each snd_pcm_hw_params
-//   prepare                                       each snd_pcm_prepare (the first readies
-//                                                 the device, every later one recovers from
-//                                                 an underrun)
+//   prepare                                       each snd_pcm_prepare (the library and ALSA's
+//                                                 own plugins call it while the device is
+//                                                 readied; afterwards, to recover from an
+//                                                 underrun)
 //   underrun                                      each write refused because the device ran dry
 // The types are ALSA's own, declared here so that no ALSA headers are needed.
 #include <dlfcn.h>

@@ -13,7 +13,8 @@ set -u
 linux=$(cd "$1" && pwd)
 win=$(cd "$2" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in wine wineboot wineserver unzip zipinfo od Xvfb xdotool xdpyinfo import convert compare; do
+for tool in wine wineboot wineserver unzip zipinfo od strings sha256sum x86_64-w64-mingw32-objdump Xvfb xdotool \
+            xdpyinfo import convert compare openbox xmessage; do
   command -v "$tool" >/dev/null || { echo "the Wine test needs $tool (make test-windows installs it)"; exit 1; }
 done
 zip=$(ls "$win"/zixa-*-win64.zip 2>/dev/null | head -n 1)
@@ -28,6 +29,8 @@ rm -rf "$t"
 mkdir -p "$t/home"
 xvfb=""
 cleanup() {
+  [ -n "${other_app:-}" ] && kill "$other_app" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
   wineserver -k 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
@@ -47,7 +50,7 @@ unzip -q "$zip" -d "$t/linux"
 w="$t/windows/$name"
 l="$t/linux/$name"
 ln -s "$linux/zixa" "$l/zixa"
-for f in zixa.exe zixa.cfg README.txt data/zixa.dat data/snd.dat data/zixa.dat.manifest data/snd.dat.manifest \
+for f in zixa.exe zixa.cfg README.txt LICENSE.txt THIRD-PARTY.txt data/zixa.dat data/snd.dat data/zixa.dat.manifest data/snd.dat.manifest \
          data/mask0 data/mask9; do
   [ -f "$w/$f" ] || fail "the zip has no $name/$f"
 done
@@ -68,7 +71,7 @@ while read -r mode _ _ _ _ _ stamp path; do
   [ "$path" = "$name/zixa.exe" ] && want=-rwxr-xr-x
   [ "$mode" = "$want" ] || fail "$path in the zip has the permissions $mode, not $want"
 done < <(zipinfo -T "$zip")
-[ "$entries" -ge 17 ] || fail "zipinfo listed $entries files of the zip, not 17 or more"
+[ "$entries" -ge 19 ] || fail "zipinfo listed $entries files of the zip, not 19 or more"
 byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
 le32() { echo $(($(byte "$1" "$2") + 256 * $(byte "$1" $(($2 + 1))) + 65536 * $(byte "$1" $(($2 + 2))) +
                  16777216 * $(byte "$1" $(($2 + 3))))); }
@@ -77,6 +80,29 @@ pe=$(le32 "$w/zixa.exe" 60)
 stamp=$(le32 "$w/zixa.exe" $((pe + 8)))
 [ "$stamp" = 0 ] || fail "zixa.exe's header holds the link time $stamp ($(date -u -d "@$stamp")), not 0"
 pass "reproducible zip: $entries files at $(TZ=UTC date -d "@$source_time" '+%F %T') UTC, zixa.exe's TimeDateStamp 0"
+
+# --- What the release carries: the sum beside the zip, the licence and every linked
+# library's notice; zixa.exe with the millisecond timer, its manifest and its version.
+[ -f "$zip.sha256" ] || fail "no $name.zip.sha256 beside the zip"
+(cd "$win" && sha256sum --quiet -c "$name.zip.sha256") || fail "$name.zip.sha256 does not match the zip"
+cmp -s "$w/LICENSE.txt" "$source_dir/LICENSE" || fail "LICENSE.txt in the zip is not the project's LICENSE"
+for notice in "Allegro is gift-ware" "PNG Reference Library License" "Jean-loup Gailly and Mark Adler" \
+              "the mingw-w64 project" "Lockless Inc." "GCC Runtime Library Exception"; do
+  grep -qF "$notice" "$w/THIRD-PARTY.txt" || fail "THIRD-PARTY.txt has no '$notice'"
+done
+imports=$(x86_64-w64-mingw32-objdump -p "$w/zixa.exe")
+for f in timeBeginPeriod timeEndPeriod; do
+  grep -qw "$f" <<<"$imports" || fail "zixa.exe does not import $f"
+done
+for m in 'UTF-8</activeCodePage>' 'true/pm</dpiAware>' 'PerMonitorV2, PerMonitor</dpiAwareness>' \
+         '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a'; do
+  grep -qaF "$m" "$w/zixa.exe" || fail "zixa.exe's manifest has no $m"
+done
+version=${name#zixa-}
+version=${version%-win64}
+strings -el "$w/zixa.exe" | grep -qx "$version" || fail "zixa.exe's version information has no version $version"
+strings -el "$w/zixa.exe" | grep -q "MIT License" || fail "zixa.exe's version information names no licence"
+pass "release: $name.zip.sha256 matches, LICENSE.txt and THIRD-PARTY.txt, timeBeginPeriod, manifest, version $version"
 # Scores of earlier runs stay out of the way: the player's folders are fresh ones.
 export HOME="$t/home" XDG_DATA_HOME="$t/home/.local/share"
 
@@ -119,8 +145,10 @@ grep -q ' frame boss ' "$w/demo.trace" || fail "the demo under Wine never reache
 grep -q $'\r' "$w/demo.trace" "$w/demo.rec" && fail "the trace or the recording holds carriage returns"
 cmp "$w/demo.trace" "$l/demo-linux.trace" || fail "the demo's trace under Wine differs from Linux's"
 cmp "$w/demo.rec" "$l/demo-linux.rec" || fail "the demo's recording under Wine differs from Linux's"
-[ -f "$w/data/zixa.hi" ] || fail "the demo's QUIT saved no high-score table beside zixa.exe"
-cmp "$w/data/zixa.hi" "$l/data/zixa.hi" || fail "the demo's high-score table under Wine differs from Linux's"
+# The player's table is in %APPDATA%\zixa\, also when the game's folder can be written.
+[ -f "$appdata_zixa/zixa.hi" ] || fail "the demo's QUIT saved no high-score table in %APPDATA%\\zixa\\"
+[ -e "$w/data/zixa.hi" ] && fail "the demo's QUIT saved a table beside zixa.exe, not in %APPDATA%"
+cmp "$appdata_zixa/zixa.hi" "$l/data/zixa.hi" || fail "the demo's high-score table under Wine differs from Linux's"
 for n in ${shots//,/ }; do
   f=shots/frame-$(printf %06d "$n").png
   [ -f "$w/$f" ] || fail "the demo under Wine did not capture $f"
@@ -128,18 +156,47 @@ for n in ${shots//,/ }; do
 done
 pass "demo: $(grep -c ' frame ' "$w/demo.trace") frames, trace, recording, table and captures equal to Linux's"
 
-rm -f "$w/data/zixa.hi" "$l/data/zixa.hi"
+rm -f "$appdata_zixa/zixa.hi" "$l/data/zixa.hi"
 wexe replay --headless --script demo.rec --trace replay.trace
 [ "$rc" = 0 ] || fail "the replay under Wine: exit code $rc"
 lexe replay-linux --headless --script demo-linux.rec --trace replay-linux.trace
 cmp "$w/replay.trace" "$l/replay-linux.trace" || fail "the replay's trace under Wine differs from Linux's"
 cmp "$w/replay.trace" "$w/demo.trace" || fail "the replay's trace under Wine differs from the demo's"
-cmp "$w/data/zixa.hi" "$l/data/zixa.hi" || fail "the replay's high-score table under Wine differs from Linux's"
+cmp "$appdata_zixa/zixa.hi" "$l/data/zixa.hi" || fail "the replay's high-score table under Wine differs from Linux's"
 pass "replay: the same trace"
+
+# --- A folder named in other alphabets (the ANSI file calls take it through the manifest's
+# UTF-8 code page): the replay from there, the same trace, the table in %APPDATA%.
+other="$t/Игры 游戏/$name"
+mkdir -p "$other"
+cp -r "$w/zixa.exe" "$w/zixa.cfg" "$w/data" "$w/demo.rec" "$other/"
+rm -f "$appdata_zixa/zixa.hi"
+(cd "$other" && DISPLAY="" timeout 120 wine zixa.exe --headless --script demo.rec --trace replay.trace \
+   >"$t/alphabets.out" 2>"$t/alphabets.err"); rc=$?
+[ "$rc" = 0 ] || fail "the replay from a folder named 'Игры 游戏': exit code $rc"
+cmp "$other/replay.trace" "$w/demo.trace" || fail "the replay from 'Игры 游戏' gives another trace"
+cmp "$appdata_zixa/zixa.hi" "$l/data/zixa.hi" || fail "the replay from 'Игры 游戏' left no table in %APPDATA%"
+pass "a folder named 'Игры 游戏': exit code 0, the same trace, the table in %APPDATA%\\zixa\\"
+
+# --- A table beside the game (where earlier versions kept it) is taken over once: QUIT
+# saves it into %APPDATA%, and from then on that one is the table.
+# The menu's QUIT, chosen as a player does: Down four times and Enter.
+printf '400 tap DOWN\n410 tap DOWN\n420 tap DOWN\n430 tap DOWN\n440 tap ENTER\n' >"$w/quit.rec"
+rm -f "$appdata_zixa/zixa.hi"
+cp "$l/data/zixa.hi" "$w/data/zixa.hi"
+wexe takeover --headless --script quit.rec
+[ "$rc" = 0 ] || fail "QUIT with a table beside the game: exit code $rc"
+cmp -s "$appdata_zixa/zixa.hi" "$l/data/zixa.hi" || fail "the table beside the game was not taken over into %APPDATA%"
+rm -f "$w/data/zixa.hi"
+wexe takeover-again --headless --script quit.rec
+cmp -s "$appdata_zixa/zixa.hi" "$l/data/zixa.hi" || fail "without the table beside the game the one in %APPDATA% was lost"
+[ -e "$w/data/zixa.hi" ] && fail "QUIT wrote a table beside the game again"
+pass "the table beside the game taken over into %APPDATA%\\zixa\\ once"
 
 # --- A program folder that cannot take the table (no data\ beside zixa.exe): the table
 # goes to %APPDATA%\zixa\, made on the way.
 mkdir -p "$t/bare"
+rm -f "$appdata_zixa/zixa.hi"
 cp "$w/zixa.exe" "$w/zixa.cfg" "$t/bare/"
 (cd "$w" && DISPLAY="" timeout 120 wine "$t/bare/zixa.exe" --headless --script demo.rec >"$t/appdata.out" \
    2>"$t/appdata.err"); rc=$?
@@ -164,6 +221,19 @@ mv "$t/snd.dat" "$w/data/snd.dat"
 grep -q "Cannot find the asset archive data/snd.dat" "$t/missing.err" ||
   fail "without data/snd.dat zixa.exe did not say so: $(head -c 300 "$t/missing.err")"
 pass "missing archive: exit code 1, '$(head -n 1 "$t/missing.err" | cut -c 1-60)...'"
+grep -q "unzip the whole zip again" "$t/missing.err" || fail "without data/snd.dat zixa.exe did not say to unzip again"
+grep -q "make build" "$t/missing.err" && fail "the zip's game gave a developer's advice: $(cat "$t/missing.err")"
+
+# --- A damaged archive (one byte changed): exit code 1, a message a player can act on.
+cp "$w/data/zixa.dat" "$t/zixa.dat"
+printf 'X' | dd of="$w/data/zixa.dat" bs=1 seek=4000 conv=notrunc 2>/dev/null
+wexe damaged --headless --frames 10
+cp "$t/zixa.dat" "$w/data/zixa.dat"
+[ "$rc" = 1 ] || fail "with a damaged data/zixa.dat zixa.exe gave exit code $rc, not 1"
+grep -q "data/zixa.dat: it is damaged (CRC-32 .*unzip the whole zip again" "$t/damaged.err" ||
+  fail "a damaged data/zixa.dat did not say to unzip the zip again: $(head -c 300 "$t/damaged.err")"
+grep -q "make build" "$t/damaged.err" && fail "the zip's game gave a developer's advice: $(cat "$t/damaged.err")"
+pass "damaged archive: exit code 1, '...$(grep -o 'it is damaged.*' "$t/damaged.err" | cut -c 1-40)...: unzip the whole zip again'"
 
 # --- Live under Xvfb. A run without a display leaves a wineserver that knows no display.
 wineserver -w
@@ -202,30 +272,49 @@ grep -q "display: full screen 1280x1024 32-bit, picture at 4x" "$t/fullscreen.er
   fail "zixa.exe did not take the desktop-size full screen: $(grep display: "$t/fullscreen.err")"
 pass "full screen: $(grep -o 'display: .*' "$t/fullscreen.err")"
 
+# Waits up to 30 s for a message box titled ZIXA (smaller than the game's window): its
+# id in $box ("" when none came), its size in $WIDTH and $HEIGHT.
+find_box() {
+  box=""
+  for _ in $(seq 1 300); do
+    for id in $(xdotool search --name '^ZIXA$' 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$id")"
+      [ "$WIDTH" -lt 640 ] && [ "$HEIGHT" -gt 20 ] && box=$id
+    done
+    [ -n "$box" ] && return
+    kill -0 "$game" 2>/dev/null || return
+    sleep 0.1
+  done
+}
+close_box() {
+  sleep 0.5
+  xdotool windowfocus "$box" 2>/dev/null
+  xdotool key Return
+  wait_live "Return did not close the message box"
+}
+
 # --- A start-up failure live: the message in a box, which Return closes (exit code 1).
 mv "$w/data/snd.dat" "$t/snd.dat"
 start_live box --windowed --scale 2
-box=""
-for _ in $(seq 1 300); do
-  for id in $(xdotool search --name '^ZIXA$' 2>/dev/null); do
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    [ "$WIDTH" -lt 640 ] && [ "$HEIGHT" -gt 20 ] && box=$id
-  done
-  [ -n "$box" ] && break
-  sleep 0.1
-done
+find_box
 [ -n "$box" ] || { mv "$t/snd.dat" "$w/data/snd.dat"; fail "no message box titled ZIXA appeared without data/snd.dat"; }
-sleep 0.5
-xdotool windowfocus "$box" 2>/dev/null
-xdotool key Return
-wait_live "Return did not close the message box"
+close_box
 mv "$t/snd.dat" "$w/data/snd.dat"
 [ "$rc" = 1 ] || fail "after the message box zixa.exe gave exit code $rc, not 1"
 grep -q "Cannot find the asset archive data/snd.dat" "$t/box.err" || fail "the live failure did not say why"
 pass "live start-up failure: a message box ($WIDTH x $HEIGHT) closed by Return, exit code 1"
 
+# --- A bad option (as in a shortcut) is shown in a box as well (exit code 2).
+start_live badoption --scale 9
+find_box
+[ -n "$box" ] || fail "no message box titled ZIXA appeared for --scale 9"
+close_box
+[ "$rc" = 2 ] || fail "after the box for --scale 9 zixa.exe gave exit code $rc, not 2"
+grep -q -- "--scale takes a whole number from 1 to 4, not '9'" "$t/badoption.err" || fail "--scale 9 did not say why"
+pass "bad option: a message box ($WIDTH x $HEIGHT) for --scale 9, exit code 2"
+
 # The replay's table stays: QUIT replaces it.
-cp "$w/data/zixa.hi" "$t/table-before"
+cp "$appdata_zixa/zixa.hi" "$t/table-before"
 start_live live --windowed --scale 2 --trace live.trace
 win_id=""
 for _ in $(seq 1 300); do
@@ -281,7 +370,82 @@ press Return
 wait_live "QUIT did not end zixa.exe"
 [ "$rc" = 0 ] || fail "QUIT ended zixa.exe with exit code $rc"
 [ "$(tail -n 1 "$w/live.trace" | cut -d' ' -f2-)" = "exit 0" ] || fail "the live trace does not end with exit 0"
-cmp -s "$w/data/zixa.hi" "$t/table-before" || fail "QUIT did not save the same high-score table over data/zixa.hi"
-[ -e "$w/data/zixa.hi.new" ] && fail "QUIT left data/zixa.hi.new behind"
-pass "live: Down x4 and Enter reached the menu (cursor=5), QUIT: exit code 0, data/zixa.hi replaced"
+cmp -s "$appdata_zixa/zixa.hi" "$t/table-before" || fail "QUIT did not save the same high-score table over %APPDATA%'s"
+[ -e "$appdata_zixa/zixa.hi.new" ] && fail "QUIT left zixa.hi.new behind"
+pass "live: Down x4 and Enter reached the menu (cursor=5), QUIT: exit code 0, %APPDATA%\\zixa\\zixa.hi replaced"
+# --- With a window manager (openbox), as on a desktop: Alt+Enter from the default full
+# screen to a window and back, five times, the game running after each (a switch that
+# fails goes back to the mode the game had); then Alt+Tab away from full screen pauses the
+# game, back resumes it, and the close button works while it is away.
+openbox >"$t/openbox.err" 2>&1 &
+wm=$!
+for _ in $(seq 1 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# A player's first start: no %APPDATA%\zixa\ yet (Alt+Enter's choice makes it).
+rm -rf "$appdata_zixa"
+start_live switches --trace switches.trace
+for _ in $(seq 1 300); do
+  awk '$2 == "frame" && $3 == "menu" { found = 1 } END { exit !found }' "$w/switches.trace" 2>/dev/null && break
+  kill -0 "$game" 2>/dev/null || fail "zixa.exe ended before its menu (openbox)"
+  sleep 0.1
+done
+win_id=$(xdotool search --name '^ZIXA$' 2>/dev/null | head -n 1)
+[ -n "$win_id" ] || fail "no window titled ZIXA under openbox"
+frames_now() { awk '$2 == "frame" { n = $1 } END { print n + 0 }' "$w/switches.trace"; }
+# The game runs: it presents new frames within 2 s.
+game_runs() {
+  local a b
+  a=$(frames_now)
+  for _ in $(seq 1 20); do
+    sleep 0.1
+    b=$(frames_now)
+    [ "$b" -gt "$((a + 5))" ] && return 0
+  done
+  return 1
+}
+modes() { grep -c 'display: ' "$t/switches.err"; }
+# The player's window in front, as a click on it puts it.
+activate() { xdotool windowactivate "$win_id" 2>/dev/null; sleep 0.3; }
+activate
+game_runs || fail "the game under openbox does not run before Alt+Enter"
+switched=0
+for i in 1 2 3 4 5 6; do
+  before=$(modes)
+  xdotool keydown alt keydown Return; sleep 0.15; xdotool keyup Return keyup alt
+  for _ in $(seq 1 50); do [ "$(modes)" -gt "$before" ] && break; sleep 0.1; done
+  kill -0 "$game" 2>/dev/null || fail "Alt+Enter number $i ended the game: $(tail -n 2 "$t/switches.err")"
+  want="window"
+  [ $((i % 2)) = 0 ] && want="full screen"
+  grep 'display: ' "$t/switches.err" | tail -n 1 | grep -q "display: $want " ||
+    fail "Alt+Enter number $i did not give a $want: $(grep 'display: ' "$t/switches.err" | tail -n 1)"
+  activate
+  game_runs || fail "after Alt+Enter number $i ($want) the game does not run"
+  switched=$((switched + 1))
+done
+grep -q "could not switch" "$t/switches.err" && fail "a switch failed: $(grep "could not switch" "$t/switches.err")"
+grep -qx 'windowed = 0' "$appdata_zixa/zixa.cfg" 2>/dev/null ||
+  fail "Alt+Enter's choice was not kept in %APPDATA%\\zixa\\zixa.cfg"
+pass "openbox: Alt+Enter $switched times, window and full screen in turn, the game running after each"
+
+# Alt+Tab to another window and back, from full screen.
+xmessage -name other "another program" >/dev/null 2>&1 &
+other_app=$!
+sleep 1
+activate
+game_runs || fail "the game in full screen does not run before Alt+Tab"
+alt_tab() { xdotool keydown alt; sleep 0.1; xdotool key Tab; sleep 0.1; xdotool keyup alt; sleep 1; }
+alt_tab
+[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = other ] || fail "Alt+Tab did not move to the other window"
+kill -0 "$game" 2>/dev/null || fail "Alt+Tab away from full screen ended the game"
+game_runs && fail "away from full screen the game runs on instead of pausing"
+alt_tab
+[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = ZIXA ] || activate
+game_runs || fail "back from Alt+Tab the game does not run again"
+pass "openbox: Alt+Tab away from full screen pauses the game, back resumes it"
+alt_tab
+"$linux/tests/close_window" "$win_id" || fail "cannot send the close request"
+wait_live "the close button did not end the game while it was away"
+[ "$rc" = 0 ] || fail "the close button ended the game with exit code $rc"
+[ "$(tail -n 1 "$w/switches.trace" | cut -d' ' -f2-)" = "exit 0" ] || fail "the trace after the close button does not end with exit 0"
+pass "openbox: the close button ends the paused game (exit code 0)"
+kill "$other_app" "$wm" 2>/dev/null
 echo "PASS: the Windows game under Wine"

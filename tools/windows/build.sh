@@ -4,9 +4,10 @@
 #   2. both built once as static Windows libraries into WINDOWS/deps (build_deps.sh);
 #   3. zixa.exe built in WINDOWS/game, with the icon made from the forge's icons; its
 #      installed data folder is data\ beside it, where the zip puts the data;
-#   4. WINDOWS/zixa-VERSION-win64.zip: zixa.exe, zixa.cfg, README.txt and data/, the
-#      archives, manifests and masks of the Linux build LINUX (forged there natively), every
-#      file with the time of the sources (source_time.sh), so that it is reproducible.
+#   4. WINDOWS/zixa-VERSION-win64.zip: zixa.exe, zixa.cfg, README.txt, LICENSE.txt,
+#      THIRD-PARTY.txt (third_party.sh) and data/, the archives, manifests and masks of the
+#      Linux build LINUX (forged there natively), every file with the time of the sources
+#      (source_time.sh), so that it is reproducible; its sha256 beside it (.zip.sha256).
 # Usage: build.sh LINUX WINDOWS JOBS
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,14 +21,13 @@ sh "$here/fetch_sources.sh" "$win/sources"
 sh "$here/build_deps.sh" "$win/sources" "$win/deps" "$jobs"
 
 # One .ico holding every size the forge painted, up to 256 (the largest an icon takes).
-icons=""
+set --
 for png in "$linux"/data/icons/zixa-*.png; do
   size=${png##*/zixa-}
   size=${size%.png}
-  [ "$size" -le 256 ] && icons="$icons $png"
+  [ "$size" -le 256 ] && set -- "$@" "$png"
 done
-# shellcheck disable=SC2086
-convert $icons "ICO:$win/zixa.ico.new" && mv "$win/zixa.ico.new" "$win/zixa.ico"
+convert "$@" "ICO:$win/zixa.ico.new" && mv "$win/zixa.ico.new" "$win/zixa.ico"
 
 cmake -S "$source_dir" -B "$win/game" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
       -DZIXA_WINDOWS_DEPS="$win/deps/prefix" -DZIXA_WINDOWS_ICON="$win/zixa.ico" -DCMAKE_BUILD_TYPE=Release \
@@ -41,6 +41,8 @@ rm -rf "$win/stage"
 mkdir -p "$stage/data"
 cp "$win/game/zixa.exe" "$win/game/zixa.cfg" "$stage/"
 cp "$source_dir/dist/windows/README.txt" "$stage/"
+cp "$source_dir/LICENSE" "$stage/LICENSE.txt"
+sh "$here/third_party.sh" "$win/deps/src" "$stage/THIRD-PARTY.txt"
 # The masks as the mask builder numbered them.
 for f in zixa.dat snd.dat zixa.dat.manifest snd.dat.manifest "$linux"/data/mask[0-9]*; do
   cp "$linux/data/${f##*/}" "$stage/data/"
@@ -56,7 +58,9 @@ fi
 find "$stage" -type f -exec chmod 0644 {} +
 chmod 0755 "$stage/zixa.exe"
 find "$win/stage" -exec touch -h -d "@$epoch" {} +
-rm -f "$win/$name.zip"
+rm -f "$win/$name.zip" "$win/$name.zip.sha256"
 # In name order, without the extra attributes of the build machine.
 (cd "$win/stage" && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D "$win/$name.zip" -@)
-echo "make windows: $win/$name.zip"
+# Its sum beside it, in the form sha256sum -c reads (and certutil's hash).
+(cd "$win" && sha256sum "$name.zip" > "$name.zip.sha256")
+echo "make windows: $win/$name.zip, $win/$name.zip.sha256"

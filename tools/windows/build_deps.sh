@@ -32,25 +32,29 @@ logged() {
   fi
 }
 
-# Static libraries without debug information, built for the game's release.
-common="-DCMAKE_TOOLCHAIN_FILE=$toolchain -DZIXA_WINDOWS_DEPS=$prefix -DCMAKE_BUILD_TYPE=Release
-        -DCMAKE_INSTALL_PREFIX=$prefix"
+# Configures SOURCE in BUILD for static libraries without debug information, built for the
+# game's release, with the options that follow (each path one argument, spaces and all).
+configure() {
+  src=$1
+  build=$2
+  shift 2
+  logged "$log" cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZIXA_WINDOWS_DEPS="$prefix" \
+         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+}
 
 tar -xzf "$sources/libpng1.6_1.6.39.orig.tar.gz" -C "$deps/src"
 log="$deps/build/libpng.log"
-# shellcheck disable=SC2086
-logged "$log" cmake -S "$deps/src/libpng-1.6.39" -B "$deps/build/libpng" $common \
-       -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF
+configure "$deps/src/libpng-1.6.39" "$deps/build/libpng" \
+          -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF
 logged "$log" cmake --build "$deps/build/libpng" -j "$jobs"
 logged "$log" cmake --install "$deps/build/libpng"
 
 tar -xzf "$sources/allegro4.4_4.4.3.1.orig.tar.gz" -C "$deps/src"
 patch -d "$deps/src/allegro-4.4.3.1" -p1 --quiet < "$patch_file"
 log="$deps/build/allegro.log"
-# shellcheck disable=SC2086
-logged "$log" cmake -S "$deps/src/allegro-4.4.3.1" -B "$deps/build/allegro" $common \
-       -DSHARED=OFF -DWANT_ALLEGROGL=OFF -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF -DWANT_LOADPNG=ON \
-       -DWANT_EXAMPLES=OFF -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF
+configure "$deps/src/allegro-4.4.3.1" "$deps/build/allegro" \
+          -DSHARED=OFF -DWANT_ALLEGROGL=OFF -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF -DWANT_LOADPNG=ON \
+          -DWANT_EXAMPLES=OFF -DWANT_TOOLS=OFF -DWANT_TESTS=OFF -DWANT_DOCS=OFF
 logged "$log" cmake --build "$deps/build/allegro" -j "$jobs"
 logged "$log" cmake --install "$deps/build/allegro"
 
