@@ -12,9 +12,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build, the game and the tests need (command -> package pairs below).
 PACKAGES = cmake g++ make pkg-config liballegro4-dev libloadpng4-dev libpng-dev zlib1g-dev \
            libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool imagemagick x11-utils \
-           desktop-file-utils appstream man-db clang libclang-rt-14-dev openbox clang-tidy
-# The layout check and its rewrite (make format-check, make format).
+           desktop-file-utils appstream man-db clang libclang-rt-14-dev openbox
+# The layout check and its rewrite (make format-check, make format), the size limits (make tidy).
 FORMAT_PACKAGES = clang-format
+TIDY_PACKAGES = clang-tidy
 
 .PHONY: run test build setup clean install deb test-deb golden format-check format tidy
 
@@ -41,8 +42,9 @@ format:
 	sh tools/format.sh apply
 
 # The function size limits of .clang-tidy (lines, statements, branches, nesting, parameters,
-# cognitive complexity) over src/ and tools/; also a test of make test (function_size_limits).
+# cognitive complexity) over src/ and tools/.
 tidy: build
+	@sh tools/setup.sh $(TIDY_PACKAGES)
 	JOBS=$(JOBS) sh tools/tidy.sh $(BUILD)
 
 build: setup
