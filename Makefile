@@ -166,6 +166,12 @@ web: build
 	@sh tools/setup.sh $(WEB_PACKAGES)
 	sh tools/web/build.sh $(BUILD) $(WEB_BUILD) $(JOBS)
 
-# Serves the page on 127.0.0.1 (WEB_PORT) until interrupted.
+# Serves the page on 127.0.0.1 (WEB_PORT) and prints its address, until interrupted.
 serve-web: web
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/page $(WEB_PORT)
+	node tests/web/server.js $(WEB_BUILD)/page $(WEB_PORT)
+
+# The page in Debian's chromium through playwright-core (from npm, by its lock file), against
+# the Linux build's traces, recordings, tables and captures.
+test-web: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && ZIXA_PAGE=$(CURDIR)/$(WEB_BUILD)/page ZIXA_LINUX=$(CURDIR)/$(BUILD) node --test page.test.js

@@ -23,19 +23,26 @@ if(NOT IS_DIRECTORY "${ZIXA_WEB_DATA}")
 endif()
 
 # The page's program: zixa.js and zixa.wasm, with the data packed into zixa.data by the file
-# packager (the game's folder is /zixa in the page: data/ and the shipped zixa.cfg).
-# ASYNCIFY lets the game's blocking waits (the frame's rest, the pause) sleep while the page
-# runs; only what sleeps is instrumented. The 16-bit pictures and the statics need 64 MB.
-set(ZIXA_WEB_DATA_FILES zixa.dat zixa.dat.manifest snd.dat snd.dat.manifest mask0 mask1 mask2 mask3 mask4 mask5
+# packager. The page's files are laid out as an installed game's: the program in /zixa/bin, the
+# data and the shipped zixa.cfg in /zixa/share/zixa; the player's files in the player's folder
+# under HOME (kept in the browser), and the files a run writes in its working folder /zixa/run.
+# ASYNCIFY lets the game's blocking waits (the frame's rest, the pause, a file still on its
+# way) sleep while the page runs; only what sleeps is instrumented, and calls through pointers
+# are taken not to sleep. The library's rest would reach the sleep through its timer driver's
+# pointer: the link sends every call of rest to the page's own (__wrap_rest) instead. The page
+# starts main itself (INVOKE_RUN=0), as an asynchronous call whose end it is told. The 16-bit pictures and the statics need 64 MB.
+# The sound archive is packed apart (tools/web/build.sh), to come after the first frame.
+set(ZIXA_WEB_DATA_FILES zixa.dat zixa.dat.manifest mask0 mask1 mask2 mask3 mask4 mask5
                         mask6 mask7 mask8 mask9)
 set(ZIXA_WEB_OPT "-O3" CACHE STRING "emcc's optimisation of the page's program")
 function(zixa_web_page target)
-  set(preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/zixa.cfg@/zixa/zixa.cfg")
+  set(preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/zixa.cfg@/zixa/share/zixa/zixa.cfg")
   foreach(f IN LISTS ZIXA_WEB_DATA_FILES)
-    list(APPEND preload "SHELL:--preload-file ${ZIXA_WEB_DATA}/${f}@/zixa/data/${f}")
+    list(APPEND preload "SHELL:--preload-file ${ZIXA_WEB_DATA}/${f}@/zixa/share/zixa/${f}")
   endforeach()
-  target_link_options(${target} PRIVATE ${ZIXA_WEB_OPT} -sASYNCIFY -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1
-                      -sFORCE_FILESYSTEM=1 -lidbfs.js "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS,ccall]"
+  target_link_options(${target} PRIVATE ${ZIXA_WEB_OPT} -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -Wl,--wrap=rest -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1
+                      -sFORCE_FILESYSTEM=1 -lidbfs.js -sINVOKE_RUN=0 "SHELL:-s EXPORTED_FUNCTIONS=[_main,_malloc]"
+                      "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS,ccall,allocateUTF8,addRunDependency,removeRunDependency,FS_createPath,FS_createDataFile,FS_createPreloadedFile]"
                       -sENVIRONMENT=web,node ${preload})
   target_compile_options(zixa_platform PRIVATE ${ZIXA_WEB_OPT})
 endfunction()

@@ -3,8 +3,12 @@
 // window.zixa is what tests of the page read: frames, exitCode, readFile(name), audio.
 'use strict';
 (function () {
-  const GAME_FOLDER = '/zixa';      // the game's folder: data/ and the shipped zixa.cfg
-  const PLAYER_FOLDER = '/home/web_user';   // the player's files, kept in IndexedDB
+  // The game's files as an installed game has them: the program in bin/, its data and shipped
+  // settings in share/zixa/; the player's own files under HOME, kept in IndexedDB; the run's
+  // own files (traces, captures, scripts) in its working folder.
+  const PROGRAM = '/zixa/bin/zixa';
+  const RUN_FOLDER = '/zixa/run';
+  const PLAYER_FOLDER = '/home/web_user';
   const SCREEN_W = 320, SCREEN_H = 240;
   const AUDIO_LEAD_SECONDS = 0.12;  // how far the mixed sound runs ahead of what is heard
   const MIX_FRAMES = 1024;          // frames the game mixes at a time
@@ -142,8 +146,15 @@
   const keyCodes = {};
   const held = new Set();
   let inputStarted = false;
+  // The library's numbers of the keys, asked for once while the game starts its keyboard (a
+  // call into the game while it sleeps between frames could not return a value at once).
+  function learnKeyCodes() {
+    const names = new Set(Object.values(KEY_NAMES));
+    for (let c = 65; c <= 90; c++) names.add(String.fromCharCode(c));
+    for (let d = 0; d <= 9; d++) { names.add(String(d)); names.add(d + '_PAD'); }
+    for (const name of names) keyCodes[name] = Module.ccall('zixa_key_code', 'number', ['string'], [name]);
+  }
   function pressKey(name, down) {
-    if (!(name in keyCodes)) keyCodes[name] = Module.ccall('zixa_key_code', 'number', ['string'], [name]);
     const k = keyCodes[name];
     if (!k) return false;
     if (down) held.add(k); else held.delete(k);
@@ -169,29 +180,37 @@
     Module._zixa_focus(here ? 1 : 0);
   }
 
-  // ---- The player's files: IndexedDB, written as soon as the game has written them ----
-  let storing = false, storeAgain = false;
-  function storeFiles() {
-    if (storing) { storeAgain = true; return; }
-    storing = true;
-    FS.syncfs(false, (err) => {
-      storing = false;
-      if (err) errors.push('storing the player\'s files: ' + err);
-      if (storeAgain) { storeAgain = false; storeFiles(); } else if (zixa.onStored) zixa.onStored();
-    });
-  }
+  // ---- The player's files: IndexedDB. The game flushes what it keeps (fsync), and the page's
+  // file system stores the player's folder in the browser right then. ----
 
   // ---- What tests read ----
   const zixa = window.zixa = {
     frames: 0, exitCode: null, audio: null, analyser: null, scale: 1, errors,
-    firstFrameAt: null, stored: () => !storing,
+    firstFrameAt: null,
     readFile(name) {
-      try { return FS.readFile(name.startsWith('/') ? name : GAME_FOLDER + '/' + name); } catch (e) { return null; }
+      try { return FS.readFile(name.startsWith('/') ? name : RUN_FOLDER + '/' + name); } catch (e) { return null; }
     },
   };
 
+  // ---- The sound archive: fetched after the first frame, waited for where the game needs it ----
+  const SOUND_FILES = ['snd.dat', 'snd.dat.manifest'];
+  const SOUND_ARCHIVE = RUN_FOLDER + '/data/snd.dat';
+  let soundState = 'waiting';   // then 'fetching', 'here' or 'failed'
+  function fetchSound() {
+    soundState = 'fetching';
+    const s = document.createElement('script');
+    s.src = 'zixa-sound.js';
+    s.onerror = () => { soundState = 'failed'; errors.push('zixa-sound.js could not be fetched'); };
+    document.body.appendChild(s);
+  }
+  function soundArriving(path) {
+    if (soundState === 'here' || soundState === 'failed') return false;
+    if (FS && FS.analyzePath(SOUND_ARCHIVE).exists) { soundState = 'here'; return false; }
+    return path === null || SOUND_FILES.includes(path.split('/').pop());
+  }
+
   const page = {
-    frames: 0,
+    arriving: soundArriving,
     show(pixels, w, h) {
       context.putImageData(new ImageData(new Uint8ClampedArray(pixels), w, h), 0, 0);
     },
@@ -212,6 +231,7 @@
       produced += frames;
     },
     startInput() {
+      learnKeyCodes();
       inputStarted = true;
       canvas.focus();
       addEventListener('keydown', (e) => onKey(e, true));
@@ -222,12 +242,12 @@
       addEventListener('pointerdown', () => { wakeAudio(); if (fullScreenWaits) applyFullScreen(); });
     },
     message(text) { errors.push(text); },
-    storeFiles,
   };
   Object.defineProperty(page, 'frames', {
     set(n) {
       zixa.frames = n;
       if (n === 1 && zixa.firstFrameAt === null) zixa.firstFrameAt = performance.now();
+      if (soundState === 'waiting') fetchSound();
     },
   });
 
@@ -235,17 +255,14 @@
   const stderrLines = [];
   window.Module = {
     arguments: args,
-    thisProgram: GAME_FOLDER + '/zixa',
+    thisProgram: PROGRAM,
     zixaPage: page,
     print: (line) => console.log(line),
     printErr: (line) => { stderrLines.push(line); console.warn(line); },
     preRun: [() => {
       FS = Module.FS;
-      FS.chdir(GAME_FOLDER);
-      // The game keeps the player's files where a player's own folder is, as an installed
-      // game does when its folder cannot be written: in the browser's storage.
-      FS.chmod(GAME_FOLDER, 0o555);
-      FS.chmod(GAME_FOLDER + '/data', 0o555);
+      FS.mkdirTree(RUN_FOLDER);
+      FS.chdir(RUN_FOLDER);
       FS.mkdirTree(PLAYER_FOLDER);
       FS.mount(FS.filesystems.IDBFS, {}, PLAYER_FOLDER);
       Module.addRunDependency('player-files');
@@ -259,11 +276,25 @@
           if (!r.ok) throw new Error(scriptFile + ': ' + r.status + ' ' + r.statusText);
           return r.arrayBuffer();
         }).then((b) => {
-          FS.writeFile(scriptFile.startsWith('/') ? scriptFile : GAME_FOLDER + '/' + scriptFile, new Uint8Array(b));
+          FS.writeFile(scriptFile.startsWith('/') ? scriptFile : RUN_FOLDER + '/' + scriptFile, new Uint8Array(b));
         }).catch((e) => errors.push('fetching the script: ' + e.message))
           .finally(() => Module.removeRunDependency('script'));
       }
     }],
+    // main runs as an asynchronous call: it sleeps between frames, and its end (the exit of
+    // the program, thrown as ExitStatus) comes back here rather than into the page's scope.
+    onRuntimeInitialized() {
+      const words = [PROGRAM, ...args];
+      const argv = Module._malloc((words.length + 1) * 4);
+      words.forEach((w, i) => { Module.HEAP32[(argv >> 2) + i] = Module.allocateUTF8(w); });
+      Module.HEAP32[(argv >> 2) + words.length] = 0;
+      Module.ccall('main', 'number', ['number', 'number'], [words.length, argv], {async: true})
+        .then((code) => { if (zixa.exitCode === null) Module.onExit(code); })
+        .catch((e) => {
+          if (e && e.name === 'ExitStatus') { if (zixa.exitCode === null) Module.onExit(e.status); return; }
+          Module.onAbort(e);
+        });
+    },
     onExit(code) {
       zixa.exitCode = code;
       releaseHeld();
@@ -279,6 +310,7 @@
   };
   addEventListener('error', (e) => {
     errors.push(String(e.message));
+    if (soundState === 'fetching' && /zixa-sound/.test(String(e.message) + e.filename)) soundState = 'failed';
     showNotice('The game could not start.', String(e.message));
   });
   fit();

@@ -12,6 +12,7 @@
 #include "manifest.h"
 #include "masks.h"
 #include "settings_file.h"
+#include "web_page.h"
 
 Assets assets;
 
@@ -61,6 +62,8 @@ void say_archive_missing(const char *path, char *err, size_t errlen)
 
 DATAFILE *load_archive(const char *path, const char *password, ArchiveKind kind, char *err, size_t errlen)
 {
+    // The page fetches the sound archive after the first frame: it is waited for here.
+    page_wait_for_file(path);
     if (nothing_at(path)) {
         say_archive_missing(path, err, errlen);
         return nullptr;
@@ -73,6 +76,9 @@ DATAFILE *load_archive(const char *path, const char *password, ArchiveKind kind,
 // An archive loaded later is checked now: it is there and opens with the password.
 int check_archive_opens(const char *path, const char *password, char *err, size_t errlen)
 {
+    // An archive the page fetches after the first frame is checked when it is loaded.
+    if (page_file_arriving(path))
+        return 0;
     if (nothing_at(path)) {
         say_archive_missing(path, err, errlen);
         return -1;

@@ -1,6 +1,5 @@
 // Opening, creating and replacing files without trusting what stands at a name.
 #include "files.h"
-#include "web_page.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>   // _pack_fdopen: a packfile over an opened descriptor
@@ -273,7 +272,6 @@ int flush_to_disk(const char *path)
         return errno;
     int err = fsync(fd) == 0 ? 0 : errno;
     close(fd);
-    page_files_written();
     return err;
 #endif
 }

@@ -706,5 +706,6 @@ int platform_finish(int code)
                         seconds > 0 ? 100.0 * hook_seconds / seconds : 0.0);
         std::fflush(stdout);
     }
+    page_program_ends(code);
     return code;
 }

@@ -3,6 +3,7 @@
 
 #include "platform.h"
 #include "platform_internal.h"
+#include "web_page.h"
 
 #include <cstdio>
 
@@ -64,7 +65,8 @@ void log_event(int sample, int stop, int vol, int pan, int freq, int loop)
 
 SAMPLE *sample_of(int n)
 {
-    if (!bank && bank_loader)
+    // While the page is still fetching the archive, the sound stays off as without a driver.
+    if (!bank && bank_loader && !page_file_arriving(nullptr))
         bank_loader();
     if (!bank || n < 0)
         return nullptr;

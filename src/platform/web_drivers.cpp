@@ -60,7 +60,7 @@ int web_get_desktop_resolution(int *w, int *h)
     return 0;
 }
 int web_set_display_switch_mode(int mode) { return mode == SWITCH_BACKGROUND || mode == SWITCH_NONE ? 0 : -1; }
-void web_yield_timeslice() { emscripten_sleep(0); }
+void web_yield_timeslice() {}  // the game's waits sleep in rest
 int web_set_close_button_callback(void (*)()) { return 0; }
 
 _DRIVER_INFO *web_gfx_drivers();
@@ -201,6 +201,18 @@ void web_timer_exit() {}
 
 void mix_ahead();
 
+void web_rest(unsigned int ms, void (*callback)());
+
+}  // namespace
+
+// Every call of the library's rest comes here (the link wraps it): a direct call, which the
+// page's ASYNCIFY instruments, where the library's goes through the timer driver's pointer.
+extern "C" void __wrap_rest(unsigned int ms) { web_rest(ms, nullptr); }
+
+namespace {
+
+double overslept;  // how much longer than ms the last rest slept, in ms (less: negative)
+
 void web_rest(unsigned int ms, void (*callback)())
 {
     release_waiting_keys();
@@ -212,7 +224,14 @@ void web_rest(unsigned int ms, void (*callback)())
             emscripten_sleep(1);
         }
     } else {
-        emscripten_sleep(ms);
+        // The page's timers fire late by a millisecond or more: what the last rest overslept
+        // is taken off this one, so that a rest lasts what was asked for on average.
+        const double asked = ms - overslept;
+        const double start = emscripten_get_now();
+        emscripten_sleep(asked > 0 ? static_cast<unsigned>(asked) : 0);
+        overslept = (emscripten_get_now() - start) - ms;
+        if (overslept < -static_cast<double>(ms) || overslept > ms)
+            overslept = 0;
     }
     mix_ahead();
 }

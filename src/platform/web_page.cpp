@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 namespace {
 
 // A headless run lets the page run (draw, answer its tests) after this long.
@@ -13,10 +15,13 @@ double slice_started;
 EM_JS(void, page_count_frame, (double frame), {
     if (Module.zixaPage) Module.zixaPage.frames = frame;
 });
-EM_JS(void, page_store_files, (void), {
-    if (Module.zixaPage) Module.zixaPage.storeFiles();
+EM_JS(int, page_arriving, (const char *path), {
+    return Module.zixaPage && Module.zixaPage.arriving(path ? UTF8ToString(path) : null) ? 1 : 0;
 });
 // clang-format on
+
+// How often a wait for a file looks again.
+constexpr unsigned kFileWaitMs = 10;
 
 }  // namespace
 
@@ -32,4 +37,12 @@ void page_frame_presented(long frame, bool headless)
     }
 }
 
-void page_files_written() { page_store_files(); }
+bool page_file_arriving(const char *path) { return page_arriving(path) != 0; }
+
+void page_wait_for_file(const char *path)
+{
+    while (page_arriving(path))
+        emscripten_sleep(kFileWaitMs);
+}
+
+void page_program_ends(int code) { std::exit(code); }

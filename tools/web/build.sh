@@ -34,11 +34,22 @@ mkdir -p "$page.new"
 cp "$source_dir/dist/web/index.html" "$source_dir/dist/web/zixa-page.js" "$source_dir/dist/web/zixa-page.css" \
    "$web/game/zixa.wasm" "$web/game/zixa.data" "$page.new/"
 cp "$linux/data/icons/zixa-32.png" "$page.new/zixa-icon.png"
-# The file packager names its package with a random id; the data's own sum names it here,
-# so that the same sources give the same loader.
-sum=$(sha256sum "$web/game/zixa.data" | cut -c1-32)
-uuid=$(echo "$sum" | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)\(.\{12\}\)$/\1-\2-\3-\4-\5/')
-sed "s/\"package_uuid\": *\"[0-9a-f-]*\"/\"package_uuid\": \"$uuid\"/" "$web/game/zixa.js" > "$page.new/zixa.js"
+# The sound archive in a package of its own, which the page fetches after the first frame; it
+# lands in data/ of the game's working folder, the first place the game looks for a data file.
+# (Named from its own folder: the packager writes the name it is given into the loader.)
+(cd "$web/game" && python3 /usr/share/emscripten/tools/file_packager.py zixa-sound.data \
+  --preload "$linux/data/snd.dat@/zixa/run/data/snd.dat" "$linux/data/snd.dat.manifest@/zixa/run/data/snd.dat.manifest" \
+  --js-output=zixa-sound.js >/dev/null)
+cp "$web/game/zixa-sound.data" "$page.new/"
+# The file packager names a package with a random id; the data's own sum names it here, so
+# that the same sources give the same loader.
+fixed_uuid() {
+  sum=$(sha256sum "$1" | cut -c1-32)
+  uuid=$(echo "$sum" | sed 's/^\(.\{8\}\)\(.\{4\}\)\(.\{4\}\)\(.\{4\}\)\(.\{12\}\)$/\1-\2-\3-\4-\5/')
+  sed "s/\"package_uuid\": *\"[0-9a-f-]*\"/\"package_uuid\": \"$uuid\"/" "$2" > "$3"
+}
+fixed_uuid "$web/game/zixa.data" "$web/game/zixa.js" "$page.new/zixa.js"
+fixed_uuid "$web/game/zixa-sound.data" "$web/game/zixa-sound.js" "$page.new/zixa-sound.js"
 rm -rf "$page"
 mv "$page.new" "$page"
 
