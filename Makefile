@@ -13,8 +13,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES = cmake g++ make pkg-config liballegro4-dev libloadpng4-dev libpng-dev zlib1g-dev \
            libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool imagemagick x11-utils \
            desktop-file-utils appstream man-db clang libclang-rt-14-dev openbox
+# The layout check and its rewrite (make format-check, make format), the size limits (make tidy).
+FORMAT_PACKAGES = clang-format
+TIDY_PACKAGES = clang-tidy
 
-.PHONY: run test build setup clean install deb test-deb golden
+.PHONY: run test build setup clean install deb test-deb golden format-check format tidy
 
 run: build
 	cd $(BUILD) && ./zixa $(ARGS)
@@ -26,6 +29,23 @@ test: build
 # (tests/golden/golden.sums); the commit that changes them says why.
 golden: build
 	cd $(BUILD) && ZIXA_GOLDEN_UPDATE=1 ./tests/golden_tests && ZIXA_GOLDEN_UPDATE=1 ./tests/screen_tests
+
+# The layout of .clang-format over src/, tools/ and tests/: checked (every file it would
+# change is named) or applied in place. Hand-aligned tables are fenced with
+# `// clang-format off` / `// clang-format on`.
+format-check:
+	@sh tools/setup.sh $(FORMAT_PACKAGES)
+	sh tools/format.sh check
+
+format:
+	@sh tools/setup.sh $(FORMAT_PACKAGES)
+	sh tools/format.sh apply
+
+# The function size limits of .clang-tidy (lines, statements, branches, nesting, parameters,
+# cognitive complexity) over src/ and tools/.
+tidy: build
+	@sh tools/setup.sh $(TIDY_PACKAGES)
+	JOBS=$(JOBS) sh tools/tidy.sh $(BUILD)
 
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZIXA_STRICT_WARNINGS=$(if $(filter 1,$(STRICT)),ON,OFF)

@@ -5,9 +5,8 @@
 #include "actors.h"
 #include "assets.h"
 #include "boss.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
-#include "hud.h"
 
 // All 21 slots Active, in two columns on each side of the hero (x 96..223) so that no
 // extent reaches him and nothing is resolved away; both slimes present.

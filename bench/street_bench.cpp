@@ -8,7 +8,7 @@
 #include "counting_allocator.h"
 #include "frame_loop.h"
 #include "frame_scenes.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
 #include "hud.h"
 

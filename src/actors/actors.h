@@ -103,16 +103,6 @@ constexpr int32_t kHurtCost = 25;          // energy an alien's touch takes
 // A slime's alien waits while its slime's timer is at or below this, then moves on.
 constexpr int32_t kSlimeLetGo = 150;
 
-// What the hero meets in a contact with an actor (the values are the street planner's
-// memo entries, too).
-enum class ContactFate : uint8_t { None = 0, Kill = 1, Hurt = 2, Heart = 3 };
-// The contact rule: the hero in `pose`, his corner at (hero_x, hero_y) and raised by
-// jump_offset, against an alien or a heart with its corner at (x, y). No contact unless
-// the masks overlap; a heart is picked up; an alien is killed when one of the pose's hit
-// boxes (which do not rise with the jump) reaches its mask, and hurts the hero otherwise.
-ContactFate contact_fate(HeroPose pose, int32_t hero_x, int32_t hero_y, int32_t jump_offset, bool heart,
-                         int32_t x, int32_t y);
-
 void resolve_contacts(World &w);
 void kill_actor(World &w, int i);
 // Returns true when the contact cost the hero a life (a waiting screen follows).

@@ -4,9 +4,7 @@
 #include <cstdlib>
 
 #include "actors.h"
-#include "assets.h"
-#include "drawing.h"
-#include "masks.h"
+#include "contact_rule.h"
 #include "catalogue.h"
 
 PoseHits pose_hits[kHeroPoses] = {
@@ -53,22 +51,6 @@ void pick_up_heart(World &w, int i)
 
 
 }  // namespace
-
-ContactFate contact_fate(HeroPose pose, int32_t hero_x, int32_t hero_y, int32_t jump_offset, bool heart,
-                         int32_t x, int32_t y)
-{
-    if (!masks_overlap(hero_mask(pose), hero_x, hero_y + jump_offset, heart ? kHeartMask : kAlienMask, x, y))
-        return ContactFate::None;
-    if (heart)
-        return ContactFate::Heart;
-    const PoseHits &hits = pose_hits[static_cast<int>(pose)];
-    for (int b = 0; b < hits.count; b++) {
-        const HitBox &box = hits.boxes[b];
-        if (box_overlaps_mask(kHitBoxSize, kHitBoxSize, hero_x + box.dx, hero_y + box.dy, kAlienMask, x, y))
-            return ContactFate::Kill;
-    }
-    return ContactFate::Hurt;
-}
 
 void resolve_contacts(World &w)
 {

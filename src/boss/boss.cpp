@@ -7,7 +7,7 @@
 
 #include "assets.h"
 #include "drawing.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
 #include "hud.h"
 #include "key_table.h"
@@ -67,6 +67,7 @@ constexpr TimelineEvent kTimeline[] = {
 
 // The stage's keys, in the order they are looked at; the first one down decides.
 // Latched rows act once per fresh press; Up and Down move for as long as they are held.
+// clang-format off
 constexpr KeyAction kBossKeys[] = {
     {{{KEY_ESC}}, 1, [](World &w) { w.game.outcome = GameOutcome::Quit; }},
     {kSelectKeys, 1, [](World &w) { w.boss.fire_request = 1; }},
@@ -75,6 +76,7 @@ constexpr KeyAction kBossKeys[] = {
     {{{KEY_UP}}, 0, [](World &w) { w.hero.y -= kHeroStep; }},
     {{{KEY_DOWN}}, 0, [](World &w) { w.hero.y += kHeroStep; }},
 };
+// clang-format on
 
 }  // namespace
 

@@ -6,9 +6,7 @@
 #include "assets.h"
 #include "boss.h"
 #include "drawing.h"
-#include "game_state.h"
-#include "hero.h"
-#include "hud.h"
+#include "street.h"
 #include "masks.h"
 #include "catalogue.h"
 

@@ -7,7 +7,6 @@
 
 #include "boss.h"
 #include "demo_internal.h"
-#include "hero.h"
 #include "keys.h"
 #include "catalogue.h"
 

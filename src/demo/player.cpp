@@ -6,9 +6,6 @@
 #include "demo.h"
 
 #include "demo_internal.h"
-#include "game_state.h"
-#include "hero.h"
-#include "highscores.h"
 #include "keys.h"
 #include "platform.h"
 

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "actors.h"
+#include "contact_rule.h"
 #include "demo.h"
 #include "demo_internal.h"
-#include "game_state.h"
 #include "hero.h"
 #include "keys.h"
 #include "masks.h"
@@ -31,16 +31,20 @@ enum Fate : uint8_t {
 };
 
 // A pose held for the length of a move; the pose tables below are indexed by these.
+// clang-format off
 enum PoseTable : int { TableStand, TablePunchLeft, TablePunchRight, TableKickLeft, TableKickRight,
                        TableDoubleHit, kPoseTables };
+// clang-format on
 
 struct Move {
     HeroPose pose;    // made by the game's key for it (key_of_move)
     int table;    // pose table, or -1 for the jump and the special
     int length;   // frames the pose is held, counted from the press
 };
+// clang-format off
 enum MoveIndex : int { MovePunchLeft, MovePunchRight, MoveKickLeft, MoveKickRight, MoveDoubleHit,
                        MoveJump, MoveSpecial, kMoves };
+// clang-format on
 const Move moves[kMoves] = {
     {HeroPose::PunchLeft, TablePunchLeft, kMoveFrames},
     {HeroPose::PunchRight, TablePunchRight, kMoveFrames},

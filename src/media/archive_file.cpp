@@ -52,6 +52,7 @@ int catalogue_count(ArchiveKind kind) { return kind == ArchiveKind::sounds ? int
 // The most bytes an object of the rule can hold.
 long max_object_bytes(const ObjectRule &r)
 {
+    // clang-format off
     switch (r.type) {
     case DAT_BITMAP: return kBitmapHeaderBytes + 2L * r.max_w * r.max_h;
     case DAT_SAMPLE: return kSampleHeaderBytes + kMaxSampleDataBytes;
@@ -59,6 +60,7 @@ long max_object_bytes(const ObjectRule &r)
     case DAT_PALETTE: return kPaletteBytes;
     default: return 0;
     }
+    // clang-format on
 }
 
 // Reads big-endian fields from an object's bytes; reading past the end marks it short.
@@ -165,12 +167,14 @@ const char *check_font(const unsigned char *p, long n, char *why, size_t size)
             return "ends inside a character range";
         const bool mono = depth == 1 || depth == 255;
         int pixel_bytes = 0;
+        // clang-format off
         switch (depth) {
         case 0: case 8: pixel_bytes = 1; break;
         case 15: case 16: pixel_bytes = 2; break;
         case 24: case 32: pixel_bytes = 3; break;
         default: break;
         }
+        // clang-format on
         if (!mono && !pixel_bytes) {
             std::snprintf(why, size, "has characters of %d bits", depth);
             return why;
@@ -352,6 +356,7 @@ bool read_objects(PACKFILE *f, ArchiveKind kind, DATAFILE *d, char *err, size_t 
             return false;
         }
         const char *wrong = nullptr;
+        // clang-format off
         switch (rule.type) {
         case DAT_BITMAP: wrong = check_bitmap(bytes.data(), size, rule, why, sizeof why); break;
         case DAT_SAMPLE: wrong = check_sample(bytes.data(), size, why, sizeof why); break;
@@ -359,6 +364,7 @@ bool read_objects(PACKFILE *f, ArchiveKind kind, DATAFILE *d, char *err, size_t 
         case DAT_PALETTE: wrong = check_palette(bytes.data(), size); break;
         default: wrong = "is of a kind the game does not read"; break;
         }
+        // clang-format on
         if (wrong) {
             std::snprintf(err, errlen, "Object %d of %s %s", n, name, wrong);
             return false;

@@ -15,9 +15,11 @@
 #include "platform_internal.h"
 #include "window_system.h"
 
+// clang-format off
 const PadDirection kPadDirections[] = {
     {KEY_LEFT, 0, 1}, {KEY_RIGHT, 0, 2}, {KEY_UP, 1, 1}, {KEY_DOWN, 1, 2},
 };
+// clang-format on
 const int kPadButtonDefaults[] = {KEY_CTRL, KEY_SPACE, KEY_ENTER, KEY_ESC};
 
 namespace {

@@ -47,6 +47,7 @@ void widen_row(const uint16_t *s, Pixel *d, int n)
 template <typename Pixel>
 void widen_row_any(const uint16_t *s, Pixel *d, int n)
 {
+    // clang-format off
     switch (n) {
     case 1: widen_row<Pixel, 1>(s, d, n); break;
     case 2: widen_row<Pixel, 2>(s, d, n); break;
@@ -54,6 +55,7 @@ void widen_row_any(const uint16_t *s, Pixel *d, int n)
     case 4: widen_row<Pixel, 4>(s, d, n); break;
     default: widen_row<Pixel, 0>(s, d, n); break;
     }
+    // clang-format on
 }
 
 void widen_row_24(const uint16_t *s, uint8_t *d, int n)

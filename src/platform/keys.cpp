@@ -25,6 +25,7 @@ struct AllegroKeyName {
     const char *name;
     int key;
 };
+// clang-format off
 #define ZIXA_KEY(n) {#n, KEY_##n}
 const AllegroKeyName allegro_key_names[] = {
     ZIXA_KEY(A), ZIXA_KEY(B), ZIXA_KEY(C), ZIXA_KEY(D), ZIXA_KEY(E), ZIXA_KEY(F), ZIXA_KEY(G),
@@ -51,6 +52,7 @@ const AllegroKeyName allegro_key_names[] = {
     ZIXA_KEY(ALTGR), ZIXA_KEY(LWIN), ZIXA_KEY(RWIN), ZIXA_KEY(MENU), ZIXA_KEY(SCRLOCK),
     ZIXA_KEY(NUMLOCK), ZIXA_KEY(CAPSLOCK),
 };
+// clang-format on
 #undef ZIXA_KEY
 
 bool same_letters(const char *a, const char *b)

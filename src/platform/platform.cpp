@@ -179,8 +179,10 @@ bool close_output(FILE **f, const char *what, const char *name)
 
 const char *screen_name(Screen s)
 {
+    // clang-format off
     static const char *const names[] = {"title", "menu",     "help",     "scores", "name",
                                         "getready", "gameover", "street", "boss", "none"};
+    // clang-format on
     return names[static_cast<int>(s)];
 }
 
@@ -237,6 +239,7 @@ bool take_frame_list(PlatformOptions &o, const char *v, char *err, size_t errlen
 }
 
 // The command line: one row per option (the contract is design.md's option table).
+// clang-format off
 const CommandOption command_options[] = {
     {"--headless", false, [](PlatformOptions &o, const char *, char *, size_t) { o.headless = 1; return true; },
      "", "no display, keyboard or sound: input from a script, sound calls traced only"},
@@ -291,6 +294,7 @@ const CommandOption command_options[] = {
     {"--version", false, [](PlatformOptions &o, const char *, char *, size_t) { o.version = 1; return true; },
      "", "print the version and end"},
 };
+// clang-format on
 
 const CommandOption *find_option(const char *name)
 {

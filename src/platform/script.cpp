@@ -19,11 +19,13 @@ struct KeyName {
     const char *name;
     int key;
 };
+// clang-format off
 const KeyName named_keys[] = {
     {"UP", KEY_UP},       {"DOWN", KEY_DOWN},   {"LEFT", KEY_LEFT},       {"RIGHT", KEY_RIGHT},
     {"ESC", KEY_ESC},     {"ENTER", KEY_ENTER}, {"SPACE", KEY_SPACE},     {"LCTRL", KEY_LCONTROL},
     {"RCTRL", KEY_RCONTROL},
 };
+// clang-format on
 const char *const letter_names[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
                                       "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
 

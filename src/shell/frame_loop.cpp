@@ -18,9 +18,13 @@
 
 #include "assets.h"
 #include "boss.h"
-#include "game_state.h"
-#include "hud.h"
+#include "street.h"
+#include "screens.h"
+#include "help.h"
 #include "menu.h"
+#include "name_entry.h"
+#include "program.h"
+#include "score_screen.h"
 #include "sound.h"
 
 namespace {

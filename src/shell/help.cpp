@@ -1,14 +1,13 @@
 // Help pages: three pages of text, turned with Left and Right, left with Esc, Enter or Space.
+#include "help.h"
+
 #include <allegro.h>
 
 #include "assets.h"
 #include "drawing.h"
-#include "highscores.h"
-#include "menu.h"
 #include "key_table.h"
 #include "keys.h"
 #include "catalogue.h"
-
 
 namespace {
 
@@ -68,11 +67,13 @@ void turn_to(World &w, int page, int sound)
 // Help's own leave keys: Ctrl does not leave it.
 constexpr KeyGroup kLeaveKeys{{KEY_ESC, KEY_ENTER, KEY_SPACE}};
 
+// clang-format off
 const KeyAction help_keys[] = {
     {kLeaveKeys, 1, [](World &w) { w.dismiss_flag = 1; emit_sound(w, SndConfirm); }},
     {{{KEY_LEFT}}, 1, [](World &w) { turn_to(w, previous_page(w.help.page), SndBlipDown); }},
     {{{KEY_RIGHT}}, 1, [](World &w) { turn_to(w, next_page(w.help.page), SndBlipUp); }},
 };
+// clang-format on
 
 }  // namespace
 

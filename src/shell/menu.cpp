@@ -6,13 +6,10 @@
 
 #include "assets.h"
 #include "drawing.h"
-#include "game_state.h"
-#include "highscores.h"
-#include "hud.h"
+#include "street.h"
 #include "key_table.h"
 #include "keys.h"
 #include "catalogue.h"
-
 
 namespace {
 
@@ -63,11 +60,13 @@ void select_item(World &w)
 }
 
 // The menu's keys, in the order they are looked at; each acts once per press.
+// clang-format off
 const KeyAction menu_keys[] = {
     {{{KEY_DOWN}}, 1, [](World &w) { w.menu.cursor += 1; emit_sound(w, SndBlipDown); }},
     {{{KEY_UP}}, 1, [](World &w) { w.menu.cursor -= 1; emit_sound(w, SndBlipUp); }},
     {kSelectKeys, 1, select_item},
 };
+// clang-format on
 
 void move_picture(BackdropPicture *p)
 {

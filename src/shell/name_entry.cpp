@@ -1,5 +1,7 @@
 // Name entry: a wheel of letters under a fixed highlight box; a select key takes the
 // highlighted character.
+#include "name_entry.h"
+
 #include <allegro.h>
 
 #include <cstring>

@@ -7,22 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "actors.h"
 #include "assets.h"
 #include "attract.h"
 #include "demo.h"
-#include "boss.h"
 #include "data_files.h"
-#include "folders.h"
 #include "drawing.h"
-#include "frame_loop.h"
-#include "game_state.h"
-#include "hero.h"
 #include "highscores.h"
-#include "hud.h"
 #include "key_settings.h"
 #include "masks.h"
-#include "menu.h"
 #include "platform.h"
 #include "score_file.h"
 #include "settings_file.h"

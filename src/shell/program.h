@@ -2,6 +2,7 @@
 #pragma once
 
 struct World;
+struct HighScoreEntry;
 
 // Puts every program-wide record into its start-up state (before the first frame).
 void init_program_state(World &w);
@@ -15,3 +16,7 @@ int save_scores_at_quit(const World &w);
 
 // The world whose records the trace's frame lines show: w, or the program's game (nullptr).
 void set_traced_world(const World *w);
+
+// Saves the entry just entered into the table at once (merged with the table on disk, so a
+// game ended before QUIT keeps it); a failed save is tried again at QUIT.
+void keep_new_score(World &w, const HighScoreEntry &entry);

@@ -1,5 +1,7 @@
 // The high-score screen: the ten rows over the title picture and the bouncing backdrop,
 // until a dismiss key is pressed.
+#include "score_screen.h"
+
 #include <allegro.h>
 
 #include <cstdio>

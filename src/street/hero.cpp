@@ -5,12 +5,9 @@
 
 #include <cmath>
 
-#include "assets.h"
-#include "game_state.h"
 #include "key_table.h"
 #include "keys.h"
 #include "catalogue.h"
-
 
 namespace {
 
@@ -25,6 +22,7 @@ struct MoveKey {
 };
 
 // In the order they are looked at, after Esc and before Space.
+// clang-format off
 constexpr MoveKey move_keys[] = {
     {KEY_UP,    HeroPose::Jump,       SndJump,      128, HeroPose::Jump,      SndJump,      128},
     {KEY_DOWN,  HeroPose::DoubleHit,  SndDoubleHit, 128, HeroPose::DoubleHit, SndDoubleHit, 128},
@@ -33,6 +31,7 @@ constexpr MoveKey move_keys[] = {
     {KEY_A,     HeroPose::KickLeft,   SndKick,      112, HeroPose::KickLeft,  SndKick,      112},
     {KEY_S,     HeroPose::KickRight,  SndKick,      144, HeroPose::KickRight, SndKick,      144},
 };
+// clang-format on
 
 void start_move(World &w, HeroPose pose, int sample, int pan)
 {

@@ -7,7 +7,6 @@
 #include "actors.h"
 #include "assets.h"
 #include "drawing.h"
-#include "hero.h"
 
 namespace {
 

@@ -2,10 +2,7 @@
 #include <allegro.h>
 
 #include "actors.h"
-#include "assets.h"
-#include "game_state.h"
 #include "hero.h"
-#include "hud.h"
 #include "catalogue.h"
 
 namespace {

@@ -1,10 +1,12 @@
 // The get-ready and game-over screens.
+#include "screens.h"
+
 #include <allegro.h>
 
 #include "actors.h"
 #include "assets.h"
 #include "drawing.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
 #include "hud.h"
 #include "key_table.h"

@@ -1,6 +1,6 @@
 // The running game: reset, the street stage, level progression, the finale and the end
 // of a game with its high-score check.
-#include "game_state.h"
+#include "street.h"
 
 #include <allegro.h>
 

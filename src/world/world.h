@@ -52,10 +52,12 @@ constexpr int kLastLevel = kLevelCount - 1;  // the level whose end leads to the
 
 // ---- the hero ----
 
+// clang-format off
 enum class HeroPose : int32_t {
     DoubleHit = 0, Jump = 1, KickRight = 2, KickLeft = 3, Stand = 4,
     PunchRight = 5, PunchLeft = 6, Special = 7, BossStage = 8,
 };
+// clang-format on
 constexpr int kHeroPoses = 9;
 
 struct HeroState {
@@ -225,8 +227,10 @@ enum class FlashStyle : int32_t { Full = 0, Soft = 1 };
 enum class TitlePhase : int32_t { Zoom = 0, Landed = 1, Logo = 2, Menu = 3 };
 
 // What the player asked for: the menu item numbers.
+// clang-format off
 enum MenuRequest : int32_t { RequestNone = 0, RequestStart = 1, RequestLevel = 2,
                              RequestHelp = 3, RequestScores = 4, RequestQuit = 5 };
+// clang-format on
 
 struct MenuState {
     TitlePhase title_phase;

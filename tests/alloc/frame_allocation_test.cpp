@@ -8,9 +8,8 @@
 #include "counting_allocator.h"
 #include "fixture.h"
 #include "frame_scenes.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
-#include "hud.h"
 #include "platform.h"
 
 namespace {

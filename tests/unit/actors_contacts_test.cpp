@@ -8,9 +8,8 @@
 #include "actors.h"
 #include "assets.h"
 #include "fixture.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
-#include "hud.h"
 #include "masks.h"
 #include "random.h"
 

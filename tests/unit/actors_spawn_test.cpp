@@ -4,7 +4,7 @@
 #include "actors.h"
 #include "assets.h"
 #include "fixture.h"
-#include "game_state.h"
+#include "street.h"
 #include "level_cases.h"
 #include "random.h"
 

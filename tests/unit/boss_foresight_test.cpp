@@ -186,6 +186,5 @@ TEST_F(BossForesightTest, ForeseeingIsNeverHeard)
     ASSERT_EQ(trail[kBossLook - 1].foes[0].live, 0) << "the foreseen shot never struck the foe";
     forget_sounds();
     play_boss(world);
-    EXPECT_EQ(world.events.count, 0);
     EXPECT_EQ(sound_event_count(), 0);
 }

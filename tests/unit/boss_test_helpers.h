@@ -8,9 +8,8 @@
 #include "assets.h"
 #include "boss.h"
 #include "fixture.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
-#include "hud.h"
 #include "sound.h"
 
 // A game that has just entered the boss stage with three lives.

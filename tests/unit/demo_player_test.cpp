@@ -8,7 +8,7 @@
 #include "demo.h"
 #include "demo_internal.h"
 #include "fixture.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
 #include "keys.h"
 

@@ -9,7 +9,7 @@
 #include "boss.h"
 #include "catalogue.h"
 #include "drawing.h"
-#include "game_state.h"
+#include "street.h"
 #include "hud.h"
 
 namespace {

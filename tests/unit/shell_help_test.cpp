@@ -7,7 +7,7 @@
 #include "fixture.h"
 #include "hero.h"
 #include "highscores.h"
-#include "menu.h"
+#include "help.h"
 #include "param_names.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "fixture.h"
 #include "full_disk.h"
 #include "highscores.h"
-#include "menu.h"
 #include "param_names.h"
 
 namespace {

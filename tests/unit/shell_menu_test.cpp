@@ -5,7 +5,7 @@
 
 #include "assets.h"
 #include "fixture.h"
-#include "game_state.h"
+#include "street.h"
 #include "menu.h"
 #include "platform.h"
 

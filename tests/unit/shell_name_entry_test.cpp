@@ -6,7 +6,7 @@
 #include "fixture.h"
 #include "hero.h"
 #include "highscores.h"
-#include "menu.h"
+#include "name_entry.h"
 #include "param_names.h"
 
 namespace {

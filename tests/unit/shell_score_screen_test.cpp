@@ -9,10 +9,10 @@
 #include <string>
 
 #include "assets.h"
-#include "game_state.h"
+#include "street.h"
 #include "highscores.h"
-#include "hud.h"
-#include "menu.h"
+#include "screens.h"
+#include "score_screen.h"
 #include "param_names.h"
 
 namespace {

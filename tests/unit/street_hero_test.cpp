@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assets.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
 #include "keys.h"
 

@@ -7,7 +7,7 @@
 
 #include "actors.h"
 #include "assets.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
 #include "hud.h"
 

@@ -5,9 +5,8 @@
 
 #include "actors.h"
 #include "assets.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
-#include "hud.h"
 #include "keys.h"
 
 namespace {

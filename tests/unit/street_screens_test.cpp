@@ -4,9 +4,9 @@
 #include <allegro.h>
 
 #include "assets.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
-#include "hud.h"
+#include "screens.h"
 #include "key_table.h"
 #include "keys.h"
 

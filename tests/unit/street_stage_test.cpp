@@ -11,12 +11,10 @@
 
 #include "actors.h"
 #include "assets.h"
-#include "game_state.h"
+#include "street.h"
 #include "hero.h"
 #include "highscores.h"
-#include "hud.h"
 #include "level_cases.h"
-#include "menu.h"
 #include "platform.h"
 
 namespace {

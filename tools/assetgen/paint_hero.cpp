@@ -365,48 +365,61 @@ Skeleton mirrored(const Skeleton &s, float axis)
 // 38, shin about 33. That keeps the head below row 24 of the frame, clear of the HUD the
 // street draws above him. Standing, he keeps a high guard with the elbows tucked in
 // front, so his outline where the aliens come in stays as narrow as his waist.
+// clang-format off
 const Skeleton kStand = {
     {64, 44}, {64, 59}, {64, 113},
     {{51, 68}, {77, 68}}, {{47, 76}, {81, 76}}, {{55, 66}, {73, 66}},
     {{57, 117}, {71, 117}}, {{53, 155}, {75, 155}}, {{51, 188}, {77, 188}}, {{45, 193}, {83, 193}},
     0, 2.6f, true, false, -1};
+// clang-format on
 
+// clang-format off
 const Skeleton kPunchRight = {
     {68, 53}, {67, 68}, {63, 122},
     {{53, 76}, {81, 75}}, {{38, 100}, {101, 76}}, {{50, 114}, {117, 77}},
     {{55, 126}, {71, 126}}, {{36, 158}, {92, 158}}, {{29, 190}, {99, 190}}, {{21, 193}, {107, 193}},
     1, 3.3f, false, false, -1};
+// clang-format on
 
+// clang-format off
 const Skeleton kDoubleHit = {
     {64, 51}, {64, 66}, {64, 120},
     {{50, 75}, {78, 75}}, {{28, 72}, {100, 72}}, {{11, 71}, {117, 70}},
     {{56, 124}, {72, 124}}, {{38, 157}, {90, 157}}, {{31, 190}, {97, 190}}, {{23, 193}, {105, 193}},
     0, 2.2f, false, false, -1};
+// clang-format on
 
 // Low side kick to the right: the body leans back over a bent standing leg, the kicking
 // leg drives straight down and out, heel first, into the kick's hit box.
+// clang-format off
 const Skeleton kKickRight = {
     {24.5f, 73.7f}, {29, 88}, {38, 142},
     {{18, 97}, {41, 95}}, {{8, 116}, {56, 110}}, {{22, 124}, {70, 100}},
     {{31, 144}, {45, 141}}, {{46, 168}, {68, 162}}, {{30, 191}, {88, 182}}, {{20, 195}, {94, 172}},
     1, -2.5f, true, false, 1};
+// clang-format on
 
 // Tucked jump, turned a little to the right: the near knee driven up to the chest, the
 // far leg folded under with the foot pointed back, fists up in guard.
+// clang-format off
 const Skeleton kJump = {
     {69.9f, 65.1f}, {68, 80}, {60, 130},
     {{54, 88}, {79, 87}}, {{46, 110}, {96, 100}}, {{57, 90}, {102, 80}},
     {{53, 132}, {67, 131}}, {{42, 150}, {87, 106}}, {{29, 160}, {74, 141}}, {{21, 158}, {66, 151}},
     1, 2.4f, true, true, -1};
+// clang-format on
 
+// clang-format off
 const Skeleton kSpecial = {
     {64, 51}, {64, 66}, {64, 120},
     {{50, 75}, {78, 75}}, {{33, 55}, {95, 55}}, {{26, 34}, {102, 34}},
     {{56, 124}, {72, 124}}, {{40, 158}, {88, 158}}, {{34, 190}, {94, 190}}, {{26, 193}, {102, 193}},
     0, -0.55f, false, false, -1};
+// clang-format on
 
 Skeleton pose_skeleton(int32_t pose)
 {
+    // clang-format off
     switch (pose) {
     case 0: return kDoubleHit;
     case 1: return kJump;
@@ -425,6 +438,7 @@ Skeleton pose_skeleton(int32_t pose)
         }
         return s;
     }
+    // clang-format on
     case 4: return kStand;
     case 5: return kPunchRight;
     case 6: {

@@ -595,6 +595,7 @@ void level_plaza(BITMAP *b)
 BITMAP *paint_background(int32_t level)
 {
     BITMAP *b = new_canvas(kW, kH, rgb(0, 0, 0));
+    // clang-format off
     switch (level) {
     case 0: level_dusk(b); break;
     case 1: level_harbour(b); break;
@@ -602,5 +603,6 @@ BITMAP *paint_background(int32_t level)
     case 3: level_suburb(b); break;
     default: level_plaza(b); break;
     }
+    // clang-format on
     return b;
 }
