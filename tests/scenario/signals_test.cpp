@@ -15,8 +15,8 @@ namespace {
 struct SignalCase {
     const char *what;
     int signal;
-    const char *script;   // the game is left running on the screen this reaches
-    long at_frame;        // the signal is sent once this frame is traced
+    const char *script;  // the game is left running on the screen this reaches
+    long at_frame;       // the signal is sent once this frame is traced
 };
 
 const SignalCase signal_cases[] = {
