@@ -45,7 +45,7 @@ void start_demo(const World &w)
     demo_world.flash_style = w.flash_style;
     seed_random(demo_world.random, kGameSeed);
     demo_world.menu.title_phase = TitlePhase::Menu;
-    demo_world.game.level_frame = kTitleTimerAfterGame;
+    demo_world.menu.title_timer = kTitleTimerAfterGame;
     attract = Attract{true, 0, Screen::None, Keys{}};
     start_demo_player();
     set_traced_world(&demo_world);

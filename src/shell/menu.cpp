@@ -158,7 +158,7 @@ void restart_after_game(World &w)
     w.menu.after_game = 0;
     if (w.game.highest_level < w.game.level_index)
         w.game.highest_level = w.game.level_index;
-    w.game.level_frame = kTitleTimerAfterGame;
+    w.menu.title_timer = kTitleTimerAfterGame;
     w.menu.title_phase = TitlePhase::Menu;
     emit_sound(w, SndMenuMusic);
 }
@@ -186,13 +186,13 @@ void tick_title_menu(World &w, const Keys &keys)
     if (m.title_phase == TitlePhase::Zoom)
         return;
 
-    w.game.level_frame += 1;
-    if (w.game.level_frame == kLogoAt) {
+    m.title_timer += 1;
+    if (m.title_timer == kLogoAt) {
         m.title_phase = TitlePhase::Logo;
         emit_stop(w, SndTitleZoom);
         emit_sound(w, SndSpecial);
     }
-    if (w.game.level_frame == kMenuAt) {
+    if (m.title_timer == kMenuAt) {
         m.title_phase = TitlePhase::Menu;
         emit_sound(w, SndMenuMusic);
     }

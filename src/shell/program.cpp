@@ -32,11 +32,21 @@ NewScores new_scores;
 World *live;
 const World *traced;
 
+// The trace's `lf` is the title's timer on the title and on the screens the menu opens
+// (help, the score screen from the menu), and the level's frame count everywhere else: the
+// two once shared one record, and the trace still shows them in one field.
+int32_t traced_level_frame(const World &w)
+{
+    const bool menus = w.screen == Screen::Title || w.screen == Screen::Help ||
+                       (w.screen == Screen::Scores && w.scores.from == ScoresFrom::Menu);
+    return menus ? w.menu.title_timer : w.game.level_frame;
+}
+
 void fill_trace_fields(TraceFields *f)
 {
     const World &w = *traced;
     f->level = w.game.level_index;
-    f->lf = w.game.level_frame;
+    f->lf = traced_level_frame(w);
     f->score = w.game.score;
     f->lives = w.game.lives;
     f->energy = w.hero.energy;
@@ -181,6 +191,7 @@ void init_program_state(World &w)
     w.game.level_index = 0;
     w.game.highest_level = 0;
     w.game.level_frame = 0;
+    w.menu.title_timer = 0;
     w.menu.cursor = 1;
     w.menu.request = RequestNone;
     w.menu.zoom = 20.0f;

@@ -235,6 +235,7 @@ enum MenuRequest : int32_t { RequestNone = 0, RequestStart = 1, RequestLevel = 2
 struct MenuState {
     TitlePhase title_phase;
     float zoom;
+    int32_t title_timer;  // frames since the zoom landed; the logo and the menu come on its cues
     int32_t cursor;
     int32_t request;
     int32_t blink_counter;

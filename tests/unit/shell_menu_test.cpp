@@ -31,7 +31,7 @@ protected:
     void open_menu()
     {
         menu.title_phase = TitlePhase::Menu;
-        game.level_frame = 200;
+        menu.title_timer = 200;
         backdrop.first = BackdropPicture{-500, -500, -1, -1};
         backdrop.second = BackdropPicture{-500, -500, -1, -1};
     }
@@ -45,7 +45,7 @@ TEST_F(MenuTest, TitleTimeline)
         sounds.push_back(sounds_during(menu_frame));
         phases.push_back(menu.title_phase);
         if (f == 190) {
-            EXPECT_EQ(game.level_frame, 1);
+            EXPECT_EQ(menu.title_timer, 1);
         }
     }
     for (long f = 1; f <= 189; f++)
