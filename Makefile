@@ -12,7 +12,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build, the game and the tests need (command -> package pairs below).
 PACKAGES = cmake g++ make pkg-config liballegro4-dev libloadpng4-dev libpng-dev zlib1g-dev \
            libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool imagemagick x11-utils \
-           desktop-file-utils appstream man-db clang libclang-rt-14-dev openbox
+           desktop-file-utils appstream man-db clang libclang-rt-14-dev openbox \
+           clang-format clang-tidy
 # The layout check and its rewrite (make format-check, make format), the size limits (make tidy).
 FORMAT_PACKAGES = clang-format
 TIDY_PACKAGES = clang-tidy

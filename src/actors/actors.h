@@ -9,10 +9,10 @@ struct BITMAP;
 
 // How a kind comes into the spawn queue.
 enum class SpawnRule : int32_t {
-    Roaming,   // from one of the four ways in; a Walker may come as a heart
-    Pair,      // two at once, from both sides, the second in the partner slot
-    Slime,     // out of its slime, which must not be on stage already
-    Never,     // only ever made by cancelling a queued entry
+    Roaming,  // from one of the four ways in; a Walker may come as a heart
+    Pair,     // two at once, from both sides, the second in the partner slot
+    Slime,    // out of its slime, which must not be on stage already
+    Never,    // only ever made by cancelling a queued entry
 };
 // How a kind moves each frame (the movement table in movement.cpp); the demo player
 // foresees it by the same table.
@@ -29,13 +29,13 @@ struct KindInfo {
     const char *name;
     SpawnRule spawn;
     Motion motion;
-    int32_t release_sample;  // Sample played when it is let in, -1: none
-    int32_t pan;             // where its sounds are heard (the slime's call too)
-    int32_t drops_from_level;   // from this level on its release drops the next two queued
-                                // entries (-1: never)
-    int32_t foreseen_queued;    // the demo player follows it from the queue (a slime's alien
-                                // waits for its slime, and what follows it may be dropped)
-    int32_t may_be_heart;       // a roaming kind that comes as a heart on a low roll
+    int32_t release_sample;    // Sample played when it is let in, -1: none
+    int32_t pan;               // where its sounds are heard (the slime's call too)
+    int32_t drops_from_level;  // from this level on its release drops the next two queued
+                               // entries (-1: never)
+    int32_t foreseen_queued;   // the demo player follows it from the queue (a slime's alien
+                               // waits for its slime, and what follows it may be dropped)
+    int32_t may_be_heart;      // a roaming kind that comes as a heart on a low roll
 };
 extern const KindInfo kind_info[kActorKinds];
 const KindInfo &info_of(ActorKind k);
@@ -46,8 +46,8 @@ struct SlimeSide {
     ActorKind kind;
     Slime ActorTable::*slime;
     int32_t spawn_point;
-    int32_t creature;   // GraphicsObject
-    int32_t direction;  // +1: in from the left; -1: from the right
+    int32_t creature;        // GraphicsObject
+    int32_t direction;       // +1: in from the left; -1: from the right
     int32_t wait_x, wait_y;  // the creature's corner while its alien waits
 };
 constexpr int kSlimeSides = 2;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "actors.h"
-#include "contact_rule.h"
 #include "catalogue.h"
+#include "contact_rule.h"
 
 PoseHits pose_hits[kHeroPoses] = {
     {2, {{0, 62}, {116, 61}}},  // DoubleHit
@@ -23,7 +23,7 @@ bool out_of_play(int32_t x, int32_t y) { return x < -50 || x > 370 || y < -50 ||
 
 namespace {
 
-constexpr int32_t kChargedAbove = 62;      // the special is announced above this
+constexpr int32_t kChargedAbove = 62;  // the special is announced above this
 // A heart gives kHeartEnergy and a roll below kHeartEnergySpread more.
 constexpr int32_t kHeartEnergy = 10, kHeartEnergySpread = 5;
 
@@ -33,7 +33,6 @@ void remove_actor(World &w, int i)
     free_actor(w, w.actors.slots[i]);
     w.actors.live_count--;
 }
-
 
 void pick_up_heart(World &w, int i)
 {
@@ -48,7 +47,6 @@ void pick_up_heart(World &w, int i)
     }
     w.actors.slots[i].state = ActorState::Free;
 }
-
 
 }  // namespace
 

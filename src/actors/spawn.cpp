@@ -7,7 +7,6 @@
 #include "assets.h"
 #include "catalogue.h"
 
-
 // Start position and speed of each way onto the stage.
 const SpawnPoint spawn_points[6] = {
     {-32, -16, 1, 1},   // Walker, Hopper: top-left corner, right and downwards
@@ -21,7 +20,7 @@ const SpawnPoint spawn_points[6] = {
 namespace {
 
 constexpr int kAllocatableSlots = 20;
-constexpr int kRoamingPoints = 4;   // the first four spawn points
+constexpr int kRoamingPoints = 4;  // the first four spawn points
 constexpr int kPairFirstPoint = 1;
 constexpr int kPairPartnerPoint = 2;
 

@@ -6,14 +6,14 @@
 #include <cstdlib>
 
 #include "assets.h"
+#include "catalogue.h"
 #include "drawing.h"
-#include "street.h"
 #include "hero.h"
 #include "hud.h"
 #include "key_table.h"
 #include "keys.h"
 #include "platform.h"
-#include "catalogue.h"
+#include "street.h"
 
 const int32_t lane_x[kLanes] = {30, 130, 230};
 
@@ -190,7 +190,6 @@ void draw_boss(const World &w, BITMAP *bb)
         draw_banner(w, bb);
     }
 }
-
 
 void read_boss_keys(World &w, const Keys &keys) { read_key_table(w, keys, kBossKeys); }
 

@@ -12,21 +12,21 @@ struct BITMAP;
 
 // The stage's rules, shared with the demo player.
 constexpr int kLanes = 3;
-constexpr int32_t kFoeW = kBlastW, kFoeH = kBlastH;  // a foe's hit box: its picture
-constexpr int32_t kFoeGoneBelow = 240;           // a foe below this is gone
+constexpr int32_t kFoeW = kBlastW, kFoeH = kBlastH;                // a foe's hit box: its picture
+constexpr int32_t kFoeGoneBelow = 240;                             // a foe below this is gone
 constexpr int32_t kHeroW = kBossHeroBoxW, kHeroH = kBossHeroBoxH;  // the hero's hit box, drawn kHeroDrawDx right of x
 constexpr int32_t kHeroDrawDx = 14;
-constexpr int32_t kHeroShake = 4;                // the drawing shakes 0..kHeroShake-1 right and down
-constexpr int32_t kHeroStep = 4;                 // the hero's slide and climb per frame
-constexpr int32_t kHeroStartY = 135;             // the hero's y at the start and after a lost life
+constexpr int32_t kHeroShake = 4;     // the drawing shakes 0..kHeroShake-1 right and down
+constexpr int32_t kHeroStep = 4;      // the hero's slide and climb per frame
+constexpr int32_t kHeroStartY = 135;  // the hero's y at the start and after a lost life
 constexpr int32_t kShotW = 2, kShotH = 10;
-constexpr int32_t kShotDx = 30;                  // a shot leaves from its lane's x plus this
+constexpr int32_t kShotDx = 30;  // a shot leaves from its lane's x plus this
 constexpr int32_t kShotSpeed = 4;
-constexpr int32_t kShotGoneAbove = -10;          // a shot above this is gone
-constexpr int32_t kShotCost = 15;                // energy a shot takes; more is needed to fire
-constexpr int32_t kFullEnergy = 60;              // energy refills while below this
-constexpr int32_t kRefillFrames = 4;             // one point of energy each kRefillFrames + 1 frames
-constexpr int32_t kFinalWaveFrame = 6100;        // the stage's endless last wave begins
+constexpr int32_t kShotGoneAbove = -10;    // a shot above this is gone
+constexpr int32_t kShotCost = 15;          // energy a shot takes; more is needed to fire
+constexpr int32_t kFullEnergy = 60;        // energy refills while below this
+constexpr int32_t kRefillFrames = 4;       // one point of energy each kRefillFrames + 1 frames
+constexpr int32_t kFinalWaveFrame = 6100;  // the stage's endless last wave begins
 
 // The keys that move the hero a lane left or right (fire: kSelectKeys).
 constexpr KeyGroup kLaneLeftKeys{{KEY_LEFT, KEY_A}};

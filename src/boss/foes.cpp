@@ -5,10 +5,10 @@
 
 #include "assets.h"
 #include "boss.h"
-#include "drawing.h"
-#include "street.h"
-#include "masks.h"
 #include "catalogue.h"
+#include "drawing.h"
+#include "masks.h"
+#include "street.h"
 
 namespace {
 
@@ -139,8 +139,7 @@ void resolve_shot(World &w, int s)
     HeroShot &shot = w.boss.shots[s];
     for (int i = 0; i < w.boss.slot_limit; i++) {
         Foe &f = w.boss.foes[i];
-        if (f.state != FoeState::Falling ||
-            !boxes_overlap(kShotW, kShotH, shot.x, shot.y, kFoeW, kFoeH, f.x, f.y))
+        if (f.state != FoeState::Falling || !boxes_overlap(kShotW, kShotH, shot.x, shot.y, kFoeW, kFoeH, f.x, f.y))
             continue;
         emit_sound(w, SndFoeHit);
         f.state = FoeState::Exploding;

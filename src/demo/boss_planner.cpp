@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "boss.h"
+#include "catalogue.h"
 #include "demo_internal.h"
 #include "keys.h"
-#include "catalogue.h"
 
 namespace {
 
@@ -88,8 +88,7 @@ bool foe_may_touch_hero(const World &f)
 // firing meanwhile. Returns the frame of the first possible contact (kBossLook + 1: none),
 // the key of the first frame in *first_key and the shot energy left in *energy; with a
 // trail, each frame's key and field go into trail[t - 1].
-int play_plan(const World &w, int dir, int steps, bool sparing, int *first_key, int *energy,
-              BossForesightFrame *trail)
+int play_plan(const World &w, int dir, int steps, bool sparing, int *first_key, int *energy, BossForesightFrame *trail)
 {
     foresight = w;
     World &f = foresight;
@@ -149,7 +148,7 @@ void play_boss(const World &w)
         for (int sparing = 0; sparing < 2; sparing++) {
             int first, energy;
             const int hit = play_plan(w, c.dir, c.steps, sparing, &first, &energy, nullptr);
-            const bool better = hit != best_hit     ? hit > best_hit
+            const bool better = hit != best_hit         ? hit > best_hit
                                 : c.steps != best_steps ? c.steps < best_steps
                                                         : energy > best_energy;
             if (better) {

@@ -18,7 +18,7 @@ constexpr int kPlayerKeys[] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_A, KEY
 // the keys are not read, so the press falls on the first frame that polls them.
 void dismiss(const World &w) { hold_only(w.key_latch == 0 ? KEY_ENTER : 0); }
 
-const char kDemoName[] = "AUTO.";   // four letters, then the end mark
+const char kDemoName[] = "AUTO.";  // four letters, then the end mark
 constexpr int kDemoLetters = 4;
 
 int wheel_index(char c)
@@ -60,7 +60,6 @@ void play_menu_quit(const World &w)
         hold_only(KEY_ENTER);
 }
 
-
 enum class Stage : int32_t { BeforeGame, InGame, AfterGame };
 Stage stage;
 const World *live;  // the game the demo player plays
@@ -69,7 +68,7 @@ const World *live;  // the game the demo player plays
 // them, as a person would stop to read them.
 constexpr long kLingerFrames = 200;
 Screen last_screen;
-long waited;   // frames the screen that ran last has waited for a key (its latch clear)
+long waited;  // frames the screen that ran last has waited for a key (its latch clear)
 
 // Where hold_only puts the keys: the platform's key states (null), or a world's own.
 Keys *key_output;

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kSpan = 64;        // frames ahead a plan is judged over
-constexpr int kMaxTracks = 24;   // the 21 slots and the next releases
+constexpr int kSpan = 64;       // frames ahead a plan is judged over
+constexpr int kMaxTracks = 24;  // the 21 slots and the next releases
 constexpr int kNoContact = kSpan + 1;
 
 // The game's contact fates, as the planner's tables hold them.
@@ -37,9 +37,9 @@ enum PoseTable : int { TableStand, TablePunchLeft, TablePunchRight, TableKickLef
 // clang-format on
 
 struct Move {
-    HeroPose pose;    // made by the game's key for it (key_of_move)
-    int table;    // pose table, or -1 for the jump and the special
-    int length;   // frames the pose is held, counted from the press
+    HeroPose pose;  // made by the game's key for it (key_of_move)
+    int table;      // pose table, or -1 for the jump and the special
+    int length;     // frames the pose is held, counted from the press
 };
 // clang-format off
 enum MoveIndex : int { MovePunchLeft, MovePunchRight, MoveKickLeft, MoveKickRight, MoveDoubleHit,
@@ -54,7 +54,7 @@ const Move moves[kMoves] = {
     {HeroPose::Jump, -1, kJumpFrames},
     {HeroPose::Special, -1, kSpecialFrames},
 };
-const HeroPose table_pose[kPoseTables] = {HeroPose::Stand, HeroPose::PunchLeft, HeroPose::PunchRight,
+const HeroPose table_pose[kPoseTables] = {HeroPose::Stand,    HeroPose::PunchLeft, HeroPose::PunchRight,
                                           HeroPose::KickLeft, HeroPose::KickRight, HeroPose::DoubleHit};
 
 // Gaps of standing frames tried between the two moves of a plan.
@@ -74,10 +74,10 @@ constexpr int kWaitMargin = 1;
 
 struct Track {
     int32_t heart;
-    int32_t first;   // first frame on stage (1 = the next frame)
-    int32_t gone;    // first frame out of play (kNoContact: not within the span)
-    int32_t seen;    // first frame whose keys find it on stage (what the special reaches)
-    int32_t slot;    // the actor slot it follows
+    int32_t first;  // first frame on stage (1 = the next frame)
+    int32_t gone;   // first frame out of play (kNoContact: not within the span)
+    int32_t seen;   // first frame whose keys find it on stage (what the special reaches)
+    int32_t slot;   // the actor slot it follows
     int32_t x[kSpan + 2], y[kSpan + 2];
 };
 
@@ -91,11 +91,11 @@ struct StreetPlanner {
     // The first contact of each track with a jump that starts in frame s (0: not yet known).
     uint8_t jump_known[kJumpCache];
     uint8_t jump_first[kJumpCache][kMaxTracks];
-    int carried[kMaxTracks];  // the last frame's track each one continues, or -1
-    int jump_offset[kJumpFrames + 1];   // jump_offset[m]: offset in the m-th frame of a jump
+    int carried[kMaxTracks];           // the last frame's track each one continues, or -1
+    int jump_offset[kJumpFrames + 1];  // jump_offset[m]: offset in the m-th frame of a jump
     int energy;
     int slime_in_view;
-    int ready;             // jump_offset filled in
+    int ready;  // jump_offset filled in
 };
 StreetPlanner sp;
 
@@ -582,7 +582,6 @@ void play_street(const World &w)
     }
     hold_only(0);
 }
-
 
 void autoplay_street_keys(const World &w) { play_street(w); }
 

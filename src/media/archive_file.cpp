@@ -20,23 +20,23 @@
 namespace {
 
 // Limits no archive of the game comes near: anything beyond them is damage.
-constexpr int kMaxProperties = 16;                  // per object
+constexpr int kMaxProperties = 16;  // per object
 constexpr long kMaxPropertyBytes = 1024;
 constexpr long kMaxFontBytes = 1L << 20;
 constexpr long kMaxSampleDataBytes = 64L << 20;
 constexpr long kMaxFontRanges = 8;
 constexpr long kMaxRangeGlyphs = 1024;
 constexpr long kMaxGlyphSide = 128;
-constexpr long kBitmapHeaderBytes = 6;   // bits, width, height
-constexpr long kSampleHeaderBytes = 8;   // bits, frequency, length
+constexpr long kBitmapHeaderBytes = 6;  // bits, width, height
+constexpr long kSampleHeaderBytes = 8;  // bits, frequency, length
 constexpr long kPaletteBytes = PAL_SIZE * 4;
 constexpr int kPaletteMaxLevel = 63;
-constexpr int kPictureBits = 16;         // every picture of the archive
+constexpr int kPictureBits = 16;  // every picture of the archive
 
 // What object n of an archive must be.
 struct ObjectRule {
     int type;
-    int min_w, max_w, min_h, max_h;   // pictures only
+    int min_w, max_w, min_h, max_h;  // pictures only
 };
 
 ObjectRule rule_of(ArchiveKind kind, int n)
@@ -159,7 +159,7 @@ const char *check_font(const unsigned char *p, long n, char *why, size_t size)
     const long ranges = f.take(2);
     if (f.short_read() || ranges < 1 || ranges > kMaxFontRanges)
         return "has no usable count of character ranges";
-    int kind = -1;   // 1: mono, else colour
+    int kind = -1;  // 1: mono, else colour
     for (long r = 0; r < ranges; r++) {
         const int depth = static_cast<int>(f.take(1));
         const int32_t begin = static_cast<int32_t>(f.take(4)), end = static_cast<int32_t>(f.take(4));
@@ -258,7 +258,7 @@ int memory_seek(void *u, int offset)
 int memory_eof(void *u) { return memory_of(u).at >= memory_of(u).n; }
 int memory_error(void *u) { return memory_of(u).past_end; }
 const PACKFILE_VTABLE kMemoryVtable = {memory_close, memory_getc, memory_ungetc, memory_read, memory_putc,
-                                       memory_write, memory_seek, memory_eof, memory_error};
+                                       memory_write, memory_seek, memory_eof,    memory_error};
 
 // The loader Allegro has registered for a kind (fonts).
 void *(*registered_loader(int type))(PACKFILE *, long)
@@ -340,8 +340,10 @@ bool read_objects(PACKFILE *f, ArchiveKind kind, DATAFILE *d, char *err, size_t 
             return false;
         }
         if (static_cast<int32_t>(unpacked) < 0) {
-            std::snprintf(err, errlen, "Object %d of %s is compressed on its own (the game reads archives "
-                          "compressed whole)", n, name);
+            std::snprintf(err, errlen,
+                          "Object %d of %s is compressed on its own (the game reads archives "
+                          "compressed whole)",
+                          n, name);
             return false;
         }
         if (stored != unpacked || static_cast<long long>(stored) > max_object_bytes(rule)) {
@@ -395,7 +397,8 @@ void say_archive_unreadable(const char *path, char *err, size_t errlen)
 {
     std::snprintf(err, errlen,
                   "Cannot load the asset archive %s: it is damaged or locked with another password "
-                  "(see archive_password in zixa.cfg)", path);
+                  "(see archive_password in zixa.cfg)",
+                  path);
 }
 
 PACKFILE *open_asset_archive(const char *path, const char *password, char *err, size_t errlen)

@@ -28,5 +28,4 @@ PACKFILE *open_asset_archive(const char *path, const char *password, char *err, 
 // Reads the archive at path (a regular file; the packfile password is set for the opening
 // only). Returns the objects in catalogue order, ended by a DAT_END entry, to be freed with
 // unload_datafile; or nullptr with a message in err naming the archive and what is wrong.
-DATAFILE *read_asset_archive(const char *path, const char *password, ArchiveKind kind, char *err,
-                             size_t errlen);
+DATAFILE *read_asset_archive(const char *path, const char *password, ArchiveKind kind, char *err, size_t errlen);

@@ -7,8 +7,8 @@
 #include "archive_file.h"
 #include "archive_readers.h"
 #include "data_files.h"
-#include "files.h"
 #include "drawing.h"
+#include "files.h"
 #include "manifest.h"
 #include "masks.h"
 #include "settings_file.h"
@@ -17,7 +17,6 @@
 Assets assets;
 
 namespace {
-
 
 // Checks object n of the graphics archive against its catalogue row.
 bool check_graphics_object(int n, char *err, size_t errlen)
@@ -35,11 +34,10 @@ bool check_graphics_object(int n, char *err, size_t errlen)
     if (b->w >= e.min_w && b->w <= e.max_w && b->h >= e.min_h && b->h <= e.max_h)
         return true;
     if (e.min_w == e.max_w && e.min_h == e.max_h)
-        std::snprintf(err, errlen, "Object %d of data/zixa.dat is %dx%d, not %dx%d", n, b->w, b->h, e.min_w,
-                      e.min_h);
+        std::snprintf(err, errlen, "Object %d of data/zixa.dat is %dx%d, not %dx%d", n, b->w, b->h, e.min_w, e.min_h);
     else
-        std::snprintf(err, errlen, "Object %d of data/zixa.dat is %dx%d, not %d..%d x %d..%d", n, b->w, b->h,
-                      e.min_w, e.max_w, e.min_h, e.max_h);
+        std::snprintf(err, errlen, "Object %d of data/zixa.dat is %dx%d, not %d..%d x %d..%d", n, b->w, b->h, e.min_w,
+                      e.max_w, e.min_h, e.max_h);
     return false;
 }
 

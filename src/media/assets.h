@@ -7,12 +7,12 @@
 #include "catalogue.h"
 
 struct Assets {
-    DATAFILE *graphics;     // data/zixa.dat, the graphics objects of the catalogue
-    DATAFILE *sounds;       // data/snd.dat, the samples of the catalogue
-    BITMAP *back_buffer;    // 320 x 240, every frame is drawn here
-    FONT *large_font;       // GfxLargeFont
-    FONT *small_font;       // GfxSmallFont
-    BITMAP *hero_frames[kHeroStreetPoses + 1]; // by HeroPose: the street frames, then GfxHeroBoss
+    DATAFILE *graphics;                         // data/zixa.dat, the graphics objects of the catalogue
+    DATAFILE *sounds;                           // data/snd.dat, the samples of the catalogue
+    BITMAP *back_buffer;                        // 320 x 240, every frame is drawn here
+    FONT *large_font;                           // GfxLargeFont
+    FONT *small_font;                           // GfxSmallFont
+    BITMAP *hero_frames[kHeroStreetPoses + 1];  // by HeroPose: the street frames, then GfxHeroBoss
     // Run-length copies of the masked pictures, made once when the archives are loaded.
     // Drawing one puts down exactly the pixels draw_sprite would, many times faster.
     RLE_SPRITE *rle[GfxCount];

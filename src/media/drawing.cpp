@@ -134,22 +134,22 @@ int index_slot(const BITMAP *b)
 // ---- rotated pictures ----
 
 constexpr int kAngles = 256;
-constexpr int kRotatedObjects = 11;           // the foe and its ten blasts
-constexpr long kRotatedBytes = 8L << 20;      // every angle of all of them takes 5.5 MB
-constexpr int kMaxRun = 127;                  // longest run of Allegro's run-length format
+constexpr int kRotatedObjects = 11;       // the foe and its ten blasts
+constexpr long kRotatedBytes = 8L << 20;  // every angle of all of them takes 5.5 MB
+constexpr int kMaxRun = 127;              // longest run of Allegro's run-length format
 
 struct RotatedPicture {
-    long offset;     // of its RLE_SPRITE in the storage; -1: not made yet
-    int dx, dy;      // where it lies against the drawing position
-    int empty;       // nothing of it is seen
+    long offset;  // of its RLE_SPRITE in the storage; -1: not made yet
+    int dx, dy;   // where it lies against the drawing position
+    int empty;    // nothing of it is seen
 };
 struct RotatedCache {
     int slot_of[GfxCount];  // object -> row of pictures, or -1
     RotatedPicture pictures[kRotatedObjects][kAngles];
-    BITMAP *scratch;                // every rotated object fits, with its centre in the middle
+    BITMAP *scratch;  // every rotated object fits, with its centre in the middle
     int scratch_size;
     long used;
-    int full;                       // the storage ran out: the rest is drawn the slow way
+    int full;  // the storage ran out: the rest is drawn the slow way
     alignas(8) unsigned char storage[kRotatedBytes];
 };
 RotatedCache rotated;
@@ -173,8 +173,8 @@ long store_rle(BITMAP *src, int x0, int y0, int w, int h)
         int code = -1;  // index of the open run's code
         for (int x = 0; x < w; x++) {
             bool solid = row[x] != MASK_COLOR_16;
-            bool extend = code >= 0 && (solid ? out[code] > 0 && out[code] < kMaxRun
-                                              : out[code] < 0 && out[code] > -kMaxRun - 1);
+            bool extend =
+                code >= 0 && (solid ? out[code] > 0 && out[code] < kMaxRun : out[code] < 0 && out[code] > -kMaxRun - 1);
             if (extend) {
                 out[code] += solid ? 1 : -1;
             } else {
@@ -319,8 +319,7 @@ constexpr int kTextBuffer = 512;
 
 using TextOut = void (*)(BITMAP *, const FONT *, const char *, int, int, int, int);
 
-void format_and_draw(TextOut out, BITMAP *bmp, const FONT *f, int x, int y, int fg, int bg, const char *fmt,
-                     va_list ap)
+void format_and_draw(TextOut out, BITMAP *bmp, const FONT *f, int x, int y, int fg, int bg, const char *fmt, va_list ap)
 {
     char text[kTextBuffer];
     std::vsnprintf(text, sizeof text, fmt, ap);

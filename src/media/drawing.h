@@ -21,7 +21,7 @@ struct FillColour {
 // gauge's two shades, the boss stage's shots, the menu marker, the name entry's panel and
 // highlight, and the yellow wash of a charged special (0xFF00 in 5-6-5).
 inline constexpr FillColour translucent_colours[] = {
-    {40, 40, 40}, {175, 175, 0}, {255, 255, 0}, {200, 200, 0},
+    {40, 40, 40},    {175, 175, 0},   {255, 255, 0},   {200, 200, 0},
     {255, 255, 255}, {155, 155, 155}, {100, 100, 100}, {255, 224, 0},
 };
 

@@ -15,7 +15,6 @@
 #include <unistd.h>
 #endif
 
-
 namespace {
 
 constexpr int kRows = 10;

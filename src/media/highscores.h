@@ -4,8 +4,8 @@
 #include <cstdint>
 
 struct HighScoreEntry {
-    char name[64];   // zero-terminated; bytes after the terminator carry no meaning
-    int32_t score;   // compared as unsigned; little-endian in the file
+    char name[64];  // zero-terminated; bytes after the terminator carry no meaning
+    int32_t score;  // compared as unsigned; little-endian in the file
 };
 static_assert(sizeof(HighScoreEntry) == 68);
 

@@ -43,8 +43,8 @@ void put_data_byte(FILE *f, unsigned char b)
 // extents, would send the overlap tests past the rows. nullptr when it is valid.
 const char *mask_fault(const CollisionMask &m)
 {
-    if (m.last_row < 0 || m.last_row >= kMaskRows || m.last_column < 0 || m.last_column > 127 ||
-        m.last_word < 0 || m.last_word >= kMaskWords)
+    if (m.last_row < 0 || m.last_row >= kMaskRows || m.last_column < 0 || m.last_column > 127 || m.last_word < 0 ||
+        m.last_word >= kMaskWords)
         return "its extents lie outside the 128 x 256 picture";
     for (int r = 0; r < kMaskRows; r++) {
         for (int w = 0; w < kMaskWords; w++) {

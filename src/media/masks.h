@@ -7,10 +7,10 @@
 struct BITMAP;
 
 struct CollisionMask {
-    int32_t last_row;      // lowest row holding a set pixel (0 when empty)
-    int32_t last_column;   // rightmost column holding a set pixel (0 when empty)
-    int32_t last_word;     // rightmost word of a row holding a set pixel, 0..3
-    uint32_t rows[256][4]; // bit 31 of word w is column 32w
+    int32_t last_row;       // lowest row holding a set pixel (0 when empty)
+    int32_t last_column;    // rightmost column holding a set pixel (0 when empty)
+    int32_t last_word;      // rightmost word of a row holding a set pixel, 0..3
+    uint32_t rows[256][4];  // bit 31 of word w is column 32w
 };
 static_assert(sizeof(CollisionMask) == 4108);
 

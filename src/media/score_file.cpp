@@ -276,8 +276,7 @@ int save_scores_to_places(HighScoreTable *shown, NewScores *fresh, ScorePlaces *
         *shown = merged;
         fresh->count = 0;
         if (i > 0)
-            std::fprintf(stderr, "zixa: the high-score table is kept in %s (%s: %s)\n", paths[i], paths[0],
-                         reasons[0]);
+            std::fprintf(stderr, "zixa: the high-score table is kept in %s (%s: %s)\n", paths[i], paths[0], reasons[0]);
         return 1;
     }
     if (!paths[0][0])

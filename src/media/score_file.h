@@ -10,9 +10,9 @@
 #include "highscores.h"
 
 struct ScorePlaces {
-    char first[kPathBufferSize];    // read and saved first
-    char second[kPathBufferSize];   // "" when there is none
-    bool unlocked_said;             // a place that cannot be locked has been named once
+    char first[kPathBufferSize];   // read and saved first
+    char second[kPathBufferSize];  // "" when there is none
+    bool unlocked_said;            // a place that cannot be locked has been named once
 };
 
 // The player's score file from XDG_DATA_HOME (used only when it is an absolute path) or

@@ -49,9 +49,9 @@ int enter_taken;
 
 // Pause: by P, and by the focus leaving the window.
 bool paused_by_key;
-std::atomic<int> paused_by_focus;   // set by the library's X thread
-BITMAP *pause_picture;   // the frozen frame with "PAUSED" over it
-BITMAP *pause_label;     // the word, drawn once, stretched over the picture
+std::atomic<int> paused_by_focus;  // set by the library's X thread
+BITMAP *pause_picture;             // the frozen frame with "PAUSED" over it
+BITMAP *pause_label;               // the word, drawn once, stretched over the picture
 
 // M shows "MUTED" over the picture for a while, as the pause shows its word.
 constexpr int kMuteSignFrames = 150;
@@ -117,7 +117,7 @@ void draw_sign(BITMAP *out, BITMAP *picture, BITMAP *label, int zoom)
     for (int y = band_y; y < band_y + band_h; y++) {
         uint16_t *row = reinterpret_cast<uint16_t *>(out->line[y]);
         for (int x = 0; x < kGameScreenW; x++)
-            row[x] = static_cast<uint16_t>((row[x] >> 1) & 0x7BEF);   // half brightness, 5-6-5
+            row[x] = static_cast<uint16_t>((row[x] >> 1) & 0x7BEF);  // half brightness, 5-6-5
     }
     const int saved_mode = _drawing_mode;
     solid_mode();

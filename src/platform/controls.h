@@ -10,9 +10,9 @@ struct BITMAP;
 // The game keys a gamepad presses: its directions are the arrows; buttons 1 to 4 are
 // Ctrl, Space, Enter and Esc unless the settings give a button another key.
 struct PadDirection {
-    int key;      // KEY_...
-    int axis;     // 0 horizontal, 1 vertical
-    int side;     // 1: d1 (left / up), 2: d2 (right / down)
+    int key;   // KEY_...
+    int axis;  // 0 horizontal, 1 vertical
+    int side;  // 1: d1 (left / up), 2: d2 (right / down)
 };
 extern const PadDirection kPadDirections[4];
 extern const int kPadButtonDefaults[4];

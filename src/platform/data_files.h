@@ -7,7 +7,6 @@
 
 #include <cstddef>
 
-
 constexpr size_t kPathBufferSize = 1024;
 
 // The program directory: the first argument up to and including its last separator.

@@ -73,11 +73,11 @@ void widen_row_24(const uint16_t *s, uint8_t *d, int n)
 // The mode in use.
 struct DisplayState {
     int windowed;
-    int scale_cap;      // as asked for (0: none)
-    int scale;          // n of the copy
-    int x, y;           // where the picture's top left is on the screen
-    bool direct;        // scaled straight into the screen's buffer, then sent at once
-    BITMAP *staging;    // otherwise: the scaled picture in the screen's depth, blitted
+    int scale_cap;    // as asked for (0: none)
+    int scale;        // n of the copy
+    int x, y;         // where the picture's top left is on the screen
+    bool direct;      // scaled straight into the screen's buffer, then sent at once
+    BITMAP *staging;  // otherwise: the scaled picture in the screen's depth, blitted
 };
 DisplayState display;
 
@@ -89,10 +89,10 @@ struct Presenter {
     pthread_mutex_t lock;
     pthread_cond_t wake;
     bool started;
-    bool threaded;      // false where no thread can be started (a web page): shown at once
-    bool pending;       // a snapshot waits to be shown
-    bool stopped;       // the library lets go of the screen: nothing more is shown
-    BITMAP *snapshot;   // 320 x 240 16-bit copy of the frame
+    bool threaded;     // false where no thread can be started (a web page): shown at once
+    bool pending;      // a snapshot waits to be shown
+    bool stopped;      // the library lets go of the screen: nothing more is shown
+    BITMAP *snapshot;  // 320 x 240 16-bit copy of the frame
 };
 Presenter presenter = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, false, false, false, false, nullptr};
 
@@ -299,8 +299,8 @@ int set_display_mode(int windowed, int scale_cap)
     display.direct = screen_is_direct();
     if (display.staging)
         destroy_bitmap(display.staging);
-    display.staging = display.direct ? nullptr
-                                     : create_bitmap_ex(bitmap_color_depth(screen), kGameScreenW * n, kGameScreenH * n);
+    display.staging =
+        display.direct ? nullptr : create_bitmap_ex(bitmap_color_depth(screen), kGameScreenW * n, kGameScreenH * n);
     start_presenter();
     if ((!display.direct && !display.staging) || !presenter.started) {
         std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE, "no memory for the %dx%d picture", kGameScreenW * n,

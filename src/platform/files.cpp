@@ -2,7 +2,7 @@
 #include "files.h"
 
 #include <allegro.h>
-#include <allegro/internal/aintern.h>   // _pack_fdopen: a packfile over an opened descriptor
+#include <allegro/internal/aintern.h>  // _pack_fdopen: a packfile over an opened descriptor
 
 #include <cerrno>
 #include <cstring>
@@ -50,11 +50,14 @@ int unfit_for_reading(int fd, long long max_bytes, long long *size)
 const char *file_error_text(int error)
 {
     switch (error) {
-    case kErrorNotRegularFile: return "not a regular file";
-    case kErrorFileTooLarge: return "too large";
+    case kErrorNotRegularFile:
+        return "not a regular file";
+    case kErrorFileTooLarge:
+        return "too large";
     case kErrorSymbolicLink:
         return "a symbolic link, which is not followed (name the file it points to)";
-    default: return std::strerror(error);
+    default:
+        return std::strerror(error);
     }
 }
 
@@ -226,10 +229,7 @@ int create_new_file(const char *path, unsigned mode)
 #endif
 }
 
-std::FILE *fcreate_new_file(const char *path, unsigned mode)
-{
-    return stream_over(create_new_file(path, mode), "wb");
-}
+std::FILE *fcreate_new_file(const char *path, unsigned mode) { return stream_over(create_new_file(path, mode), "wb"); }
 
 PACKFILE *pack_create_new_file(const char *path, unsigned mode, const char *pack_mode)
 {

@@ -11,9 +11,9 @@ struct PACKFILE;
 
 // Error numbers of the checks below, beside the system's own (errno). file_error_text gives
 // the words for both.
-constexpr int kErrorNotRegularFile = 0x7a01;   // a folder, FIFO, device or socket
-constexpr int kErrorFileTooLarge = 0x7a02;     // more bytes than the reader's limit
-constexpr int kErrorSymbolicLink = 0x7a03;     // an output's name is a link, which is not followed
+constexpr int kErrorNotRegularFile = 0x7a01;  // a folder, FIFO, device or socket
+constexpr int kErrorFileTooLarge = 0x7a02;    // more bytes than the reader's limit
+constexpr int kErrorSymbolicLink = 0x7a03;    // an output's name is a link, which is not followed
 const char *file_error_text(int error);
 
 // Opens path for reading when it is a regular file of at most max_bytes bytes. Opening never

@@ -80,8 +80,7 @@ const char *take_key(int game_key, const char *value, char *why, size_t whylen)
 {
     const int player_key = allegro_key_code(value);
     if (!player_key) {
-        std::snprintf(why, whylen, "'%s' is not one of Allegro's key names (Q, LEFT, LCONTROL, F1, 0_PAD, ...)",
-                      value);
+        std::snprintf(why, whylen, "'%s' is not one of Allegro's key names (Q, LEFT, LCONTROL, F1, 0_PAD, ...)", value);
         return why;
     }
     // Alt is the platform's (Alt+Enter): a game key on it would also act with every Alt+Enter.

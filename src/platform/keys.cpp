@@ -6,8 +6,8 @@
 #include <cstring>
 
 namespace {
-Keys frame;                  // the frame's key states
-char set_keys[KEY_MAX];       // the states set with set_key
+Keys frame;              // the frame's key states
+char set_keys[KEY_MAX];  // the states set with set_key
 bool from_keyboard = true;
 
 // The game key each keyboard key presses: its own, unless the settings gave it another.
@@ -138,4 +138,3 @@ int allegro_key_code(const char *name)
             return k.key;
     return 0;
 }
-

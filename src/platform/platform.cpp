@@ -43,7 +43,7 @@ void (*fill_trace)(TraceFields *);
 void (*quit_handler)();
 void (*frame_hook)(long, Screen);
 void (*frame_observer)(long, BITMAP *);
-std::atomic<int> close_requested;   // set by the library's X thread
+std::atomic<int> close_requested;  // set by the library's X thread
 
 Script script;
 RecordState record_state;
@@ -170,8 +170,7 @@ bool close_output(FILE **f, const char *what, const char *name)
     }
     *f = nullptr;
     if (!ok)
-        platform_message("Cannot write the %s file %s: %s\n", what, name,
-                         why ? std::strerror(why) : "a write failed");
+        platform_message("Cannot write the %s file %s: %s\n", what, name, why ? std::strerror(why) : "a write failed");
     return ok;
 }
 
@@ -211,8 +210,8 @@ struct CommandOption {
     const char *name;
     bool takes_value;
     TakeOption take;
-    const char *value_name;   // shown after the name by --help ("" for none)
-    const char *meaning;      // --help's text; nullptr: another spelling of the row above
+    const char *value_name;  // shown after the name by --help ("" for none)
+    const char *meaning;     // --help's text; nullptr: another spelling of the row above
 };
 
 bool take_frame_list(PlatformOptions &o, const char *v, char *err, size_t errlen)
@@ -665,8 +664,8 @@ void present_frame(Screen s)
         std::fprintf(trace_file,
                      "%ld frame %s level=%d lf=%d score=%d lives=%d energy=%d pose=%d phase=%d live=%d "
                      "outcome=%d cursor=%d tphase=%d bf=%d bphase=%d lane=%d\n",
-                     n, screen_name(s), f.level, f.lf, f.score, f.lives, f.energy, f.pose, f.phase, f.live,
-                     f.outcome, f.cursor, f.tphase, f.bf, f.bphase, f.lane);
+                     n, screen_name(s), f.level, f.lf, f.score, f.lives, f.energy, f.pose, f.phase, f.live, f.outcome,
+                     f.cursor, f.tphase, f.bf, f.bphase, f.lane);
         // A live run's trace can be followed while it runs (a pause shows as no new lines):
         // written out with every frame, as no system's line buffering is the same (the
         // Windows C library has none).

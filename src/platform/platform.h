@@ -22,20 +22,20 @@ constexpr int kMaxScale = 4;
 constexpr int kMaxVolume = 255;
 
 struct PlatformOptions {
-    int headless;          // --headless
-    int windowed;          // -1: from the settings; 0: --fullscreen; 1: --windowed
-    int scale;             // 0: from the settings; else 1..4 (--scale N)
-    const char *script;    // --script FILE
-    const char *record;    // --record FILE
-    long frames;           // --frames N (0: no limit)
-    const char *trace;     // --trace FILE ("-" is standard output)
-    const char *capture_dir;                 // --capture DIR
-    long capture_at[kMaxCaptureFrames];      // --capture-at N,N,...
+    int headless;                        // --headless
+    int windowed;                        // -1: from the settings; 0: --fullscreen; 1: --windowed
+    int scale;                           // 0: from the settings; else 1..4 (--scale N)
+    const char *script;                  // --script FILE
+    const char *record;                  // --record FILE
+    long frames;                         // --frames N (0: no limit)
+    const char *trace;                   // --trace FILE ("-" is standard output)
+    const char *capture_dir;             // --capture DIR
+    long capture_at[kMaxCaptureFrames];  // --capture-at N,N,...
     int capture_count;
-    int timedemo;          // --timedemo
-    int autoplay;          // --autoplay
-    int help;              // --help, -h: print the options and end
-    int version;           // --version: print the version and end
+    int timedemo;  // --timedemo
+    int autoplay;  // --autoplay
+    int help;      // --help, -h: print the options and end
+    int version;   // --version: print the version and end
 };
 extern PlatformOptions platform_options;
 

@@ -9,7 +9,7 @@ enum class ScriptAction { Down, Up, Tap };
 struct ScriptEvent {
     long frame;
     ScriptAction action;
-    int key;       // a KEY_... constant
+    int key;  // a KEY_... constant
 };
 
 struct Script {
@@ -36,8 +36,8 @@ int parse_script(Script *s, const char *text, const char *name, char *err, size_
 void apply_script_events(Script *s, long frame);
 
 // Script key names: UP DOWN LEFT RIGHT A..Z ESC ENTER SPACE LCTRL RCTRL.
-int script_key_code(const char *name);       // KEY_... or 0
-const char *script_key_name(int key);         // nullptr for keys a script cannot name
+int script_key_code(const char *name);  // KEY_... or 0
+const char *script_key_name(int key);   // nullptr for keys a script cannot name
 
 // Remembers the keys of the last frame so that --record writes only changes.
 struct RecordState {

@@ -34,7 +34,7 @@ bool no_such_file(int why) { return why == ENOENT || why == ENOTDIR; }
 // One line of a settings file as Allegro reads it: a section header, a setting or neither.
 struct SettingsLine {
     enum Kind { Other, Section, Setting } kind;
-    std::string name;   // the section (without brackets) or the setting's key
+    std::string name;  // the section (without brackets) or the setting's key
 };
 
 SettingsLine read_line(const std::string &line)
@@ -177,7 +177,7 @@ std::string text_with_setting(const std::string &text, const char *section, cons
     const std::string setting = std::string(name) + " = " + value + "\n";
     std::vector<std::string> lines = lines_of(text);
     bool in_section = false;
-    long last_in_section = -1;   // the section's header or its last setting
+    long last_in_section = -1;  // the section's header or its last setting
     for (size_t i = 0; i < lines.size(); i++) {
         SettingsLine l = read_line(lines[i]);
         if (l.kind == SettingsLine::Section) {

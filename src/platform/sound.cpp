@@ -24,7 +24,7 @@ constexpr SoundSettingDefault kSoundBufferDefaults[] = {{kPeriodsKey, 2}, {"alsa
 // so a pause could not start it again. Finished voices are freed here instead.
 constexpr int kVoiceSlots = 256;
 bool owned[kVoiceSlots];
-bool held[kVoiceSlots];   // stopped by the pause, started again after it
+bool held[kVoiceSlots];  // stopped by the pause, started again after it
 
 void free_finished_voices()
 {

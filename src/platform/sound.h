@@ -33,12 +33,12 @@ void stop_sound(int n);
 
 // A record of the sound calls, kept for the tests: the last kSoundLogSize calls.
 struct SoundEvent {
-    int frame;   // frame being built when the call happened
+    int frame;  // frame being built when the call happened
     int sample;
-    int stop;    // 1 for stop_sound, 0 for play_sound
+    int stop;  // 1 for stop_sound, 0 for play_sound
     int vol, pan, freq, loop;
 };
 constexpr int kSoundLogSize = 512;
-int sound_event_count();                 // calls since the last clear (may exceed the log size)
-const SoundEvent *sound_event(int i);    // i-th call since the last clear, or nullptr if dropped
+int sound_event_count();               // calls since the last clear (may exceed the log size)
+const SoundEvent *sound_event(int i);  // i-th call since the last clear, or nullptr if dropped
 void clear_sound_events();

@@ -23,7 +23,6 @@ void window_mode_set(bool desktop_full_screen);
 // can take its size); false when it was not minimised.
 bool restore_minimized_window();
 
-
 // Called at every poll of a live game's keys: where the system may drop the keyboard while
 // the window stays in front (Windows, after a display switch), takes it again.
 void keep_keyboard();

@@ -8,10 +8,10 @@
 #include "files.h"
 #include "icon_files.h"
 
+#include <X11/Xatom.h>
 #include <allegro.h>
 #include <loadpng.h>
 #include <xalleg.h>
-#include <X11/Xatom.h>
 
 #include <cstdio>
 #include <vector>
@@ -61,10 +61,9 @@ void load_icon()
             for (int y = 0; y < size; y++)
                 for (int x = 0; x < size; x++) {
                     const int c = _getpixel32(b, x, y);
-                    icon_data.push_back(static_cast<unsigned long>(geta32(c)) << 24 |
-                                        static_cast<unsigned long>(getr32(c)) << 16 |
-                                        static_cast<unsigned long>(getg32(c)) << 8 |
-                                        static_cast<unsigned long>(getb32(c)));
+                    icon_data.push_back(
+                        static_cast<unsigned long>(geta32(c)) << 24 | static_cast<unsigned long>(getr32(c)) << 16 |
+                        static_cast<unsigned long>(getg32(c)) << 8 | static_cast<unsigned long>(getb32(c)));
                 }
         }
         destroy_bitmap(b);
@@ -89,8 +88,7 @@ void apply_icon()
     if (w != None) {
         const Atom net_wm_icon = XInternAtom(_xwin.display, "_NET_WM_ICON", False);
         XChangeProperty(_xwin.display, w, net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(icon_data.data()),
-                        static_cast<int>(icon_data.size()));
+                        reinterpret_cast<const unsigned char *>(icon_data.data()), static_cast<int>(icon_data.size()));
         XFlush(_xwin.display);
     }
     XUNLOCK();

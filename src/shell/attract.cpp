@@ -20,12 +20,12 @@ namespace {
 
 struct Attract {
     bool running;
-    long idle;        // frames the menu has been shown with no key down
-    Screen ran;       // the screen of the demo's last frame
-    Keys keys;        // what the demo player holds
+    long idle;   // frames the menu has been shown with no key down
+    Screen ran;  // the screen of the demo's last frame
+    Keys keys;   // what the demo player holds
 };
 Attract attract;
-World demo_world;   // large: kept out of the stack
+World demo_world;  // large: kept out of the stack
 
 bool any_key_down(const Keys &keys)
 {

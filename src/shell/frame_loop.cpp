@@ -18,14 +18,14 @@
 
 #include "assets.h"
 #include "boss.h"
-#include "street.h"
-#include "screens.h"
 #include "help.h"
 #include "menu.h"
 #include "name_entry.h"
 #include "program.h"
 #include "score_screen.h"
+#include "screens.h"
 #include "sound.h"
+#include "street.h"
 
 namespace {
 

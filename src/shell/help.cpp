@@ -4,16 +4,16 @@
 #include <allegro.h>
 
 #include "assets.h"
+#include "catalogue.h"
 #include "drawing.h"
 #include "key_table.h"
 #include "keys.h"
-#include "catalogue.h"
 
 namespace {
 
 constexpr int kPages = 3;
 constexpr int kSlots = 40;
-constexpr int kLines = 9;   // slots 1 to 9 are drawn; the rest hold no text
+constexpr int kLines = 9;  // slots 1 to 9 are drawn; the rest hold no text
 
 // Slot 0 is the page's title; " " is an empty line.
 const char *const help_pages[kPages][kSlots] = {
@@ -76,7 +76,6 @@ const KeyAction help_keys[] = {
 // clang-format on
 
 }  // namespace
-
 
 void tick_help(World &w, const Keys &keys)
 {

@@ -5,11 +5,11 @@
 #include <allegro.h>
 
 #include "assets.h"
+#include "catalogue.h"
 #include "drawing.h"
-#include "street.h"
 #include "key_table.h"
 #include "keys.h"
-#include "catalogue.h"
+#include "street.h"
 
 namespace {
 
@@ -228,7 +228,6 @@ void draw_title_menu(const World &w, BITMAP *bb)
     if (m.title_phase == TitlePhase::Logo || m.title_phase == TitlePhase::Menu)
         draw_whole_masked(bb, gfx(GfxLogo), kLogoX, kLogoY);
 }
-
 
 void read_menu_keys(World &w, const Keys &keys) { read_key_table(w, keys, menu_keys); }
 

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "assets.h"
+#include "catalogue.h"
 #include "drawing.h"
 #include "hero.h"
 #include "highscores.h"
 #include "key_table.h"
 #include "keys.h"
 #include "menu.h"
-#include "catalogue.h"
 
 namespace {
 
@@ -33,10 +33,10 @@ constexpr bool wheel_is_three_alphabets()
 static_assert(wheel_is_three_alphabets());
 
 constexpr int32_t kAlphabet = kNameAlphabetSize;
-constexpr int32_t kStartPos = 28;      // highlights the A of the second copy
+constexpr int32_t kStartPos = 28;  // highlights the A of the second copy
 constexpr int32_t kMaxName = kNameLength;
 constexpr int32_t kPunchFrames = 20;
-constexpr int32_t kRowPitch = 28;      // a scroll moves one row in 14 steps of 2 pixels
+constexpr int32_t kRowPitch = 28;  // a scroll moves one row in 14 steps of 2 pixels
 constexpr int kWheelRows = 13;
 
 constexpr char kEnd = '.';
@@ -116,7 +116,6 @@ const KeyAction name_keys[] = {
     {{{KEY_ESC}}, 1, end_with_spaces},
     {kSelectKeys, 1, punch_letter},
 };
-
 
 // The entry's first frame: the wheel at the A, the hero standing, the name music.
 void set_up_name_entry(World &w)

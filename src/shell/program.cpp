@@ -9,8 +9,8 @@
 
 #include "assets.h"
 #include "attract.h"
-#include "demo.h"
 #include "data_files.h"
+#include "demo.h"
 #include "drawing.h"
 #include "highscores.h"
 #include "key_settings.h"
@@ -63,10 +63,7 @@ void load_after_first_frame()
     set_sound_bank(assets.sounds);
 }
 
-void quit_from_window()
-{
-    std::exit(platform_finish(save_scores_at_quit(*live) ? kExitOk : kExitFailure));
-}
+void quit_from_window() { std::exit(platform_finish(save_scores_at_quit(*live) ? kExitOk : kExitFailure)); }
 
 // The settings of zixa.cfg beside the executable.
 struct Settings {

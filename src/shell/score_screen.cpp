@@ -26,7 +26,6 @@ constexpr int kShownNameSize = sizeof(HighScoreEntry::name);
 
 }  // namespace
 
-
 void tick_scores(World &w, const Keys &keys)
 {
     ScoresState &s = w.scores;

@@ -5,12 +5,11 @@
 
 #include <cmath>
 
+#include "catalogue.h"
 #include "key_table.h"
 #include "keys.h"
-#include "catalogue.h"
 
 namespace {
-
 
 // A move key: its pose, sample and pan, and the same with Ctrl held.
 struct MoveKey {

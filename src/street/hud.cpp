@@ -82,7 +82,7 @@ void draw_hud(const World &w, BITMAP *bb)
     textout_ex(bb, assets.small_font, "energy:", 94, 40, -1, -1);
     if (hud.shown_energy > 0)
         fill_translucent(bb, 155, 43, 155 + hud.shown_energy, 54,
-                  hud.gauge_dim ? makecol(175, 175, 0) : makecol(255, 255, 0));
+                         hud.gauge_dim ? makecol(175, 175, 0) : makecol(255, 255, 0));
 }
 
 namespace {
@@ -128,7 +128,8 @@ void draw_banner(const World &w, BITMAP *bb)
         text_printf_centre(bb, assets.large_font, 160, 67, -1, -1, "%s", w.banner.shown_text);
         break;
     case BannerLayer::Level:
-        text_printf_centre(bb, assets.large_font, 160, 67, -1, -1, "%s%d", w.banner.shown_text, w.banner.shown_level + 1);
+        text_printf_centre(bb, assets.large_font, 160, 67, -1, -1, "%s%d", w.banner.shown_text,
+                           w.banner.shown_level + 1);
         break;
     case BannerLayer::None:
         break;

@@ -2,8 +2,8 @@
 #include <allegro.h>
 
 #include "actors.h"
-#include "hero.h"
 #include "catalogue.h"
+#include "hero.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "actors.h"
 #include "assets.h"
+#include "catalogue.h"
 #include "drawing.h"
-#include "street.h"
 #include "hero.h"
 #include "hud.h"
 #include "key_table.h"
-#include "catalogue.h"
+#include "street.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "actors.h"
 #include "assets.h"
+#include "catalogue.h"
 #include "drawing.h"
 #include "hero.h"
 #include "highscores.h"
 #include "hud.h"
-#include "catalogue.h"
 
 namespace {
 

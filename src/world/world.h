@@ -126,7 +126,7 @@ struct StreetPicture {
     Placed actors[kActorSlots + 2];
     int32_t actor_count;
     int32_t washed;
-    int32_t resume;  // the frame after a waiting screen: it ends the frame the hero was hurt in
+    int32_t resume;    // the frame after a waiting screen: it ends the frame the hero was hurt in
     int32_t starting;  // a new stage: the first frame sets the phase and the finale
 };
 
@@ -201,7 +201,7 @@ struct BossState {
 enum class BannerLayer : int32_t { None, FlashWait, Flash, Message, Level };
 
 struct BannerMessage {
-    const char *text;   // a constant string, never copied
+    const char *text;  // a constant string, never copied
     int32_t countdown;
     BannerLayer shown;  // this frame's layer, with the text and level it shows
     const char *shown_text;
@@ -243,7 +243,7 @@ struct MenuState {
     int32_t shown;
     int32_t zoom_shown;
     int32_t marker_shown;
-    int32_t resume;  // the frame after help or the score screen: the menu ends its frame
+    int32_t resume;      // the frame after help or the score screen: the menu ends its frame
     int32_t after_game;  // the frame after a game: the title timer restarts, nothing is drawn
 };
 

@@ -8,9 +8,9 @@
 #include "counting_allocator.h"
 #include "fixture.h"
 #include "frame_scenes.h"
-#include "street.h"
 #include "hero.h"
 #include "platform.h"
+#include "street.h"
 
 namespace {
 

@@ -16,8 +16,8 @@ struct SymbolName {
     const char *name;
 };
 inline constexpr SymbolName kSymbolNames[] = {
-    {'<', "lt"}, {'>', "gt"}, {'.', "dot"}, {',', "comma"}, {'!', "bang"}, {'+', "plus"}, {'-', "minus"},
-    {'&', "and"}, {'=', "eq"}, {'?', "what"},
+    {'<', "lt"},   {'>', "gt"},    {'.', "dot"}, {',', "comma"}, {'!', "bang"},
+    {'+', "plus"}, {'-', "minus"}, {'&', "and"}, {'=', "eq"},    {'?', "what"},
 };
 
 // The text with letters and digits kept, a lone symbol named, and every other run of

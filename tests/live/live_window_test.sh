@@ -313,10 +313,13 @@ done
 # A crash signal in the middle of a game ends it once, with that signal: not through the
 # library's own shutdown inside the handler (which pulled the screen from under the picture
 # being drawn and crashed a second time), and nothing is saved.
+# A sanitized build's runtime would take these signals first and report them its own way.
+unhandled="handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
 for sig in SEGV ABRT; do
   rm -f "$t/bin/data/zixa.hi"
   rm -f "$t/run-trace.txt"
-  start_game "$t/home" --windowed --trace "$t/run-trace.txt"
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}$unhandled" TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}$unhandled" \
+    start_game "$t/home" --windowed --trace "$t/run-trace.txt"
   find_window
   wait_screen "$t/run-trace.txt" menu 20 || fail "no menu before SIG$sig"
   kill -"$sig" "$game_pid"

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr long kMenuFrame = 239;                    // the title's last frame is 238
-constexpr long kDemoStart = kMenuFrame + 2900;      // after 2,900 frames of the menu left alone
+constexpr long kMenuFrame = 239;                // the title's last frame is 238
+constexpr long kDemoStart = kMenuFrame + 2900;  // after 2,900 frames of the menu left alone
 
 // QUIT chosen from the menu from frame `from` on, and --frames well after it, so that a run
 // that does not quit ends soon (and saves nothing).

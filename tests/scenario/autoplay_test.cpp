@@ -2,8 +2,6 @@
 // final wave, the name wheel, the high-score screen and QUIT; its recording replays exactly.
 #include <gtest/gtest.h>
 
-
-
 #include "run_game.h"
 
 namespace {

@@ -34,7 +34,7 @@ GameRun run_bare(const std::vector<std::string> &args, int timeout_seconds = 60)
 // with exit 2 before anything is written, the script as it was.
 struct SameFileCase {
     const char *what;
-    const char *option;   // the output option given the script's file
+    const char *option;  // the output option given the script's file
     bool through_link;
 };
 const SameFileCase same_file_cases[] = {
@@ -53,7 +53,8 @@ TEST_P(ScriptGivenAsOutput, IsRefusedAndTheScriptKept)
     const std::string text = "5 tap ENTER\n";
     std::ofstream(script) << text;
     ASSERT_EQ(symlink(script.c_str(), link.c_str()), 0);
-    GameRun run = run_bare({"--headless", "--frames", "20", "--script", script, c.option, c.through_link ? link : script});
+    GameRun run =
+        run_bare({"--headless", "--frames", "20", "--script", script, c.option, c.through_link ? link : script});
     EXPECT_EQ(run.exit_code, 2) << run.stderr_text;
     EXPECT_NE(run.stderr_text.find("name the same file"), std::string::npos) << run.stderr_text;
     EXPECT_EQ(read_file(script), text);
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptGivenAsOutput, ::testing::ValuesIn(same_fi
 // A script that is no regular file is refused at once (a device or a FIFO is never read).
 struct OddScriptCase {
     const char *what;
-    const char *path;   // "" for a folder, "fifo" for a FIFO of the test's own
+    const char *path;  // "" for a folder, "fifo" for a FIFO of the test's own
 };
 const OddScriptCase odd_script_cases[] = {
     {"an endless device", "/dev/zero"},
@@ -104,8 +105,12 @@ struct OutputCase {
     const char *says;
 };
 const OutputCase output_cases[] = {
-    {"a recording on a full device", {"--record", "/dev/full"}, "Cannot write the record file /dev/full: No space left on device"},
-    {"a trace on a full device", {"--trace", "/dev/full"}, "Cannot write the trace file /dev/full: No space left on device"},
+    {"a recording on a full device",
+     {"--record", "/dev/full"},
+     "Cannot write the record file /dev/full: No space left on device"},
+    {"a trace on a full device",
+     {"--trace", "/dev/full"},
+     "Cannot write the trace file /dev/full: No space left on device"},
 };
 
 class OutputCannotBeWritten : public ::testing::TestWithParam<OutputCase> {};

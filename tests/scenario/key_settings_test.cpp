@@ -60,8 +60,7 @@ TEST_P(KeySettingsBadLine, EndsTheStartWithOneAndNamesTheLine)
     EXPECT_TRUE(run.frames().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KeySettingsBadLine, ::testing::ValuesIn(bad_key_lines),
-                         NameFrom<&BadKeyLine::what>());
+INSTANTIATE_TEST_SUITE_P(Cases, KeySettingsBadLine, ::testing::ValuesIn(bad_key_lines), NameFrom<&BadKeyLine::what>());
 
 // A key every screen needs may move when it is given another keyboard key in its place.
 TEST(KeySettings, AMovedEscWithAKeyOfItsOwnPlays)

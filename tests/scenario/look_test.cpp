@@ -123,8 +123,8 @@ TEST(Flashes, SoftWashesTheSameFramesAndFillsNone)
 // The cursor marker's column is left out: its blink counts only menu frames.
 struct Visit {
     const char *name;
-    const char *to_item;   // taps moving the cursor from START to the item
-    const char *screen;    // the trace's name of the visited screen
+    const char *to_item;  // taps moving the cursor from START to the item
+    const char *screen;   // the trace's name of the visited screen
     bool backdrops_move;
 };
 const Visit kVisits[] = {
@@ -154,8 +154,8 @@ TEST_P(MenuAfter, TheClosedScreenLeavesNothingUnderTheMenu)
 
     const long same_at = v.backdrops_move ? back : kChosenAt;
     const std::string visit_dir = make_temp_dir(), stay_dir = make_temp_dir();
-    const GameRun visit = run_game(visit_script, {"--frames", std::to_string(back), "--capture", visit_dir,
-                                                  "--capture-at", std::to_string(back)});
+    const GameRun visit = run_game(
+        visit_script, {"--frames", std::to_string(back), "--capture", visit_dir, "--capture-at", std::to_string(back)});
     // The same menu without the visit: the cursor on the item, nothing chosen.
     const GameRun stay = run_game(v.to_item, {"--frames", std::to_string(same_at), "--capture", stay_dir,
                                               "--capture-at", std::to_string(same_at)});

@@ -15,9 +15,17 @@ namespace {
 TEST(CommandLine, BadOptionsExitWithCode2)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"}, {"--frames"}, {"--frames", "abc"}, {"--frames", "0"}, {"--scale", "5"},
-        {"--capture-at", "10"}, {"--capture", "shots"}, {"--capture-at", "x", "--capture", "shots"},
-        {"--frames", " 5"}, {"--frames", "+5"}, {"--capture", "", "--capture-at", "3"},
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "abc"},
+        {"--frames", "0"},
+        {"--scale", "5"},
+        {"--capture-at", "10"},
+        {"--capture", "shots"},
+        {"--capture-at", "x", "--capture", "shots"},
+        {"--frames", " 5"},
+        {"--frames", "+5"},
+        {"--capture", "", "--capture-at", "3"},
     };
     for (const auto &args : cases) {
         GameRun run = run_game("", args);
@@ -81,11 +89,11 @@ TEST(CommandLine, CaptureMakesAMissingFolder)
 
 struct CaptureFailure {
     const char *what;
-    const char *in_the_way;   // made as a folder (ends in '/') or a file under the run's folder
+    const char *in_the_way;  // made as a folder (ends in '/') or a file under the run's folder
     const char *capture_dir;
-    const char *names;        // the path the message names, under the run's folder
+    const char *names;  // the path the message names, under the run's folder
     const char *reason;
-    long last_frame;          // the last frame shown before the run ended
+    long last_frame;  // the last frame shown before the run ended
 };
 
 const CaptureFailure capture_failures[] = {
@@ -171,9 +179,8 @@ TEST(CommandLine, HelpListsTheReadmesOptionsAndVersionPrintsTheVersion)
 // Keys through the menu into help and back, recorded, then replayed: the traces match.
 TEST(RecordReplay, ARecordingReplaysToTheSameTrace)
 {
-    const std::string script =
-        "239 down DOWN\n245 up DOWN\n250 tap DOWN\n260 tap ENTER\n300 tap RIGHT\n320 tap ESC\n"
-        "330 tap UP\n335 tap UP\n340 tap UP\n";
+    const std::string script = "239 down DOWN\n245 up DOWN\n250 tap DOWN\n260 tap ENTER\n300 tap RIGHT\n320 tap ESC\n"
+                               "330 tap UP\n335 tap UP\n340 tap UP\n";
     std::string rec = make_temp_dir() + "/rec.script";
     GameRun first = run_game(script, {"--frames", "400", "--record", rec});
     ASSERT_EQ(first.exit_code, 0) << first.stderr_text;
@@ -206,8 +213,8 @@ TEST(CommandLine, TimedemoMeasuresAScriptOrTheDemo)
     for (const TimedemoCase &c : cases) {
         GameRun run = run_game(c.script, c.args);
         EXPECT_EQ(run.exit_code, 0) << c.what << ": " << run.stderr_text;
-        EXPECT_NE(run.stdout_text.find("timedemo frames=300 seconds="), std::string::npos) << c.what << ": "
-                                                                                           << run.stdout_text;
+        EXPECT_NE(run.stdout_text.find("timedemo frames=300 seconds="), std::string::npos)
+            << c.what << ": " << run.stdout_text;
         bool share = run.stdout_text.find("timedemo demo_player seconds=") != std::string::npos &&
                      run.stdout_text.find("share=") != std::string::npos;
         EXPECT_EQ(share, c.player_share) << c.what << ": " << run.stdout_text;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,7 +64,6 @@ std::string make_temp_dir()
 
 namespace {
 
-
 void parse_trace(GameRun *run)
 {
     std::istringstream in(run->trace_text);
@@ -82,13 +81,18 @@ void parse_trace(GameRun *run)
                     continue;
                 std::string k = kv.substr(0, eq);
                 int v = std::atoi(kv.c_str() + eq + 1);
-                struct F { const char *name; int TraceRecord::*field; };
+                struct F {
+                    const char *name;
+                    int TraceRecord::*field;
+                };
                 static const F fields[] = {
-                    {"level", &TraceRecord::level}, {"lf", &TraceRecord::lf}, {"score", &TraceRecord::score},
-                    {"lives", &TraceRecord::lives}, {"energy", &TraceRecord::energy}, {"pose", &TraceRecord::pose},
-                    {"phase", &TraceRecord::phase}, {"live", &TraceRecord::live}, {"outcome", &TraceRecord::outcome},
-                    {"cursor", &TraceRecord::cursor}, {"tphase", &TraceRecord::tphase}, {"bf", &TraceRecord::bf},
-                    {"bphase", &TraceRecord::bphase}, {"lane", &TraceRecord::lane},
+                    {"level", &TraceRecord::level},     {"lf", &TraceRecord::lf},
+                    {"score", &TraceRecord::score},     {"lives", &TraceRecord::lives},
+                    {"energy", &TraceRecord::energy},   {"pose", &TraceRecord::pose},
+                    {"phase", &TraceRecord::phase},     {"live", &TraceRecord::live},
+                    {"outcome", &TraceRecord::outcome}, {"cursor", &TraceRecord::cursor},
+                    {"tphase", &TraceRecord::tphase},   {"bf", &TraceRecord::bf},
+                    {"bphase", &TraceRecord::bphase},   {"lane", &TraceRecord::lane},
                 };
                 for (const F &f : fields)
                     if (k == f.name)

@@ -7,11 +7,11 @@
 
 struct TraceRecord {
     long frame = 0;
-    std::string kind;     // "frame", "play", "stop", "exit"
-    std::string screen;   // for frame records
+    std::string kind;    // "frame", "play", "stop", "exit"
+    std::string screen;  // for frame records
     // frame records: level lf score lives energy pose phase live outcome cursor tphase bf bphase lane
-    int level = 0, lf = 0, score = 0, lives = 0, energy = 0, pose = 0, phase = 0, live = 0, outcome = 0,
-        cursor = 0, tphase = 0, bf = 0, bphase = 0, lane = 0;
+    int level = 0, lf = 0, score = 0, lives = 0, energy = 0, pose = 0, phase = 0, live = 0, outcome = 0, cursor = 0,
+        tphase = 0, bf = 0, bphase = 0, lane = 0;
     // play records: sample vol pan freq loop; stop records: sample; exit records: code in sample
     int sample = 0, vol = 0, pan = 0, freq = 0, loop = 0;
 };
@@ -22,7 +22,7 @@ struct GameRun {
     std::string trace_text;
     std::string stderr_text;
     std::string stdout_text;
-    std::string workdir;   // the folder the run used (holds the script, trace, captures)
+    std::string workdir;  // the folder the run used (holds the script, trace, captures)
     std::string score_file() const { return workdir + "/bin/data/zixa.hi"; }
     // The player's own score file: every run has its own XDG_DATA_HOME, WORKDIR/xdg-data.
     std::string player_score_file() const { return workdir + "/xdg-data/zixa/zixa.hi"; }
@@ -38,17 +38,17 @@ struct GameRun {
 };
 
 struct RunOptions {
-    std::string script;                 // script text (empty: no --script)
-    std::vector<std::string> args;      // extra arguments (e.g. "--frames", "500")
-    std::string binary;                 // default: the built game, linked into WORKDIR/bin/ with
-                                        // zixa.cfg, so data/zixa.hi is written to WORKDIR/bin/data/
-    std::string cwd;                    // default: the build folder (holds data/)
+    std::string script;             // script text (empty: no --script)
+    std::vector<std::string> args;  // extra arguments (e.g. "--frames", "500")
+    std::string binary;             // default: the built game, linked into WORKDIR/bin/ with
+                                    // zixa.cfg, so data/zixa.hi is written to WORKDIR/bin/data/
+    std::string cwd;                // default: the build folder (holds data/)
     int timeout_seconds = 240;
-    bool headless = true;               // false: the live program, started with no DISPLAY
-    bool bare = false;                  // true: only the given arguments (no --headless, --trace)
-    std::string xdg_data_home;          // default: WORKDIR/xdg-data
+    bool headless = true;                                  // false: the live program, started with no DISPLAY
+    bool bare = false;                                     // true: only the given arguments (no --headless, --trace)
+    std::string xdg_data_home;                             // default: WORKDIR/xdg-data
     std::vector<std::pair<std::string, std::string>> env;  // set for the run, over the test's own
-    int send_signal = 0;                // sent to the game once its trace has reached this frame
+    int send_signal = 0;                                   // sent to the game once its trace has reached this frame
     long signal_at_frame = 0;
 };
 

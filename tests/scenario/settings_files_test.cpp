@@ -3,10 +3,10 @@
 // its first line, and every message about a line naming the file the line is in.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <cstring>
 #include <string>
 
 #include "param_names.h"
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char *kMark = "\xEF\xBB\xBF";   // UTF-8's byte-order mark
+constexpr const char *kMark = "\xEF\xBB\xBF";  // UTF-8's byte-order mark
 
 // The build's archive password, for shipped files of the tests' own.
 std::string build_password()
@@ -28,11 +28,11 @@ std::string build_password()
 
 struct SettingsCase {
     const char *what;
-    bool shipped_marked;   // the shipped file begins with the mark
+    bool shipped_marked;  // the shipped file begins with the mark
     const char *shipped_scale;
-    const char *player;    // the player's file (nullptr: none)
+    const char *player;  // the player's file (nullptr: none)
     int exit_code;
-    const char *says;      // "" for nothing; PLAYER and SHIPPED stand for the files' paths
+    const char *says;  // "" for nothing; PLAYER and SHIPPED stand for the files' paths
 };
 const SettingsCase settings_cases[] = {
     {"a marked shipped file is read whole", true, "0", nullptr, 0, ""},

@@ -46,7 +46,10 @@ TEST(ShellTitle, Timeline)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->frame, 239);
 
-    struct Phase { long frame; int tphase; };
+    struct Phase {
+        long frame;
+        int tphase;
+    };
     for (Phase p : {Phase{1, 0}, Phase{189, 0}, Phase{190, 1}, Phase{191, 2}, Phase{238, 2}, Phase{239, 3}}) {
         const TraceRecord *f = run.frame(p.frame);
         ASSERT_NE(f, nullptr);
@@ -73,10 +76,9 @@ TEST(ShellMenu, KeysActOncePerPress)
 
 TEST(ShellMenu, HelpTurnsBothWaysAndCloses)
 {
-    const std::string script =
-        "240 tap DOWN\n242 tap DOWN\n244 tap ENTER\n"      // HELP, opened in frame 244
-        "246 tap LEFT\n248 tap RIGHT\n250 tap RIGHT\n252 tap RIGHT\n"  // wraps both ways
-        "254 tap ESC\n";
+    const std::string script = "240 tap DOWN\n242 tap DOWN\n244 tap ENTER\n"  // HELP, opened in frame 244
+                               "246 tap LEFT\n248 tap RIGHT\n250 tap RIGHT\n252 tap RIGHT\n"  // wraps both ways
+                               "254 tap ESC\n";
     GameRun run = run_game(script, {"--frames", "260"});
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     for (long f = 244; f <= 254; f++)
@@ -84,9 +86,12 @@ TEST(ShellMenu, HelpTurnsBothWaysAndCloses)
     EXPECT_EQ(run.frame(243)->screen, "menu");
     EXPECT_EQ(run.frame(255)->screen, "menu");
 
-    struct Sound { long frame; int sample; };
-    for (Sound s : {Sound{244, SndConfirm}, Sound{246, SndBlipDown}, Sound{248, SndBlipUp}, Sound{250, SndBlipUp}, Sound{252, SndBlipUp},
-                    Sound{254, SndConfirm}})
+    struct Sound {
+        long frame;
+        int sample;
+    };
+    for (Sound s : {Sound{244, SndConfirm}, Sound{246, SndBlipDown}, Sound{248, SndBlipUp}, Sound{250, SndBlipUp},
+                    Sound{252, SndBlipUp}, Sound{254, SndConfirm}})
         EXPECT_GE(record_index(run, "play", s.frame, s.sample), 0) << "sample " << s.sample << " in " << s.frame;
 }
 

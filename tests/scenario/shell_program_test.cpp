@@ -71,10 +71,10 @@ TEST(ShellProgram, QuitWritesTheTableBesideTheExecutable)
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(run.trace.back().kind, "exit");
-    EXPECT_EQ(run.trace.back().frame, 249);   // ended after the QUIT frame 248
+    EXPECT_EQ(run.trace.back().frame, 249);  // ended after the QUIT frame 248
     fs::path hi = in.bin / "data" / "zixa.hi";
     ASSERT_TRUE(fs::exists(hi));
-    EXPECT_EQ(head(hi, 4), "slh!");           // the library's packed packfile
+    EXPECT_EQ(head(hi, 4), "slh!");  // the library's packed packfile
     EXPECT_FALSE(fs::exists(in.work / "data" / "zixa.hi"));
     EXPECT_FALSE(fs::exists(in.bin / "data" / "zixa.hi.new"));
 
@@ -100,7 +100,7 @@ TEST(ShellProgram, WithoutADataFolderBesideItTheTableIsKeptInThePlayersFolder)
 TEST(ShellProgram, ASaveThatFailsBesideTheExecutableFallsThroughToThePlayersFolder)
 {
     Install in;
-    fs::create_directories(in.bin / "data" / "zixa.hi" / "in-the-way");   // no file can replace it
+    fs::create_directories(in.bin / "data" / "zixa.hi" / "in-the-way");  // no file can replace it
     GameRun run = in.run(kQuitScript, {"--frames", "400"});
     EXPECT_EQ(run.exit_code, 0) << run.stderr_text;
     EXPECT_TRUE(file_has_content(run.player_score_file())) << run.stderr_text;
@@ -121,7 +121,11 @@ TEST(ShellProgram, QuitOnAFullDiskKeepsTheOldTable)
     struct Unmount {
         bool on;
         std::string dir;
-        ~Unmount() { if (on) unmount_tmpfs(dir); }
+        ~Unmount()
+        {
+            if (on)
+                unmount_tmpfs(dir);
+        }
     } unmount{mounted, data.string()};
     in.xdg_data_home = (data / "player").string();
     fs::create_directories(data / "player" / "zixa");
@@ -150,7 +154,7 @@ TEST(ShellProgram, QuitOnAFullDiskKeepsTheOldTable)
 struct StartFailure {
     const char *what;
     void (*spoil)(const Install &);
-    const char *names;   // a text the message must hold
+    const char *names;  // a text the message must hold
 };
 
 const StartFailure start_failures[] = {
@@ -207,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, ::testing::ValuesIn(start_fai
 // headless run, which does not use the display settings.
 struct BadSetting {
     const char *what;
-    const char *line;   // replaces that setting's line in the shipped file
+    const char *line;  // replaces that setting's line in the shipped file
     const char *key, *value;
 };
 
@@ -270,8 +274,8 @@ TEST(ShellProgram, TheShippedSettingsAndEveryValidValueStart)
 struct ArchiveDamage {
     const char *what;
     const char *archive;
-    long at;     // cut to this length, or the byte changed here (from the end when negative)
-    int how;     // 0: cut; 1: one byte changed; 2: manifest removed; 3: manifest emptied
+    long at;  // cut to this length, or the byte changed here (from the end when negative)
+    int how;  // 0: cut; 1: one byte changed; 2: manifest removed; 3: manifest emptied
 };
 
 const ArchiveDamage archive_damages[] = {

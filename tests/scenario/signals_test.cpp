@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "param_names.h"
@@ -14,8 +15,8 @@ namespace {
 struct SignalCase {
     const char *what;
     int signal;
-    const char *script;   // the game is left running on the screen this reaches
-    long at_frame;        // the signal is sent once this frame is traced
+    const char *script;  // the game is left running on the screen this reaches
+    long at_frame;       // the signal is sent once this frame is traced
 };
 
 const SignalCase signal_cases[] = {
@@ -75,6 +76,14 @@ size_t times_in(const std::string &text, const std::string &part)
     return n;
 }
 
+// The sanitizer options NAME holds now, with its own handling of the crash signals turned off.
+std::string with_crash_signals_unhandled(const char *name)
+{
+    const char *now = std::getenv(name);
+    std::string options = now && *now ? std::string(now) + ":" : std::string();
+    return options + "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+}
+
 class CrashSignal : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashSignal, EndsTheGameOnceWithThatSignal)
@@ -84,6 +93,10 @@ TEST_P(CrashSignal, EndsTheGameOnceWithThatSignal)
     o.send_signal = c.signal;
     o.signal_at_frame = 300;
     o.timeout_seconds = 60;
+    // A sanitized build's runtime takes these signals before the game does and reports them
+    // with its own exit code; here the game's handler is what is tested, so it is let go.
+    o.env = {{"ASAN_OPTIONS", with_crash_signals_unhandled("ASAN_OPTIONS")},
+             {"TSAN_OPTIONS", with_crash_signals_unhandled("TSAN_OPTIONS")}};
     GameRun run = run_game(o);
     EXPECT_EQ(run.exit_code, 128 + c.signal) << "the game did not end with its own signal\n" << run.stderr_text;
     EXPECT_EQ(times_in(run.stderr_text, c.said), 1u) << run.stderr_text;

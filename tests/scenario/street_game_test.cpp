@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr long kMenuFrame = 239;      // the menu reads keys from this frame on
-constexpr long kGetReadyFrames = 540; // a get-ready screen left alone
+constexpr long kMenuFrame = 239;       // the menu reads keys from this frame on
+constexpr long kGetReadyFrames = 540;  // a get-ready screen left alone
 // START at frame 239 and a fresh Space on the get-ready screen's 47th frame: the street
 // begins at frame 286.
 const std::string kStart = "239 tap ENTER\n285 tap SPACE\n";
@@ -104,7 +104,11 @@ TEST(StreetGame, StartShowsGetReadyThenTheStreet)
 
 TEST(StreetGame, GetReadyEndsOnlyOnAFreshDismissKeyAfterTheWipe)
 {
-    struct Case { const char *name; std::string script; long first_street; };
+    struct Case {
+        const char *name;
+        std::string script;
+        long first_street;
+    };
     const Case cases[] = {
         {"fresh Space after the wipe", kStart, kFirstStreet},
         {"Esc on the second waiting frame", "239 tap ENTER\n280 tap ESC\n", 281},
@@ -249,8 +253,8 @@ TEST(StreetGame, AScoreAboveZeroAsksForANameAndShowsTheTable)
     EXPECT_GT(fl[name]->score, 0);
 
     // Esc ends the name, a fresh Esc the table.
-    GameRun run = play(game + std::to_string(name + 2) + " tap ESC\n" + std::to_string(name + 10) + " tap ESC\n",
-                       name + 20);
+    GameRun run =
+        play(game + std::to_string(name + 2) + " tap ESC\n" + std::to_string(name + 10) + " tap ESC\n", name + 20);
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     Frames f(run);
     EXPECT_EQ(f.run_of("name", name), 3);
@@ -263,8 +267,8 @@ TEST(StreetGame, AScoreAboveZeroAsksForANameAndShowsTheTable)
 // of a game and records its keys, and that recording, cut short by an Esc once level 2 has
 // begun, is replayed as a script. Every frame the checks need is read from the traces.
 struct RecordedGame {
-    std::string keys;   // the recording up to (not including) the Esc frame
-    long esc = 0;       // a frame of level 2 at which a fresh Esc is taken
+    std::string keys;  // the recording up to (not including) the Esc frame
+    long esc = 0;      // a frame of level 2 at which a fresh Esc is taken
 };
 
 RecordedGame record_into_level_two()
@@ -289,7 +293,10 @@ RecordedGame record_into_level_two()
         return g;
 
     // The recording's events, and which keys are still held after each frame.
-    struct Event { long frame; std::string line, action, key; };
+    struct Event {
+        long frame;
+        std::string line, action, key;
+    };
     std::vector<Event> events;
     {
         std::ifstream in(file);
@@ -315,8 +322,8 @@ RecordedGame record_into_level_two()
     // Esc after the level banner, on a frame that follows two standing frames with no key
     // held: no move blocks the keys and the latch is open.
     for (long n = change + 210; f[n] && f.screen(n) == "street"; n++) {
-        if (f.screen(n - 1) == "street" && f.screen(n - 2) == "street" && f[n - 1]->pose == 4 &&
-            f[n - 2]->pose == 4 && !held_after(n - 1)) {
+        if (f.screen(n - 1) == "street" && f.screen(n - 2) == "street" && f[n - 1]->pose == 4 && f[n - 2]->pose == 4 &&
+            !held_after(n - 1)) {
             g.esc = n;
             break;
         }
@@ -334,9 +341,8 @@ TEST(StreetGame, LevelOneEndsOnItsFourThousandAndFirstFrameThenLevelOpensLevelTw
     ASSERT_NE(g.esc, 0);
     // Esc once level 2 has begun; in the menu, LEVEL twice: (2), then (1) again.
     const long esc = g.esc;
-    const std::string script = g.keys + std::to_string(esc) + " tap ESC\n" + std::to_string(esc + 10) +
-                               " tap DOWN\n" + std::to_string(esc + 20) + " tap ENTER\n" +
-                               std::to_string(esc + 30) + " tap ENTER\n";
+    const std::string script = g.keys + std::to_string(esc) + " tap ESC\n" + std::to_string(esc + 10) + " tap DOWN\n" +
+                               std::to_string(esc + 20) + " tap ENTER\n" + std::to_string(esc + 30) + " tap ENTER\n";
     GameRun run = play(script, esc + 40);
     ASSERT_EQ(run.exit_code, 0) << run.stderr_text;
     Frames f(run);
@@ -360,10 +366,10 @@ TEST(StreetGame, LevelOneEndsOnItsFourThousandAndFirstFrameThenLevelOpensLevelTw
     ASSERT_EQ(f.screen(esc), "street");
     EXPECT_EQ(f[esc]->outcome, 2);
     EXPECT_EQ(f.screen(esc + 1), "menu");
-    EXPECT_EQ(f[esc + 15]->level, 1);   // the game ended on level 2
+    EXPECT_EQ(f[esc + 15]->level, 1);  // the game ended on level 2
     EXPECT_EQ(f[esc + 20]->cursor, 2);
-    EXPECT_EQ(f[esc + 20]->level, 0);   // LEVEL cycles 2 -> 1 ...
-    EXPECT_EQ(f[esc + 30]->level, 1);   // ... -> 2
+    EXPECT_EQ(f[esc + 20]->level, 0);  // LEVEL cycles 2 -> 1 ...
+    EXPECT_EQ(f[esc + 30]->level, 1);  // ... -> 2
     EXPECT_EQ(plays(run, SndRefusal, esc), std::vector<long>{});
 }
 

@@ -31,17 +31,16 @@
 
 namespace {
 
-
 // The screen changes a run may show (every other change is a fault).
 const std::set<std::pair<std::string, std::string>> kScreenChanges = {
-    {"title", "menu"},       {"menu", "title"},       {"menu", "help"},         {"help", "menu"},
-    {"menu", "scores"},      {"scores", "menu"},      {"title", "scores"},      {"scores", "title"},
-    {"menu", "getready"},    {"title", "getready"},   {"getready", "street"},  {"street", "getready"},   {"street", "gameover"},
-    {"street", "menu"},      {"street", "boss"},      {"boss", "gameover"},     {"boss", "menu"},
-    {"gameover", "name"},    {"gameover", "scores"},  {"gameover", "menu"},     {"name", "scores"},
-    {"name", "menu"},        {"boss", "name"},        {"boss", "scores"},      {"boss", "getready"},
-    {"getready", "boss"},    {"gameover", "boss"},    {"gameover", "street"},  {"street", "name"},
-    {"street", "scores"},
+    {"title", "menu"},      {"menu", "title"},     {"menu", "help"},       {"help", "menu"},
+    {"menu", "scores"},     {"scores", "menu"},    {"title", "scores"},    {"scores", "title"},
+    {"menu", "getready"},   {"title", "getready"}, {"getready", "street"}, {"street", "getready"},
+    {"street", "gameover"}, {"street", "menu"},    {"street", "boss"},     {"boss", "gameover"},
+    {"boss", "menu"},       {"gameover", "name"},  {"gameover", "scores"}, {"gameover", "menu"},
+    {"name", "scores"},     {"name", "menu"},      {"boss", "name"},       {"boss", "scores"},
+    {"boss", "getready"},   {"getready", "boss"},  {"gameover", "boss"},   {"gameover", "street"},
+    {"street", "name"},     {"street", "scores"},
 };
 // The screens of a game under way.
 bool in_game_screen(const std::string &s) { return s == "getready" || s == "street" || s == "boss"; }
@@ -221,7 +220,8 @@ bool check_trace(const std::string &text, Stats *stats, Failure *fail)
                 return bad(n, "a sound record outside the frame being built");
             if (s < 0 || s >= SndCount)
                 return bad(n, "no such sample");
-            if (kind == "play" && (vol != 255 || freq != 1000 || pan < 0 || pan > 255 || loop != (sample_loops(s) ? 1 : 0)))
+            if (kind == "play" &&
+                (vol != 255 || freq != 1000 || pan < 0 || pan > 255 || loop != (sample_loops(s) ? 1 : 0)))
                 return bad(n, std::string("play arguments unlike the catalogue's for ") + kSampleNames[s]);
             continue;
         }

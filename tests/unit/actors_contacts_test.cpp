@@ -8,10 +8,10 @@
 #include "actors.h"
 #include "assets.h"
 #include "fixture.h"
-#include "street.h"
 #include "hero.h"
 #include "masks.h"
 #include "random.h"
+#include "street.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ protected:
 struct BoxCase {
     const char *what;
     HeroPose pose;
-    int ax, ay;     // the alien, relative to the hero
+    int ax, ay;  // the alien, relative to the hero
     bool killed;
 };
 
@@ -156,8 +156,9 @@ TEST_F(ContactTest, EveryAttackCanKillWithTheForgedArt)
         HeroPose pose;
         int bx, by;  // first box corner
     };
-    const Attack attacks[] = {{HeroPose::DoubleHit, 0, 62}, {HeroPose::DoubleHit, 116, 61}, {HeroPose::KickRight, 83, 180},
-                              {HeroPose::KickLeft, 35, 180}, {HeroPose::PunchRight, 118, 70}, {HeroPose::PunchLeft, 0, 70}};
+    const Attack attacks[] = {{HeroPose::DoubleHit, 0, 62},    {HeroPose::DoubleHit, 116, 61},
+                              {HeroPose::KickRight, 83, 180},  {HeroPose::KickLeft, 35, 180},
+                              {HeroPose::PunchRight, 118, 70}, {HeroPose::PunchLeft, 0, 70}};
     for (const Attack &at : attacks) {
         int p = static_cast<int>(at.pose);
         bool found = false;
@@ -176,7 +177,8 @@ TEST_F(ContactTest, EveryAttackCanKillWithTheForgedArt)
                 EXPECT_EQ(a.state, ActorState::Dying) << "pose " << p;
                 EXPECT_EQ(game.score, 100);
             }
-        EXPECT_TRUE(found) << "pose " << p << ": the box at " << at.bx << "," << at.by << " never meets an alien it touches";
+        EXPECT_TRUE(found) << "pose " << p << ": the box at " << at.bx << "," << at.by
+                           << " never meets an alien it touches";
     }
 }
 
@@ -376,7 +378,7 @@ TEST_F(ContactTest, HeartsChargeTheGauge)
         hero.energy = c.energy;
         seed_random(world.random, seed);
         Actor &h = activate(6, kHeroX + 118, kHeroY + 70, 1);  // inside a punch box: picked up all the same
-        activate(7, 300, 10);  // elsewhere
+        activate(7, 300, 10);                                  // elsewhere
         clear_to_color(assets.back_buffer, makecol16(0, 0, 255));
         resolve_contacts(world);
         draw_charged_wash(world, assets.back_buffer);
@@ -447,8 +449,8 @@ TEST_F(ContactTest, TheLiveCountFollowsTheTableThroughALongStreetRun)
         actors.spawn_countdown = level_table[level].spawn_interval;
         for (int frame = 1; frame <= 3000; frame++) {
             hero.energy = 1000;
-            static const HeroPose poses[] = {HeroPose::Stand, HeroPose::PunchLeft, HeroPose::PunchRight,
-                                             HeroPose::DoubleHit, HeroPose::KickLeft, HeroPose::KickRight};
+            static const HeroPose poses[] = {HeroPose::Stand,     HeroPose::PunchLeft, HeroPose::PunchRight,
+                                             HeroPose::DoubleHit, HeroPose::KickLeft,  HeroPose::KickRight};
             hero.pose = poses[(frame / 20) % 6];
             update_spawns(world);
             step_actors(world);

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "actor_helpers.h"
 #include "actors.h"
 #include "assets.h"
-#include "actor_helpers.h"
 #include "fixture.h"
 #include "hero.h"
 
@@ -124,7 +124,7 @@ TEST_F(MovementTest, AHopperIsDrawnAtItsHop)
     Actor &a = activate(0, ActorKind::Hopper, 100, 150, 1, 0);
     a.hop_period = 24;  // step 5
     a.hop_height = 19;
-    a.hop_phase = 59;   // 64 next: the top of the arc
+    a.hop_phase = 59;  // 64 next: the top of the arc
     a.anim_timer = 5;
     step_actors(world);
     draw_actor_layer(world, assets.back_buffer);
@@ -143,9 +143,8 @@ struct ScriptPoint {
 TEST_F(MovementTest, SlimeScriptsFollowTheirTimetable)
 {
     const ScriptPoint points[] = {
-        {1, 1, 0},      {49, 49, 0},    {50, 49, 0},    {100, 49, 0},  {101, 47, 0},  {104, 41, 0},
-        {105, 41, 0},   {130, 41, 0},   {131, 42, 0},   {149, 60, 0},  {150, 60, 0},  {151, 60, 5},
-        {152, 57, 10},  {160, 33, 50},
+        {1, 1, 0},    {49, 49, 0},  {50, 49, 0},  {100, 49, 0}, {101, 47, 0}, {104, 41, 0},  {105, 41, 0},
+        {130, 41, 0}, {131, 42, 0}, {149, 60, 0}, {150, 60, 0}, {151, 60, 5}, {152, 57, 10}, {160, 33, 50},
     };
     struct Side {
         ActorKind kind;
@@ -266,8 +265,8 @@ TEST_F(MovementTest, SlimesBackOutDuringTheSpecialPose)
         int left_present, right_present;
     };
     const Case cases[] = {
-        {-78, 315, 1, 1},   // -83 and 320: still there
-        {-79, 316, 0, 0},   // -84 and 321: gone
+        {-78, 315, 1, 1},  // -83 and 320: still there
+        {-79, 316, 0, 0},  // -84 and 321: gone
         {20, 200, 1, 1},
     };
     for (const Case &c : cases) {

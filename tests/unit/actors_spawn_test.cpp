@@ -4,9 +4,9 @@
 #include "actors.h"
 #include "assets.h"
 #include "fixture.h"
-#include "street.h"
 #include "level_cases.h"
 #include "random.h"
+#include "street.h"
 
 namespace {
 
@@ -148,9 +148,9 @@ TEST_F(SpawnTest, BlockedKindsAreRolledAgain)
         ActorKind blocked;
         ActorState partner;  // a partner slot in any state but Free blocks a Pair
     };
-    const Case cases[] = {{1, ActorKind::Pair, ActorState::Active},      {1, ActorKind::Pair, ActorState::Queued},
-                          {1, ActorKind::Pair, ActorState::Dying},       {3, ActorKind::Pair, ActorState::Active},
-                          {2, ActorKind::SlimeLeft, ActorState::Free},   {4, ActorKind::SlimeLeft, ActorState::Free},
+    const Case cases[] = {{1, ActorKind::Pair, ActorState::Active},    {1, ActorKind::Pair, ActorState::Queued},
+                          {1, ActorKind::Pair, ActorState::Dying},     {3, ActorKind::Pair, ActorState::Active},
+                          {2, ActorKind::SlimeLeft, ActorState::Free}, {4, ActorKind::SlimeLeft, ActorState::Free},
                           {4, ActorKind::SlimeRight, ActorState::Free}};
     for (const Case &c : cases) {
         game.level_index = c.level;
@@ -332,8 +332,8 @@ struct CancelCase {
     const char *what;
     int level;
     ActorKind head;
-    int behind;             // entries queued behind the head: Pair, SlimeLeft/Right (the other side), Walker
-    int cancelled;          // how many of them are dropped
+    int behind;     // entries queued behind the head: Pair, SlimeLeft/Right (the other side), Walker
+    int cancelled;  // how many of them are dropped
 };
 
 TEST_F(SpawnTest, SlimeReleasesDropTheTwoEntriesBehind)

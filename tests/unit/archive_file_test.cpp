@@ -15,8 +15,8 @@
 #include "archive_file.h"
 #include "archive_readers.h"
 #include "fixture.h"
-#include "same_objects.h"
 #include "param_names.h"
+#include "same_objects.h"
 
 namespace {
 
@@ -171,7 +171,9 @@ TEST_F(ArchiveFile, ForgedArchivesReadAsAllegroReadsThem)
             case DAT_BITMAP:
                 EXPECT_TRUE(same_bitmap(static_cast<BITMAP *>(ours[n].dat), static_cast<BITMAP *>(stock[n].dat))) << n;
                 break;
-            case DAT_PALETTE: EXPECT_EQ(std::memcmp(ours[n].dat, stock[n].dat, sizeof(PALETTE)), 0) << n; break;
+            case DAT_PALETTE:
+                EXPECT_EQ(std::memcmp(ours[n].dat, stock[n].dat, sizeof(PALETTE)), 0) << n;
+                break;
             case DAT_FONT:
                 EXPECT_EQ(font_look(static_cast<FONT *>(ours[n].dat)), font_look(static_cast<FONT *>(stock[n].dat)))
                     << n;
@@ -183,7 +185,8 @@ TEST_F(ArchiveFile, ForgedArchivesReadAsAllegroReadsThem)
                 EXPECT_EQ(std::memcmp(a->data, b->data, a->len * (a->bits / 8)), 0) << n;
                 break;
             }
-            default: ADD_FAILURE() << "object " << n << " of a kind the archives do not hold";
+            default:
+                ADD_FAILURE() << "object " << n << " of a kind the archives do not hold";
             }
         }
         EXPECT_EQ(ours[n].type, DAT_END);
@@ -199,7 +202,7 @@ struct CraftCase {
     const char *what;
     ArchiveKind kind;
     void (*craft)(Bytes &stream, const std::vector<ObjectPlace> &at);
-    const char *message;   // a text the refusal must hold
+    const char *message;  // a text the refusal must hold
 };
 
 const CraftCase craft_cases[] = {
@@ -282,8 +285,7 @@ const CraftCase craft_cases[] = {
     {"a sample of twelve bits", ArchiveKind::sounds, [](Bytes &s, const auto &at) { put_be(s, at[0].contents, 12, 2); },
      "Object 0 of data/snd.dat is a sample of 12 bits"},
     {"a sample four thousand million long", ArchiveKind::sounds,
-     [](Bytes &s, const auto &at) { put_be(s, at[0].contents + 4, 0xFFFFFFFF, 4); },
-     "Object 0 of data/snd.dat holds"},
+     [](Bytes &s, const auto &at) { put_be(s, at[0].contents + 4, 0xFFFFFFFF, 4); }, "Object 0 of data/snd.dat holds"},
     {"a sample of no length", ArchiveKind::sounds,
      [](Bytes &s, const auto &at) { put_be(s, at[1].contents + 4, 0, 4); },
      "Object 1 of data/snd.dat has no frequency or no length"},
@@ -321,8 +323,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CraftedArchive, ::testing::ValuesIn(craft_cases)
 struct DamageCase {
     const char *what;
     ArchiveKind kind;
-    int cuts;      // lengths spread over the file, every one refused
-    int changes;   // one byte changed at places spread over the file: read or refused
+    int cuts;     // lengths spread over the file, every one refused
+    int changes;  // one byte changed at places spread over the file: read or refused
 };
 
 const DamageCase damage_cases[] = {
@@ -348,8 +350,8 @@ TEST_P(DamagedArchive, CutsAreRefusedAndNoChangedByteCrashes)
         EXPECT_EQ(d, nullptr) << "cut to " << len << " bytes";
         if (d)
             unload_datafile(d);
-        const bool named = message.find(path) != std::string::npos ||
-                           message.find(archive_display_name(c.kind)) != std::string::npos;
+        const bool named =
+            message.find(path) != std::string::npos || message.find(archive_display_name(c.kind)) != std::string::npos;
         EXPECT_TRUE(named) << "cut to " << len << ": " << message;
     }
     int refused = 0;

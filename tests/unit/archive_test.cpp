@@ -156,9 +156,9 @@ const FitCase kFits[] = {
     {true, "BOSS NEARBY!", 320},
     {false, "kick - CTRL + left & right (or A & S)", 320},
     {false, "Charge special power & energy with", 320},
-    {false, "score:", 155 - 104},   // the score digits start at x 155
-    {false, "energy:", 155 - 94},   // the gauge starts at x 155
-    {false, "0", 10},               // score digits sit 10 pixels apart
+    {false, "score:", 155 - 104},  // the score digits start at x 155
+    {false, "energy:", 155 - 94},  // the gauge starts at x 155
+    {false, "0", 10},              // score digits sit 10 pixels apart
     {false, "8", 10},
     {false, "(delete)", 320 - 214},
 };
@@ -242,9 +242,8 @@ TEST(Samples, TitleZoomLastsThroughTheZoom)
 TEST(Samples, EffectsAreShort)
 {
     // Effects are one-shot sounds: none may drone on like the loops.
-    for (int n : {SndFoeHit, SndShot, SndKill, SndAlienArrives, SndHeart, SndJump, SndHurt, SndPunch,
-                  SndSlimeAlien, SndSlimeSpit, SndKick, SndDoubleHit, SndBlipDown, SndRefusal, SndConfirm,
-                  SndBlipUp})
+    for (int n : {SndFoeHit, SndShot, SndKill, SndAlienArrives, SndHeart, SndJump, SndHurt, SndPunch, SndSlimeAlien,
+                  SndSlimeSpit, SndKick, SndDoubleHit, SndBlipDown, SndRefusal, SndConfirm, SndBlipUp})
         EXPECT_LT(sample(n)->len, static_cast<unsigned long>(sample(n)->freq)) << kSampleNames[n];
 }
 

@@ -11,7 +11,9 @@ class DrawMasked : public GameTest {};
 
 TEST_F(DrawMasked, PutsDownExactlyTheSpritesPixels)
 {
-    struct Place { int x, y; };
+    struct Place {
+        int x, y;
+    };
     const Place places[] = {{0, 0}, {96, 40}, {-20, -15}, {300, 220}, {-400, 10}, {150, 239}};
     BITMAP *want = create_bitmap(320, 240);
     BITMAP *got = create_bitmap(320, 240);

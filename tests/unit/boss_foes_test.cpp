@@ -194,7 +194,8 @@ TEST_F(BossTest, AnExplosionShowsTenPicturesAndEndsAtTheThirtiethUpdate)
 TEST_F(BossTest, SpawnTakesTheFirstFreeSlotBelowTheLimitWithThreeDraws)
 {
     seed_random(world.random, 77);
-    const int lane = next_random(world.random) % 3, speed = 1 + next_random(world.random) % 2, spin = 1 + next_random(world.random) % 3;
+    const int lane = next_random(world.random) % 3, speed = 1 + next_random(world.random) % 2,
+              spin = 1 + next_random(world.random) % 3;
     seed_random(world.random, 77);
     boss.spawn_interval = 33;
     place_foe(0, FoeState::Falling, 0, 0);
@@ -246,14 +247,23 @@ const ShotHitCase kShotHits[] = {
     {"boxes touching at a corner count", 4, {{0, kFall}, {1, kNone}}, 100, 50, 162, 91, 0, 200, 0, 0, 3},
     {"one pixel further misses", 4, {{0, kFall}, {1, kNone}}, 100, 50, 163, 91, 0, 200, -1, 1, 3},
     // A shot is 2 wide and 10 long: its lower end reaches the top edge, its side does not.
-    {"a shot whose lower end reaches the top edge hits", 4, {{0, kFall}, {1, kNone}}, 100, 50, 120, 40, 0, 200, 0, 0,
+    {"a shot whose lower end reaches the top edge hits",
+     4,
+     {{0, kFall}, {1, kNone}},
+     100,
+     50,
+     120,
+     40,
+     0,
+     200,
+     0,
+     0,
      3},
     {"a shot ten pixels left of the foe misses", 4, {{0, kFall}, {1, kNone}}, 100, 50, 90, 60, 0, 200, -1, 1, 3},
     {"a shot passes through an exploding foe", 4, {{0, kBlast}, {1, kNone}}, 100, 50, 120, 60, 0, 200, -1, 1, 3},
     {"only the lowest slot is hit", 4, {{1, kFall}, {3, kFall}}, 100, 50, 120, 60, 0, 200, 1, 0, 3},
     {"slots above the limit are not tested", 4, {{5, kFall}, {1, kNone}}, 100, 50, 120, 60, 0, 200, -1, 1, 3},
-    {"a foe shot this frame cannot touch the hero", 4, {{0, kFall}, {1, kNone}}, 100, 50, 120, 60, 110, 60, 0, 0,
-     3},
+    {"a foe shot this frame cannot touch the hero", 4, {{0, kFall}, {1, kNone}}, 100, 50, 120, 60, 110, 60, 0, 0, 3},
     {"an exploding foe never costs a life", 4, {{0, kBlast}, {1, kNone}}, 100, 50, -50, -50, 110, 60, -1, 0, 3},
 };
 

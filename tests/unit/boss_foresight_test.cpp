@@ -18,11 +18,11 @@ struct FoeAt {
 
 struct BuiltCase {
     const char *what;
-    int lane;           // the lane the hero is in or heading for
-    int32_t hero_x;     // where the hero is (mid-slide when not the lane's x)
+    int lane;        // the lane the hero is in or heading for
+    int32_t hero_x;  // where the hero is (mid-slide when not the lane's x)
     int32_t energy;
     int32_t fire_request;
-    int shot_lane;      // a shot on its way up from the hero's y minus 40 in this lane (-1: none)
+    int shot_lane;  // a shot on its way up from the hero's y minus 40 in this lane (-1: none)
     FoeAt foes[3];
     int foe_count;
 };

@@ -109,11 +109,9 @@ struct TimelineRow {
     int spawn_interval;
 };
 constexpr TimelineRow kTimeline[] = {
-    {1, BossPhase::Waves, 4, 50},         {1000, BossPhase::Waves, 8, 75},
-    {2000, BossPhase::Waves, 6, 30},      {3000, BossPhase::Waves, 10, 100},
-    {4000, BossPhase::Waves, 4, 75},      {5000, BossPhase::Approach, 4, 75},
-    {5500, BossPhase::Descent, 4, 75},    {5800, BossPhase::Standoff, 4, 75},
-    {6100, BossPhase::FinalWave, 16, 10},
+    {1, BossPhase::Waves, 4, 50},      {1000, BossPhase::Waves, 8, 75},    {2000, BossPhase::Waves, 6, 30},
+    {3000, BossPhase::Waves, 10, 100}, {4000, BossPhase::Waves, 4, 75},    {5000, BossPhase::Approach, 4, 75},
+    {5500, BossPhase::Descent, 4, 75}, {5800, BossPhase::Standoff, 4, 75}, {6100, BossPhase::FinalWave, 16, 10},
 };
 
 int expected_scroll(int frame)
@@ -200,7 +198,8 @@ TEST_F(BossTest, TimelineEventsFireInTheirOwnFrameOnly)
         long frame;
         int sample, stop, loop;
     };
-    const Sound expected[] = {{1, SndBossMusic, 0, 1}, {5000, SndBossMusic, 1, 0}, {5000, SndFinalMusic, 0, 1}, {5800, SndAlarm, 0, 1}};
+    const Sound expected[] = {
+        {1, SndBossMusic, 0, 1}, {5000, SndBossMusic, 1, 0}, {5000, SndFinalMusic, 0, 1}, {5800, SndAlarm, 0, 1}};
     std::vector<SoundEvent> ev = sound_events();
     ASSERT_EQ(ev.size(), std::size(expected));
     for (size_t i = 0; i < ev.size(); i++) {
@@ -299,8 +298,7 @@ TEST_F(BossTest, LayersFromTheBottomAreStarsShotsFoesAndTheHero)
         if (shot.active)
             rectfill(want, shot.x, shot.y, shot.x + 1, shot.y + 10, makecol(200, 200, 0));
     rotate_sprite(want, gfx(GfxBlastFirst + foe.blast_frame), foe.x, foe.y, itofix(foe.angle));
-    draw_sprite(want, assets.hero_frames[static_cast<int>(HeroPose::BossStage)], boss.hero_draw_x,
-                boss.hero_draw_y);
+    draw_sprite(want, assets.hero_frames[static_cast<int>(HeroPose::BossStage)], boss.hero_draw_x, boss.hero_draw_y);
     int wrong = 0;
     for (int y = 63; y < 240; y++)  // below the HUD panel
         for (int x = 0; x < 320; x++)
@@ -423,27 +421,26 @@ const KeyCase kKeyCases[] = {
     {"S moves right like Right", -1, "2 tap S\n", 30, 2, 230, 135, 0, kRun},
     {"no lane left of the first", 0, "2 tap LEFT\n", 30, 0, 30, 135, 0, kRun},
     {"no lane right of the last", 2, "2 tap RIGHT\n", 30, 2, 230, 135, 0, kRun},
-    {"a second press within the slide is lost", 0, "2 tap RIGHT\n6 tap RIGHT\n26 tap RIGHT\n", 60, 1, 130,
-     135, 0, kRun},
+    {"a second press within the slide is lost", 0, "2 tap RIGHT\n6 tap RIGHT\n26 tap RIGHT\n", 60, 1, 130, 135, 0,
+     kRun},
     {"a press right after the slide counts", 0, "2 tap RIGHT\n28 tap RIGHT\n", 60, 2, 230, 135, 0, kRun},
     {"fire within the slide is lost", 0, "2 tap RIGHT\n10 tap SPACE\n", 30, 1, 130, 135, 0, kRun},
     {"Esc within the slide is lost", -1, "2 tap LEFT\n10 tap ESC\n", 30, 0, 30, 135, 0, kRun},
     {"Esc held from the street does nothing", -1, "1 down ESC\n", 20, 1, 130, 135, 0, kRun},
     {"Esc on a fresh press quits", -1, "1 down ESC\n5 up ESC\n7 tap ESC\n", 7, 1, 130, 135, 0, kQuit},
     {"Esc comes before fire", -1, "2 tap ESC\n2 tap SPACE\n", 2, 1, 130, 135, 0, kQuit},
-    {"every fire key fires once per press", -1, "2 tap SPACE\n4 tap ENTER\n6 tap LCTRL\n8 tap RCTRL\n", 10, 1,
-     130, 135, 4, kRun},
+    {"every fire key fires once per press", -1, "2 tap SPACE\n4 tap ENTER\n6 tap LCTRL\n8 tap RCTRL\n", 10, 1, 130, 135,
+     4, kRun},
     {"fire held from the street does nothing", -1, "1 down SPACE\n6 up SPACE\n", 8, 1, 130, 135, 0, kRun},
     {"Up held from the street moves at once", -1, "1 down UP\n", 1, 1, 130, 131, 0, kRun},
     {"Up stops at 40", -1, "1 down UP\n", 40, 1, 130, 40, 0, kRun},
     {"Down stops at 142", -1, "1 down DOWN\n", 5, 1, 130, 142, 0, kRun},
     // Up moves in frames 2, 3, 5, 7 and 8; the fire presses hide it in frames 4 and 6.
-    {"with Up held only the first fire counts", -1, "2 down UP\n4 tap SPACE\n6 tap SPACE\n", 8, 1, 130, 115, 1,
+    {"with Up held only the first fire counts", -1, "2 down UP\n4 tap SPACE\n6 tap SPACE\n", 8, 1, 130, 115, 1, kRun},
+    {"releasing every key frees the next fire", -1, "2 down UP\n4 tap SPACE\n6 up UP\n8 tap SPACE\n", 9, 1, 130, 123, 2,
      kRun},
-    {"releasing every key frees the next fire", -1, "2 down UP\n4 tap SPACE\n6 up UP\n8 tap SPACE\n", 9, 1, 130,
-     123, 2, kRun},
-    {"with Down held only the first lane change counts", -1, "2 down DOWN\n3 tap LEFT\n30 tap LEFT\n", 40, 0, 30,
-     142, 0, kRun},
+    {"with Down held only the first lane change counts", -1, "2 down DOWN\n3 tap LEFT\n30 tap LEFT\n", 40, 0, 30, 142,
+     0, kRun},
 };
 
 TEST_F(BossTest, KeysActOncePerFreshPressAndNotDuringASlide)

@@ -8,9 +8,9 @@
 #include "assets.h"
 #include "boss.h"
 #include "fixture.h"
-#include "street.h"
 #include "hero.h"
 #include "sound.h"
+#include "street.h"
 
 // A game that has just entered the boss stage with three lives.
 class BossTest : public GameTest {

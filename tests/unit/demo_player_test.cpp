@@ -8,9 +8,9 @@
 #include "demo.h"
 #include "demo_internal.h"
 #include "fixture.h"
-#include "street.h"
 #include "hero.h"
 #include "keys.h"
+#include "street.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(StreetPlanner, CountsTheTouchesThatCostALife)
 
 struct Approach {
     ActorKind kind;
-    int row;   // spawn point row
+    int row;  // spawn point row
 };
 
 struct StreetCase {
@@ -178,7 +178,7 @@ TEST_F(AutoplayStreetTest, ForeseesEveryKindWhereTheGameMovesIt)
     // Each kind from its way in, moved by the game frame after frame: the planner's
     // foresight from the first frame names the same place every time.
     const Approach approaches[] = {
-        {ActorKind::Walker, 0}, {ActorKind::Hopper, 1}, {ActorKind::Pair, 2},
+        {ActorKind::Walker, 0},    {ActorKind::Hopper, 1},     {ActorKind::Pair, 2},
         {ActorKind::SlimeLeft, 4}, {ActorKind::SlimeRight, 5},
     };
     for (const Approach &ap : approaches) {

@@ -9,8 +9,8 @@
 #include "boss.h"
 #include "catalogue.h"
 #include "drawing.h"
-#include "street.h"
 #include "hud.h"
+#include "street.h"
 
 namespace {
 

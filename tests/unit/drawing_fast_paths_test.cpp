@@ -98,8 +98,8 @@ TEST_F(FastPaths, TranslucentFillsAreAllegrosRectfill)
                     rectfill(p.want, r.x1, r.y1, r.x2, r.y2, colours[i]);
                     fill_rect(p.got, r.x1, r.y1, r.x2, r.y2, colours[i]);
                     ASSERT_EQ(differing_pixels(p.want, p.got), 0)
-                        << "colour " << i << " rect (" << r.x1 << "," << r.y1 << ")-(" << r.x2 << "," << r.y2
-                        << ")" << (clipped ? " clipped" : "") << (tables ? " by tables" : "");
+                        << "colour " << i << " rect (" << r.x1 << "," << r.y1 << ")-(" << r.x2 << "," << r.y2 << ")"
+                        << (clipped ? " clipped" : "") << (tables ? " by tables" : "");
                 }
     }
     fill_through_tables(false);
@@ -117,8 +117,8 @@ struct Place {
 };
 // Around a 62 x 41 picture, whose rotations reach about 20 pixels beyond its box.
 const Place sprite_places[] = {
-    {50, 40}, {-30, 40}, {-70, 40}, {130, 40}, {150, 40}, {50, -40}, {50, -75},
-    {50, 100}, {50, 125}, {-40, -30}, {140, 100}, {300, 40},
+    {50, 40},  {-30, 40}, {-70, 40}, {130, 40},  {150, 40},  {50, -40},
+    {50, -75}, {50, 100}, {50, 125}, {-40, -30}, {140, 100}, {300, 40},
 };
 
 TEST_F(FastPaths, RotatedPicturesAreAllegrosRotateSprite)
@@ -156,8 +156,9 @@ TEST_F(FastPaths, MaskedPicturesAreAllegrosDrawSprite)
                 continue;
             EXPECT_EQ(object_number(b), n);
         }
-        const Place places[] = {{10, 10}, {-b->w / 2, 30}, {kW - b->w / 2, 30}, {30, -b->h / 2},
-                                {30, kH - b->h / 2}, {-b->w / 2, -b->h / 2}, {kW, 0}, {0, -b->h}};
+        const Place places[] = {{10, 10},        {-b->w / 2, 30},     {kW - b->w / 2, 30},
+                                {30, -b->h / 2}, {30, kH - b->h / 2}, {-b->w / 2, -b->h / 2},
+                                {kW, 0},         {0, -b->h}};
         for (bool clipped : {false, true})
             for (const Place &at : places) {
                 p.reset(clipped);
@@ -194,8 +195,8 @@ TEST_F(FastPaths, RunCopiesAreAllegrosDrawRleSprite)
     BITMAP *pic = runs_picture();
     RLE_SPRITE *rle = get_rle_sprite(pic);
     ASSERT_NE(rle, nullptr);
-    const Place places[] = {{10, 10},  {-150, 30}, {-299, 30}, {-300, 30}, {100, 30},   {159, 30},
-                            {160, 30}, {20, -20},  {20, -39},  {20, -40},  {20, 100},   {20, 119},
+    const Place places[] = {{10, 10},  {-150, 30},  {-299, 30}, {-300, 30}, {100, 30}, {159, 30},
+                            {160, 30}, {20, -20},   {20, -39},  {20, -40},  {20, 100}, {20, 119},
                             {20, 120}, {-200, -25}, {-100, 90}, {-141, 70}, {-5, 14}};
     for (bool clipped : {false, true})
         for (const Place &at : places) {
@@ -241,12 +242,18 @@ struct TextCase {
 };
 // The formats the screens draw every frame, in each alignment, one running off the edge.
 const TextCase text_cases[] = {
-    {Align::Left, 0, "%d", 7, ""},        {Align::Left, 0, "(%d)", 3, ""},
-    {Align::Left, 0, "%d.", 10, ""},      {Align::Left, 0, "<- %s", 0, "scores"},
-    {Align::Left, 0, "p. %d", 2, ""},     {Align::Right, 0, "%05d", 4200, ""},
-    {Align::Right, 0, "%s ->", 0, "keys"}, {Align::Centre, 0, "%s", 0, "ZIXA"},
-    {Align::Centre, 1, "%s%d", 5, "level "}, {Align::Centre, 1, "score: %d", 27500, ""},
-    {Align::Centre, 1, "level %d", 3, ""},  {Align::Centre, 1, "%c", 'Q', ""},
+    {Align::Left, 0, "%d", 7, ""},
+    {Align::Left, 0, "(%d)", 3, ""},
+    {Align::Left, 0, "%d.", 10, ""},
+    {Align::Left, 0, "<- %s", 0, "scores"},
+    {Align::Left, 0, "p. %d", 2, ""},
+    {Align::Right, 0, "%05d", 4200, ""},
+    {Align::Right, 0, "%s ->", 0, "keys"},
+    {Align::Centre, 0, "%s", 0, "ZIXA"},
+    {Align::Centre, 1, "%s%d", 5, "level "},
+    {Align::Centre, 1, "score: %d", 27500, ""},
+    {Align::Centre, 1, "level %d", 3, ""},
+    {Align::Centre, 1, "%c", 'Q', ""},
     {Align::Left, 1, "%s", 0, "far off the right edge"},
 };
 

@@ -9,10 +9,9 @@
 
 #include "actors.h"
 #include "assets.h"
+#include "boss.h"
 #include "drawing.h"
 #include "frame_loop.h"
-#include "boss.h"
-#include "street.h"
 #include "hero.h"
 #include "highscores.h"
 #include "hud.h"
@@ -22,6 +21,7 @@
 #include "program.h"
 #include "random.h"
 #include "script.h"
+#include "street.h"
 
 namespace {
 

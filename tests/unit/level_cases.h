@@ -3,11 +3,11 @@
 #pragma once
 
 struct LevelCase {
-    int level;            // level index
-    int length;           // frames before the level ends
-    int spawn_interval;   // frames between releases
-    int kind_count;       // actor kinds that can be chosen, counted from Walker
-    int heart_percent;    // chance of a Walker being a heart
+    int level;           // level index
+    int length;          // frames before the level ends
+    int spawn_interval;  // frames between releases
+    int kind_count;      // actor kinds that can be chosen, counted from Walker
+    int heart_percent;   // chance of a Walker being a heart
 };
 
 inline constexpr LevelCase kLevelCases[] = {

@@ -10,16 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
 #include "assets.h"
+#include "fixture.h"
 #include "mask_reference.h"
 #include "masks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-
 
 void set_pixel(CollisionMask &m, int c, int r)
 {
@@ -111,14 +109,14 @@ struct BoxCase {
 TEST(MaskBoxes, ClosedBoxesOverlapWhenTheyShareAnEdge)
 {
     const BoxCase cases[] = {
-        {10, 10, 0, 0, 10, 10, 0, 0, 1},      // equal boxes
-        {10, 10, 0, 0, 10, 10, 10, 0, 1},     // share the column x = 10
-        {10, 10, 0, 0, 10, 10, 11, 0, 0},     // one column apart
-        {10, 10, 0, 0, 10, 10, 0, 10, 1},     // share the row y = 10
+        {10, 10, 0, 0, 10, 10, 0, 0, 1},   // equal boxes
+        {10, 10, 0, 0, 10, 10, 10, 0, 1},  // share the column x = 10
+        {10, 10, 0, 0, 10, 10, 11, 0, 0},  // one column apart
+        {10, 10, 0, 0, 10, 10, 0, 10, 1},  // share the row y = 10
         {10, 10, 0, 0, 10, 10, 0, 11, 0},
-        {10, 10, 11, 0, 10, 10, 0, 0, 0},     // the other side
+        {10, 10, 11, 0, 10, 10, 0, 0, 0},  // the other side
         {10, 10, 0, 11, 10, 10, 0, 0, 0},
-        {0, 0, 5, 5, 10, 10, 0, 0, 1},        // w = h = 0 is a single pixel, not empty
+        {0, 0, 5, 5, 10, 10, 0, 0, 1},  // w = h = 0 is a single pixel, not empty
         {0, 0, 10, 10, 10, 10, 0, 0, 1},
         {0, 0, 11, 10, 10, 10, 0, 0, 0},
         {16, 16, -40, -40, 31, 31, -70, -70, 1},  // negative positions
@@ -132,9 +130,9 @@ TEST(MaskBoxes, ClosedBoxesOverlapWhenTheyShareAnEdge)
 TEST_F(MaskTest, BoxesUseTheExtentsOfTheSlots)
 {
     clear_masks();
-    set_pixel(masks.slots[12], 20, 30);  // extent 0..20 x 0..30
-    set_pixel(masks.slots[13], 0, 0);    // extent is the single point
-    EXPECT_EQ(box_overlaps_mask(16, 16, 100, 100, 12, 84, 70), 1);   // box corner on the extent's corner
+    set_pixel(masks.slots[12], 20, 30);                             // extent 0..20 x 0..30
+    set_pixel(masks.slots[13], 0, 0);                               // extent is the single point
+    EXPECT_EQ(box_overlaps_mask(16, 16, 100, 100, 12, 84, 70), 1);  // box corner on the extent's corner
     EXPECT_EQ(box_overlaps_mask(16, 16, 100, 100, 12, 79, 70), 0);
     EXPECT_EQ(box_overlaps_mask(16, 16, 100, 100, 12, 116, 116), 1);
     EXPECT_EQ(box_overlaps_mask(16, 16, 100, 100, 12, 117, 116), 0);
@@ -152,8 +150,8 @@ TEST_F(MaskTest, BoxesUseTheExtentsOfTheSlots)
 namespace {
 
 // Column offsets that are and are not multiples of 32, on both sides.
-const int column_offsets[] = {0,   1,   7,   31,  32,  33,  40,  63,  64,  65,  95,  96,  100, 127, 128,
-                              -1,  -8,  -31, -32, -33, -40, -64, -95, -96, -127, -128};
+const int column_offsets[] = {0,   1,   7,  31, 32,  33,  40,  63,  64,  65,  95,  96,   100,
+                              127, 128, -1, -8, -31, -32, -33, -40, -64, -95, -96, -127, -128};
 const int row_offsets[] = {0, 1, 5, 17, 31, 100, 199, 255, -1, -5, -17, -31, -100, -199, -255};
 
 int count_disagreements(int a, int b, int ax, int ay, int *overlaps)
@@ -165,8 +163,8 @@ int count_disagreements(int a, int b, int ax, int ay, int *overlaps)
             int got = masks_overlap(a, ax, ay, b, bx, by);
             int want = brute_force_overlap(a, ax, ay, b, bx, by);
             if (got != want) {
-                ADD_FAILURE() << "slots " << a << " at " << ax << "," << ay << " and " << b << " at " << bx << ","
-                              << by << ": " << got << " instead of " << want;
+                ADD_FAILURE() << "slots " << a << " at " << ax << "," << ay << " and " << b << " at " << bx << "," << by
+                              << ": " << got << " instead of " << want;
                 wrong++;
             }
             *overlaps += got;
@@ -204,7 +202,8 @@ TEST_F(MaskTest, OverlapAgreesWithThePixelsOnTheForgedMasks)
     const CollisionMask &hero_mask = masks.slots[stand];
     for (int ax = -40; ax <= hero_mask.last_column + 8; ax++)
         for (int ay = 40; ay <= 40 + hero_mask.last_row; ay += 13)
-            ASSERT_EQ(masks_overlap(stand, 0, 40, kAlienMask, ax, ay), brute_force_overlap(stand, 0, 40, kAlienMask, ax, ay))
+            ASSERT_EQ(masks_overlap(stand, 0, 40, kAlienMask, ax, ay),
+                      brute_force_overlap(stand, 0, 40, kAlienMask, ax, ay))
                 << "alien at " << ax << "," << ay;
 }
 
@@ -301,7 +300,7 @@ protected:
 // others load as ever.
 struct UnreadableMaskCase {
     const char *what;
-    void (*plant)(const char *path);   // what stands at data/mask3 (nothing: missing)
+    void (*plant)(const char *path);  // what stands at data/mask3 (nothing: missing)
     const char *says;
 };
 const UnreadableMaskCase unreadable_mask_cases[] = {
@@ -368,8 +367,8 @@ TEST_F(MaskFileTest, LineEndTranslation)
 
     // 0x1A is a data byte like any other; a 0x0D not followed by 0x0A is one too.
     uint32_t rows[256][4] = {};
-    rows[0x1A][0] = 0x0D1A0D00u;   // stored 00 0D 1A 0D
-    rows[0x1A][1] = 0x0A0D0A0Du;   // stored 0D 0D 0A 0D 0D 0A
+    rows[0x1A][0] = 0x0D1A0D00u;  // stored 00 0D 1A 0D
+    rows[0x1A][1] = 0x0A0D0A0Du;  // stored 0D 0D 0A 0D 0D 0A
     std::vector<unsigned char> data = raw_mask_bytes(0x1A, 63, 1, rows);
     std::vector<unsigned char> stored;
     for (unsigned char b : data) {
@@ -445,7 +444,7 @@ TEST_F(MaskFileTest, MalformedFilesAreRefusedAndLeaveTheSlotEmpty)
     uint32_t right[256][4] = {};
     right[0][0] = 0x00100000u;  // column 11, right of last_column 10
     uint32_t far_word[256][4] = {};
-    far_word[0][2] = 1u;        // word 2 beyond last_word 1
+    far_word[0][2] = 1u;  // word 2 beyond last_word 1
 
     std::vector<unsigned char> short_file(valid.begin(), valid.end() - 1);
     std::vector<unsigned char> long_file = valid;

@@ -55,12 +55,15 @@ TEST_F(CommandLineParse, EachOptionSetsItsOwnField)
                              "timedemo=0 autoplay=0";
     const Case cases[] = {
         {{}, none.c_str()},
-        {{"--headless", "--timedemo"}, "headless=1 windowed=-1 scale=0 script=- record=- frames=0 trace=- capture=- "
-                                       "at=0 timedemo=1 autoplay=0"},
-        {{"--windowed", "--scale", "3"}, "headless=0 windowed=1 scale=3 script=- record=- frames=0 trace=- "
-                                          "capture=- at=0 timedemo=0 autoplay=0"},
-        {{"--fullscreen", "--frames", "12"}, "headless=0 windowed=0 scale=0 script=- record=- frames=12 trace=- "
-                                              "capture=- at=0 timedemo=0 autoplay=0"},
+        {{"--headless", "--timedemo"},
+         "headless=1 windowed=-1 scale=0 script=- record=- frames=0 trace=- capture=- "
+         "at=0 timedemo=1 autoplay=0"},
+        {{"--windowed", "--scale", "3"},
+         "headless=0 windowed=1 scale=3 script=- record=- frames=0 trace=- "
+         "capture=- at=0 timedemo=0 autoplay=0"},
+        {{"--fullscreen", "--frames", "12"},
+         "headless=0 windowed=0 scale=0 script=- record=- frames=12 trace=- "
+         "capture=- at=0 timedemo=0 autoplay=0"},
         {{"--script", "in.txt", "--record", "rec.txt", "--trace", "-"},
          "headless=0 windowed=-1 scale=0 script=in.txt record=rec.txt frames=0 trace=- capture=- at=0 timedemo=0 "
          "autoplay=0"},
@@ -119,7 +122,7 @@ TEST_F(CommandLineParse, BadCaptureValuesAreRefused)
         {"--capture", "shots", "--capture-at", "3,,4"},
         {"--capture", "shots", "--capture-at", "3,"},
         {"--capture", "shots", "--capture-at", "3,-4"},
-        {"--capture", std::string(2000, 'd'), "--capture-at", "3"},   // no room for the file name
+        {"--capture", std::string(2000, 'd'), "--capture-at", "3"},  // no room for the file name
     };
     for (const auto &c : cases) {
         std::string err;

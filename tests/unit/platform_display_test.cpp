@@ -81,17 +81,12 @@ TEST(FittingScale, IsTheLargestWholeScaleThatFitsUnderTheCap)
     struct Case {
         int w, h, cap, want;
     } cases[] = {
-        {1920, 1080, 0, 4},   // 1280 x 960
-        {1920, 1080, 2, 2},   // capped
-        {1920, 1080, 1, 1},   // a cap of 1 holds too
-        {1920, 1080, 9, 4},   // a cap above the fit does not matter
-        {2560, 1440, 0, 6},
-        {3840, 2160, 0, 9},
-        {1280, 720, 0, 3},
-        {640, 480, 0, 2},
-        {639, 480, 0, 1},
-        {320, 240, 0, 1},
-        {319, 240, 0, 0},     // not even 1x
+        {1920, 1080, 0, 4},  // 1280 x 960
+        {1920, 1080, 2, 2},  // capped
+        {1920, 1080, 1, 1},  // a cap of 1 holds too
+        {1920, 1080, 9, 4},  // a cap above the fit does not matter
+        {2560, 1440, 0, 6}, {3840, 2160, 0, 9}, {1280, 720, 0, 3}, {640, 480, 0, 2},
+        {639, 480, 0, 1},   {320, 240, 0, 1},   {319, 240, 0, 0},  // not even 1x
     };
     for (const Case &c : cases)
         EXPECT_EQ(fitting_scale(c.w, c.h, c.cap), c.want) << c.w << "x" << c.h << " cap " << c.cap;

@@ -76,17 +76,30 @@ TEST_P(OpenForReading, OnlyRegularFilesWithinTheLimit)
     const ReadCase &c = GetParam();
     std::string p = path("it");
     switch (c.standing) {
-    case Standing::regular: write_text(p, "hello"); break;
-    case Standing::regular_at_limit: write_text(p, "0123456789abcdef"); break;
-    case Standing::regular_too_large: write_text(p, "0123456789abcdefg"); break;
+    case Standing::regular:
+        write_text(p, "hello");
+        break;
+    case Standing::regular_at_limit:
+        write_text(p, "0123456789abcdef");
+        break;
+    case Standing::regular_too_large:
+        write_text(p, "0123456789abcdefg");
+        break;
     case Standing::link_to_regular:
         write_text(path("target"), "hello");
         ASSERT_EQ(symlink(path("target").c_str(), p.c_str()), 0);
         break;
-    case Standing::folder: ASSERT_EQ(mkdir(p.c_str(), 0755), 0); break;
-    case Standing::fifo: ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); break;
-    case Standing::device: p = "/dev/zero"; break;
-    case Standing::missing: break;
+    case Standing::folder:
+        ASSERT_EQ(mkdir(p.c_str(), 0755), 0);
+        break;
+    case Standing::fifo:
+        ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
+        break;
+    case Standing::device:
+        p = "/dev/zero";
+        break;
+    case Standing::missing:
+        break;
     }
     long long size = -1;
     errno = 0;
@@ -119,7 +132,7 @@ enum class Before { nothing, stale_file, link_to_victim, dangling_link, folder }
 struct CreateCase {
     const char *what;
     Before before;
-    int error;   // 0: created
+    int error;  // 0: created
 };
 
 const CreateCase create_cases[] = {
@@ -138,14 +151,21 @@ TEST_P(CreateNew, NeverFollowsOrReusesWhatStandsThere)
     std::string p = path("new");
     std::string victim = path("victim");
     switch (c.before) {
-    case Before::nothing: break;
-    case Before::stale_file: write_text(p, "stale"); break;
+    case Before::nothing:
+        break;
+    case Before::stale_file:
+        write_text(p, "stale");
+        break;
     case Before::link_to_victim:
         write_text(victim, "precious");
         ASSERT_EQ(symlink(victim.c_str(), p.c_str()), 0);
         break;
-    case Before::dangling_link: ASSERT_EQ(symlink(victim.c_str(), p.c_str()), 0); break;
-    case Before::folder: ASSERT_EQ(mkdir(p.c_str(), 0755), 0); break;
+    case Before::dangling_link:
+        ASSERT_EQ(symlink(victim.c_str(), p.c_str()), 0);
+        break;
+    case Before::folder:
+        ASSERT_EQ(mkdir(p.c_str(), 0755), 0);
+        break;
     }
     errno = 0;
     std::FILE *f = fcreate_new_file(p.c_str(), 0600);

@@ -65,7 +65,7 @@ TEST_F(KeySettings, AKeyboardKeyPressesTheGameKeyItWasGiven)
         {"", KEY_Q, {KEY_Q}},
         {"", KEY_A, {KEY_A}},
         {"[keys]\nA = Q\n", KEY_Q, {KEY_A}},
-        {"[keys]\nA = Q\n", KEY_A, {KEY_A}},     // the game key keeps its own key
+        {"[keys]\nA = Q\n", KEY_A, {KEY_A}},  // the game key keeps its own key
         {"[keys]\nA = Q\nQ = A\n", KEY_A, {KEY_Q}},
         {"[keys]\nA = Q\nQ = A\n", KEY_Q, {KEY_A}},
         {"[keys]\nleft = j\n", KEY_J, {KEY_LEFT}},
@@ -108,10 +108,10 @@ TEST_F(KeySettings, ThePlatformsOwnKeysFollowTheirKeyboardKeys)
     EXPECT_TRUE(keyboard_holds(KEY_P));
     key[KEY_F9] = 0;
     key[KEY_P] = 1;
-    EXPECT_TRUE(keyboard_holds(KEY_P));    // P keeps its own key as well
+    EXPECT_TRUE(keyboard_holds(KEY_P));  // P keeps its own key as well
     key[KEY_P] = 0;
     key[KEY_M] = 1;
-    EXPECT_FALSE(keyboard_holds(KEY_M));   // M kicks now and mutes no more
+    EXPECT_FALSE(keyboard_holds(KEY_M));  // M kicks now and mutes no more
     EXPECT_TRUE(keyboard_holds(KEY_A));
 }
 
@@ -129,7 +129,7 @@ JOYSTICK_INFO pad_with(int pressed)
 struct ButtonCase {
     const char *settings;
     int button;
-    int game_key;   // the one game key it presses (0: none)
+    int game_key;  // the one game key it presses (0: none)
 };
 
 TEST_F(KeySettings, AButtonPressesTheGameKeyItWasGiven)
@@ -183,7 +183,7 @@ TEST_F(KeySettings, ThePlayersFileCountsOverTheShippedOne)
 
 struct BadLine {
     const char *settings;
-    std::vector<const char *> says;   // what the message holds
+    std::vector<const char *> says;  // what the message holds
 };
 
 TEST_F(KeySettings, ABadLineIsRefusedByItsKeyAndValue)

@@ -12,7 +12,7 @@ namespace {
 
 struct BadScript {
     const char *text;
-    const char *where;   // "name:line"
+    const char *where;  // "name:line"
 };
 
 TEST(ScriptParse, RejectsBadLinesWithTheirLineNumber)
@@ -20,12 +20,12 @@ TEST(ScriptParse, RejectsBadLinesWithTheirLineNumber)
     const BadScript cases[] = {
         {"10 tap ENTER\n12 press ENTER\n", "s:2:"},
         {"# comment\n\n5 down NOSUCHKEY\n", "s:3:"},
-        {"20 down UP\n10 up UP\n", "s:2:"},     // frames decrease
-        {"0 down UP\n", "s:1:"},                 // frames count from 1
+        {"20 down UP\n10 up UP\n", "s:2:"},  // frames decrease
+        {"0 down UP\n", "s:1:"},             // frames count from 1
         {"x down UP\n", "s:1:"},
         {"5 down\n", "s:1:"},
         {"5 down UP extra\n", "s:1:"},
-        {"5 down up\n", "s:1:"},                 // key names are upper case
+        {"5 down up\n", "s:1:"},  // key names are upper case
     };
     for (const BadScript &c : cases) {
         Script s;
@@ -40,8 +40,8 @@ TEST(ScriptParse, RejectsBadLinesWithTheirLineNumber)
 struct WordCase {
     const char *what;
     std::string text;
-    const char *error;   // nullptr: accepted
-    long frame;          // the first event's frame when accepted
+    const char *error;  // nullptr: accepted
+    long frame;         // the first event's frame when accepted
 };
 
 const WordCase word_cases[] = {
@@ -83,12 +83,11 @@ TEST(ScriptParse, AcceptsEveryNamedKeyAndComments)
 {
     Script s;
     char err[256];
-    const char *text =
-        "# a comment\n"
-        "\n"
-        "1 down UP   # trailing comment\n"
-        "1 down DOWN\n2 tap LEFT\n2 tap RIGHT\n3 down A\n3 down S\n3 down ESC\n4 down ENTER\n"
-        "4 down SPACE\n4 down LCTRL\n4 down RCTRL\n5 down B\n5 down Z\n5 up Z\n";
+    const char *text = "# a comment\n"
+                       "\n"
+                       "1 down UP   # trailing comment\n"
+                       "1 down DOWN\n2 tap LEFT\n2 tap RIGHT\n3 down A\n3 down S\n3 down ESC\n4 down ENTER\n"
+                       "4 down SPACE\n4 down LCTRL\n4 down RCTRL\n5 down B\n5 down Z\n5 up Z\n";
     ASSERT_EQ(parse_script(&s, text, "s", err, sizeof err), 0) << err;
     ASSERT_EQ(s.events.size(), 14u);
     EXPECT_EQ(s.events[0].key, KEY_UP);
@@ -101,7 +100,8 @@ TEST(ScriptParse, AcceptsEveryNamedKeyAndComments)
 
 TEST(ScriptKeys, NamesAndCodesRoundTrip)
 {
-    const char *names[] = {"UP", "DOWN", "LEFT", "RIGHT", "A", "S", "ESC", "ENTER", "SPACE", "LCTRL", "RCTRL", "B", "Q", "Z"};
+    const char *names[] = {"UP",    "DOWN",  "LEFT",  "RIGHT", "A", "S", "ESC",
+                           "ENTER", "SPACE", "LCTRL", "RCTRL", "B", "Q", "Z"};
     for (const char *n : names) {
         int k = script_key_code(n);
         ASSERT_NE(k, 0) << n;
@@ -154,7 +154,10 @@ TEST_F(ScriptApply, TapHoldsOneFrameAndDownHoldsUntilUp)
     Script s;
     char err[256];
     ASSERT_EQ(parse_script(&s, "3 tap ENTER\n4 down LEFT\n6 up LEFT\n", "s", err, sizeof err), 0);
-    struct Expect { long frame; bool enter, left; };
+    struct Expect {
+        long frame;
+        bool enter, left;
+    };
     const Expect table[] = {{1, false, false}, {2, false, false}, {3, true, false}, {4, false, true},
                             {5, false, true},  {6, false, false}, {7, false, false}};
     for (const Expect &e : table) {
@@ -172,7 +175,11 @@ TEST_F(ScriptApply, RecordingWritesChangesThatParseBack)
     FILE *out = fmemopen(buf, sizeof buf, "w");
     ASSERT_NE(out, nullptr);
     RecordState r{};
-    struct Step { long frame; int key; bool down; };
+    struct Step {
+        long frame;
+        int key;
+        bool down;
+    };
     const Step steps[] = {{2, KEY_UP, true}, {5, KEY_UP, false}, {5, KEY_SPACE, true}, {9, KEY_SPACE, false}};
     long frame = 1;
     for (const Step &st : steps) {

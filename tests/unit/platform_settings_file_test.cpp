@@ -18,14 +18,14 @@ namespace {
 struct WriteCase {
     const char *what;
     const char *before;
-    const char *after;   // with windowed = 1 set in [zixa]
+    const char *after;  // with windowed = 1 set in [zixa]
 };
 
 const WriteCase write_cases[] = {
     {"an existing line is replaced, comments and other keys kept",
      "# mine\n[zixa]\n# the mode\nwindowed = 0\nscale = 2\n", "# mine\n[zixa]\n# the mode\nwindowed = 1\nscale = 2\n"},
-    {"a missing key goes after the section's last setting",
-     "[zixa]\nscale = 2\n\n[keys]\nup = UP\n", "[zixa]\nscale = 2\nwindowed = 1\n\n[keys]\nup = UP\n"},
+    {"a missing key goes after the section's last setting", "[zixa]\nscale = 2\n\n[keys]\nup = UP\n",
+     "[zixa]\nscale = 2\nwindowed = 1\n\n[keys]\nup = UP\n"},
     {"a missing section is added at the end", "[keys]\nup = UP\n", "[keys]\nup = UP\n[zixa]\nwindowed = 1\n"},
     {"an empty file gets the section", "", "[zixa]\nwindowed = 1\n"},
     {"a last line without its newline keeps it so", "[zixa]\nwindowed = 0", "[zixa]\nwindowed = 1"},
@@ -33,7 +33,8 @@ const WriteCase write_cases[] = {
     {"the same key in another section is left alone", "[keys]\nwindowed = x\n[zixa]\n",
      "[keys]\nwindowed = x\n[zixa]\nwindowed = 1\n"},
     {"a commented-out key is not the setting", "[zixa]\n# windowed = 0\n", "[zixa]\nwindowed = 1\n# windowed = 0\n"},
-    {"a section header in another case is the same section", "[ZIXA]\nscale = 1\n", "[ZIXA]\nscale = 1\nwindowed = 1\n"},
+    {"a section header in another case is the same section", "[ZIXA]\nscale = 1\n",
+     "[ZIXA]\nscale = 1\nwindowed = 1\n"},
 };
 
 class SettingsWrite : public ::testing::TestWithParam<WriteCase> {};
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsWrite, ::testing::ValuesIn(write_cases),
 struct RepeatCase {
     const char *what;
     const char *text;
-    const char *key;   // nullptr: no setting is given twice
+    const char *key;  // nullptr: no setting is given twice
     int first_line, second_line;
 };
 
@@ -138,7 +139,7 @@ TEST_F(SettingsFiles, AMissingPlayersFileIsMadeInAFolderOfItsOwn)
     ASSERT_EQ(open_settings(shipped.c_str(), player.c_str(), err, sizeof err), 0) << err;
     ASSERT_EQ(keep_setting("zixa", "windowed", "1"), 1);
     EXPECT_EQ(read(player), "[zixa]\nwindowed = 1\n");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat((dir / "config/zixa").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
@@ -170,8 +171,8 @@ TEST_F(SettingsFiles, AFileThatCannotBeWrittenIsSaidOnce)
 struct RefusedCase {
     const char *what;
     const char *shipped;
-    const char *player;    // nullptr: none
-    const char *message;   // a part of the reason
+    const char *player;   // nullptr: none
+    const char *message;  // a part of the reason
 };
 
 const RefusedCase refused_cases[] = {

@@ -13,10 +13,14 @@ struct StartCase {
 };
 
 const StartCase start_cases[] = {
-    {"menu music loops", SndMenuMusic, 1},      {"boss music loops", SndBossMusic, 1},
-    {"final music loops", SndFinalMusic, 1},    {"the alarm loops", SndAlarm, 1},
-    {"name music loops", SndNameMusic, 1},      {"a kill plays once", SndKill, 0},
-    {"a shot plays once", SndShot, 0},          {"get ready plays once", SndGetReady, 0},
+    {"menu music loops", SndMenuMusic, 1},
+    {"boss music loops", SndBossMusic, 1},
+    {"final music loops", SndFinalMusic, 1},
+    {"the alarm loops", SndAlarm, 1},
+    {"name music loops", SndNameMusic, 1},
+    {"a kill plays once", SndKill, 0},
+    {"a shot plays once", SndShot, 0},
+    {"get ready plays once", SndGetReady, 0},
     {"the title zoom plays once", SndTitleZoom, 0},
 };
 

@@ -5,9 +5,9 @@
 
 #include "assets.h"
 #include "fixture.h"
+#include "help.h"
 #include "hero.h"
 #include "highscores.h"
-#include "help.h"
 #include "param_names.h"
 
 namespace {
@@ -15,25 +15,36 @@ namespace {
 struct HelpCase {
     const char *what;
     const char *script;
-    long frames;        // frames shown until the browser returns
-    int page;           // the page it was on
+    long frames;  // frames shown until the browser returns
+    int page;     // the page it was on
     std::vector<int> sounds;
 };
 
 const HelpCase help_cases[] = {
-    {"Right turns and wraps to the first page", "2 tap RIGHT\n4 tap RIGHT\n6 tap RIGHT\n8 tap ESC\n", 8, 0,
+    {"Right turns and wraps to the first page",
+     "2 tap RIGHT\n4 tap RIGHT\n6 tap RIGHT\n8 tap ESC\n",
+     8,
+     0,
      {SndBlipUp, SndBlipUp, SndBlipUp, SndConfirm}},
     {"Left on the first page wraps to the last", "2 tap LEFT\n4 tap ENTER\n", 4, 2, {SndBlipDown, SndConfirm}},
     {"held Right turns one page only", "2 down RIGHT\n30 up RIGHT\n31 tap SPACE\n", 31, 1, {SndBlipUp, SndConfirm}},
-    {"a key held from the menu must be released first", "1 down ENTER\n10 up ENTER\n12 tap ENTER\n", 12, 0,
+    {"a key held from the menu must be released first",
+     "1 down ENTER\n10 up ENTER\n12 tap ENTER\n",
+     12,
+     0,
      {SndConfirm}},
     {"Esc with Right held leaves", "2 down RIGHT\n2 down ESC\n", 2, 0, {SndConfirm}},
-    {"Left with Right held turns back", "2 down RIGHT\n2 down LEFT\n3 up RIGHT\n3 up LEFT\n4 tap ESC\n", 4, 2,
+    {"Left with Right held turns back",
+     "2 down RIGHT\n2 down LEFT\n3 up RIGHT\n3 up LEFT\n4 tap ESC\n",
+     4,
+     2,
      {SndBlipDown, SndConfirm}},
     {"Ctrl, Up and Down do nothing and do not hold the latch",
      "2 down LCTRL\n2 down RCTRL\n2 down UP\n2 down DOWN\n5 tap RIGHT\n6 up LCTRL\n6 up RCTRL\n6 up UP\n"
      "6 up DOWN\n7 tap ESC\n",
-     7, 1, {SndBlipUp, SndConfirm}},
+     7,
+     1,
+     {SndBlipUp, SndConfirm}},
 };
 
 class HelpPages : public GameTest, public ::testing::WithParamInterface<HelpCase> {};
@@ -87,4 +98,3 @@ TEST_F(GameTest, EveryPageDrawsItsOwnText)
 }
 
 }  // namespace
-

@@ -42,25 +42,33 @@ struct OrderingCase {
     uint32_t scores[10];
     uint32_t new_score;
     int qualifies;
-    int new_row;    // where the new entry ends after replace + sort; -1: nowhere
-    int dropped;    // the old row that falls out; -1: none
+    int new_row;  // where the new entry ends after replace + sort; -1: nowhere
+    int dropped;  // the old row that falls out; -1: none
 };
 
 const OrderingCase ordering_cases[] = {
     {"equal to a middle score goes below the rows holding it",
-     {900, 800, 700, 600, 500, 500, 400, 300, 200, 100}, 500, 1, 6, 9},
+     {900, 800, 700, 600, 500, 500, 400, 300, 200, 100},
+     500,
+     1,
+     6,
+     9},
     {"equal to the lowest replaces the first row holding it",
-     {900, 800, 700, 600, 500, 400, 300, 200, 100, 100}, 100, 1, 8, 8},
-    {"below the lowest does not qualify",
-     {9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1500, 1000}, 999, 0, -1, -1},
-    {"zero never qualifies, even on an empty table",
-     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, -1, -1},
-    {"any score above zero enters an empty table at the top",
-     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 1, 0, 0},
-    {"a new best score goes first",
-     {900, 800, 700, 600, 500, 400, 300, 200, 100, 50}, 5000, 1, 0, 9},
+     {900, 800, 700, 600, 500, 400, 300, 200, 100, 100},
+     100,
+     1,
+     8,
+     8},
+    {"below the lowest does not qualify", {9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1500, 1000}, 999, 0, -1, -1},
+    {"zero never qualifies, even on an empty table", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, 0, -1, -1},
+    {"any score above zero enters an empty table at the top", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, 1, 0, 0},
+    {"a new best score goes first", {900, 800, 700, 600, 500, 400, 300, 200, 100, 50}, 5000, 1, 0, 9},
     {"scores compare unsigned: the top bit set is a huge score",
-     {900, 800, 700, 600, 500, 400, 300, 200, 100, 50}, 0x80000000u, 1, 0, 9},
+     {900, 800, 700, 600, 500, 400, 300, 200, 100, 50},
+     0x80000000u,
+     1,
+     0,
+     9},
 };
 
 class HighScoreOrdering : public GameTest, public ::testing::WithParamInterface<OrderingCase> {};
@@ -376,16 +384,14 @@ TEST_F(HighScoreFile, FailedRenameRemovesTheNewFile)
 // The save's read-back takes the file only when it holds the table's bytes exactly.
 struct ReadBackCase {
     const char *what;
-    int change_at;   // byte changed (-1: none)
-    long length;     // bytes written
+    int change_at;  // byte changed (-1: none)
+    long length;    // bytes written
     int holds;
-    long agreeing;   // bytes that agree before the first difference
+    long agreeing;  // bytes that agree before the first difference
 };
 const ReadBackCase read_back_cases[] = {
-    {"the same bytes", -1, 680, 1, 680},
-    {"one byte changed", 300, 680, 0, 300},
-    {"the last byte changed", 679, 680, 0, 679},
-    {"one byte short", -1, 679, 0, 679},
+    {"the same bytes", -1, 680, 1, 680},         {"one byte changed", 300, 680, 0, 300},
+    {"the last byte changed", 679, 680, 0, 679}, {"one byte short", -1, 679, 0, 679},
     {"one byte long", -1, 681, 0, 680},
 };
 

@@ -5,9 +5,9 @@
 
 #include "assets.h"
 #include "fixture.h"
-#include "street.h"
 #include "menu.h"
 #include "platform.h"
+#include "street.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ namespace {
 void menu_frame() { play_screen_frame(Screen::Title); }
 
 // Sound calls made while fn runs.
-template <typename F> std::vector<SoundEvent> sounds_during(F fn)
+template <typename F>
+std::vector<SoundEvent> sounds_during(F fn)
 {
     size_t before = sound_events().size();
     fn();
@@ -77,7 +78,7 @@ TEST_F(MenuTest, TitleIgnoresKeysUntilTheMenu)
     for (int f = 1; f <= 238; f++)
         menu_frame();
     EXPECT_EQ(menu.cursor, 1);
-    menu_frame();   // frame 239: the held key acts at once
+    menu_frame();  // frame 239: the held key acts at once
     EXPECT_EQ(menu.cursor, 2);
 }
 
@@ -89,7 +90,14 @@ TEST_F(MenuTest, BackdropStaysWithinItsBoundsPlusOne)
     EXPECT_EQ(backdrop.second.x, 9);
     EXPECT_EQ(backdrop.second.y, 9);
 
-    struct Range { int lo = 1 << 30, hi = -(1 << 30); void see(int v) { lo = v < lo ? v : lo; hi = v > hi ? v : hi; } };
+    struct Range {
+        int lo = 1 << 30, hi = -(1 << 30);
+        void see(int v)
+        {
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+    };
     Range fx, fy, sx, sy;
     for (int i = 0; i < 3000; i++) {
         step_menu_backdrop(world);
@@ -154,8 +162,13 @@ TEST_F(MenuTest, CursorStopsAtBothEndsWithItsSound)
     open_menu();
     // Each tap is followed by a frame with no key, which frees the latch.
     use_test_script("1 tap UP\n3 tap DOWN\n5 tap DOWN\n7 tap DOWN\n9 tap DOWN\n11 tap DOWN\n13 tap DOWN\n");
-    struct Expect { int frame; int cursor; int sample; };
-    const Expect expect[] = {{1, 1, SndBlipUp}, {3, 2, SndBlipDown}, {5, 3, SndBlipDown}, {7, 4, SndBlipDown}, {9, 5, SndBlipDown}, {11, 5, SndBlipDown}, {13, 5, SndBlipDown}};
+    struct Expect {
+        int frame;
+        int cursor;
+        int sample;
+    };
+    const Expect expect[] = {{1, 1, SndBlipUp},   {3, 2, SndBlipDown},  {5, 3, SndBlipDown}, {7, 4, SndBlipDown},
+                             {9, 5, SndBlipDown}, {11, 5, SndBlipDown}, {13, 5, SndBlipDown}};
     int f = 0;
     for (const Expect &e : expect) {
         std::vector<SoundEvent> s;
@@ -173,7 +186,10 @@ TEST_F(MenuTest, HeldDownMovesOnce)
 {
     open_menu();
     use_test_script("1 down DOWN\n20 up DOWN\n21 tap DOWN\n");
-    std::vector<SoundEvent> s = sounds_during([] { for (int i = 0; i < 20; i++) menu_frame(); });
+    std::vector<SoundEvent> s = sounds_during([] {
+        for (int i = 0; i < 20; i++)
+            menu_frame();
+    });
     EXPECT_EQ(menu.cursor, 2);
     EXPECT_EQ(s.size(), 1u);
     menu_frame();
@@ -200,7 +216,10 @@ TEST_F(MenuTest, LevelCyclesUpToTheHighestReached)
     use_test_script("1 tap ENTER\n3 tap SPACE\n5 tap LCTRL\n7 tap RCTRL\n9 tap ENTER\n11 tap ENTER\n");
     const int expect[] = {1, 2, 3, 4, 0, 1};
     for (int level : expect) {
-        std::vector<SoundEvent> s = sounds_during([] { menu_frame(); menu_frame(); });
+        std::vector<SoundEvent> s = sounds_during([] {
+            menu_frame();
+            menu_frame();
+        });
         EXPECT_EQ(game.level_index, level);
         ASSERT_EQ(s.size(), 1u);
         EXPECT_EQ(s[0].sample, SndConfirm);

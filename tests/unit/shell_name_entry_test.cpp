@@ -17,15 +17,28 @@ namespace {
 std::string wheel_script(const char *moves)
 {
     std::string s;
-    long f = 2;   // frame 1 frees the latch the screen starts with
+    long f = 2;  // frame 1 frees the latch the screen starts with
     for (const char *m = moves; *m; m++) {
         char line[64];
         switch (*m) {
-        case 'u': std::snprintf(line, sizeof line, "%ld tap UP\n", f); f += 14; break;
-        case 'd': std::snprintf(line, sizeof line, "%ld tap DOWN\n", f); f += 14; break;
-        case 's': std::snprintf(line, sizeof line, "%ld tap ENTER\n", f); f += 21; break;
-        case 'e': std::snprintf(line, sizeof line, "%ld tap ESC\n", f); f += 1; break;
-        default: continue;
+        case 'u':
+            std::snprintf(line, sizeof line, "%ld tap UP\n", f);
+            f += 14;
+            break;
+        case 'd':
+            std::snprintf(line, sizeof line, "%ld tap DOWN\n", f);
+            f += 14;
+            break;
+        case 's':
+            std::snprintf(line, sizeof line, "%ld tap ENTER\n", f);
+            f += 21;
+            break;
+        case 'e':
+            std::snprintf(line, sizeof line, "%ld tap ESC\n", f);
+            f += 1;
+            break;
+        default:
+            continue;
         }
         s += line;
     }
@@ -34,9 +47,9 @@ std::string wheel_script(const char *moves)
 
 struct WheelCase {
     const char *what;
-    const char *moves;     // u up, d down, s select, e Esc
-    const char *name;      // the name returned
-    char highlighted;      // the wheel's character at the end
+    const char *moves;  // u up, d down, s select, e Esc
+    const char *name;   // the name returned
+    char highlighted;   // the wheel's character at the end
 };
 
 const WheelCase wheel_cases[] = {

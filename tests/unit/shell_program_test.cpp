@@ -25,7 +25,10 @@ TEST_F(ProgramPath, JoinFitsExactlyAndRefusesOneMore)
 {
     const char *name = "data/zixa.hi";
     size_t name_len = std::strlen(name);
-    struct Case { size_t dir_len; bool fits; };
+    struct Case {
+        size_t dir_len;
+        bool fits;
+    };
     // dir + name + terminator == 1024 fits; one character more does not.
     for (Case c : {Case{kPathBufferSize - 1 - name_len, true}, Case{kPathBufferSize - name_len, false},
                    Case{kPathBufferSize - 5, false}}) {
@@ -52,7 +55,11 @@ TEST_F(ProgramPath, JoinFitsExactlyAndRefusesOneMore)
 
 TEST_F(ProgramPath, ProgramDirKeepsItsSeparator)
 {
-    struct Case { const char *argv0; const char *dir; const char *joined; };
+    struct Case {
+        const char *argv0;
+        const char *dir;
+        const char *joined;
+    };
     const Case cases[] = {
         {"zixa", "", "data/zixa.hi"},
         {"/opt/games/zixa", "/opt/games/", "/opt/games/data/zixa.hi"},

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "fixture.h"
-#include "param_names.h"
 #include "highscores.h"
+#include "param_names.h"
 #include "score_file.h"
 
 namespace {
 
 struct PlayerPathCase {
     const char *what;
-    const char *xdg_data_home;   // nullptr: unset
-    const char *home;            // nullptr: unset
+    const char *xdg_data_home;  // nullptr: unset
+    const char *home;           // nullptr: unset
     const char *path;
 };
 

@@ -18,11 +18,12 @@ struct Row {
 
 struct MergeCase {
     const char *what;
-    std::vector<Row> on_disk;     // the first rows; the rest "ZIXA" 0
-    std::vector<Row> new_ones;    // in the order entered
-    std::vector<Row> expected;    // the first rows after the merge; the rest "ZIXA" 0
+    std::vector<Row> on_disk;   // the first rows; the rest "ZIXA" 0
+    std::vector<Row> new_ones;  // in the order entered
+    std::vector<Row> expected;  // the first rows after the merge; the rest "ZIXA" 0
 };
 
+// clang-format off
 const MergeCase merge_cases[] = {
     {"a new entry into the default table goes to the top", {}, {{"MINE", 27500}}, {{"MINE", 27500}}},
     {"an equal score saved by another game stays above", {{"OTHER", 27500}}, {{"MINE", 27500}},
@@ -46,6 +47,7 @@ const MergeCase merge_cases[] = {
       {"MINE", 500}}},
     {"no new entry leaves the table as it is", {{"OTHER", 700}}, {}, {{"OTHER", 700}}},
 };
+// clang-format on
 
 HighScoreTable table_of(const std::vector<Row> &rows)
 {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "assets.h"
-#include "street.h"
 #include "highscores.h"
-#include "screens.h"
-#include "score_screen.h"
 #include "param_names.h"
+#include "score_screen.h"
+#include "screens.h"
+#include "street.h"
 
 namespace {
 
@@ -92,15 +92,20 @@ TEST_F(UnsignedScores, TheGameOverScreenPrintsScoresFrom2To31Up)
 struct ShownNameCase {
     const char *what;
     const char *name;
-    const char *fit;     // a text whose width is the room given ("": room for 63 letters)
+    const char *fit;  // a text whose width is the room given ("": room for 63 letters)
     const char *shown;
 };
 const ShownNameCase shown_name_cases[] = {
     {"a name that fits is shown as it is", "ZIXA", "", "ZIXA"},
-    {"control bytes are shown as question marks", "A\x01" "B\x7f" "C\t", "", "A?B?C?"},
+    {"control bytes are shown as question marks",
+     "A\x01"
+     "B\x7f"
+     "C\t",
+     "", "A?B?C?"},
     {"an escape byte is a question mark too", "\x1b[2J", "", "?[2J"},
     {"bytes past the font are question marks", "\xc3\xa9t\xc3\xa9", "", "?\?t??"},
-    {"a long name is cut to the room", "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", "MMMMM", "MMMMM"},
+    {"a long name is cut to the room", "MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", "MMMMM",
+     "MMMMM"},
     {"a cut never splits a letter", "MMMMMMMM", "MMMMMM.", "MMMMMM"},
     {"no room shows nothing", "ZIXA", "-", ""},
 };

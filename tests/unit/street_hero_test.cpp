@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "assets.h"
-#include "street.h"
 #include "hero.h"
 #include "keys.h"
+#include "street.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ struct KeyCase {
     const char *name;
     std::vector<int> keys;
     HeroPose pose;
-    int sample;   // -1: no sound
+    int sample;  // -1: no sound
     int pan;
     int countdown;
 };

@@ -7,9 +7,9 @@
 
 #include "actors.h"
 #include "assets.h"
-#include "street.h"
 #include "hero.h"
 #include "hud.h"
+#include "street.h"
 
 namespace {
 
@@ -61,14 +61,13 @@ TEST_F(Hud, ScoreRollsUpTenPerFrame)
 
 TEST_F(Hud, SixDigitsOfTheShownScore)
 {
-    struct Case { int score; int digits[6]; };
+    struct Case {
+        int score;
+        int digits[6];
+    };
     const Case cases[] = {
-        {0, {0, 0, 0, 0, 0, 0}},
-        {40, {0, 0, 0, 0, 4, 0}},
-        {123450, {1, 2, 3, 4, 5, 0}},
-        {999990, {9, 9, 9, 9, 9, 0}},
-        {1000000, {0, 0, 0, 0, 0, 0}},
-        {1234560, {2, 3, 4, 5, 6, 0}},
+        {0, {0, 0, 0, 0, 0, 0}},      {40, {0, 0, 0, 0, 4, 0}},      {123450, {1, 2, 3, 4, 5, 0}},
+        {999990, {9, 9, 9, 9, 9, 0}}, {1000000, {0, 0, 0, 0, 0, 0}}, {1234560, {2, 3, 4, 5, 6, 0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.score);
@@ -82,7 +81,11 @@ TEST_F(Hud, SixDigitsOfTheShownScore)
 
 TEST_F(Hud, GaugeBlinksOnlyAboveTheThreshold)
 {
-    struct Case { int threshold; int energy; bool blinks; };
+    struct Case {
+        int threshold;
+        int energy;
+        bool blinks;
+    };
     const Case cases[] = {{60, 61, true}, {60, 60, false}, {15, 16, true}, {15, 15, false}, {15, 60, true}};
     const bool bright = false, dim = true;
     for (const Case &c : cases) {

@@ -5,9 +5,9 @@
 
 #include "actors.h"
 #include "assets.h"
-#include "street.h"
 #include "hero.h"
 #include "keys.h"
+#include "street.h"
 
 namespace {
 
@@ -46,10 +46,10 @@ protected:
 
 TEST_F(Special, ClearsTheStreetAndPaysForEveryCountedActor)
 {
-    put(0, ActorKind::Walker, ActorState::Active, 0);   // alien: starts dying
-    put(1, ActorKind::Walker, ActorState::Active, 1);   // heart: survives
-    put(2, ActorKind::Hopper, ActorState::Dying, 0);    // dying already: freed at once
-    put(3, ActorKind::Walker, ActorState::Queued, 0);   // not on stage: freed
+    put(0, ActorKind::Walker, ActorState::Active, 0);  // alien: starts dying
+    put(1, ActorKind::Walker, ActorState::Active, 1);  // heart: survives
+    put(2, ActorKind::Hopper, ActorState::Dying, 0);   // dying already: freed at once
+    put(3, ActorKind::Walker, ActorState::Queued, 0);  // not on stage: freed
     put(4, ActorKind::Pair, ActorState::Active, 0);
     actors.live_count = 4;
     actors.queued_count = 3;
@@ -149,7 +149,7 @@ TEST_F(Special, SoftFlashesWashTheSameFramesInTranslucentYellow)
 
 struct SlimeCase {
     const char *name;
-    int left_present, left_dx;   // left x = -width + left_dx
+    int left_present, left_dx;  // left x = -width + left_dx
     int right_present, right_x;
     int bonus;
     const char *text;

@@ -4,11 +4,11 @@
 #include <allegro.h>
 
 #include "assets.h"
-#include "street.h"
 #include "hero.h"
-#include "screens.h"
 #include "key_table.h"
 #include "keys.h"
+#include "screens.h"
+#include "street.h"
 
 namespace {
 
@@ -37,9 +37,9 @@ const DismissCase dismiss_cases[] = {
     {"right Ctrl", "45 tap RCTRL\n", 45},
     {"last waiting frame", "540 tap ENTER\n", 540},
     {"keys during the wipe are not seen", "5 tap ENTER\n30 down SPACE\n35 up SPACE\n40 tap ESC\n", 540},
-    {"a key held across the end of the wipe must be pressed again",
-     "30 down SPACE\n50 up SPACE\n70 tap SPACE\n", 70},
-    {"arrows and letters never dismiss", "45 tap UP\n50 tap DOWN\n55 tap LEFT\n60 tap RIGHT\n65 tap A\n70 tap S\n", 540},
+    {"a key held across the end of the wipe must be pressed again", "30 down SPACE\n50 up SPACE\n70 tap SPACE\n", 70},
+    {"arrows and letters never dismiss", "45 tap UP\n50 tap DOWN\n55 tap LEFT\n60 tap RIGHT\n65 tap A\n70 tap S\n",
+     540},
     {"a dismiss key held with an arrow still counts", "45 down LEFT\n50 tap ENTER\n", 50},
 };
 
@@ -50,7 +50,7 @@ TEST_F(WaitingScreens, GetReadyEndsOnAFreshDismissKeyOrAfterFiveHundredWaitingFr
         SetUp();
         use_test_script(c.script);
         open_get_ready(world, WaitCause::BossLife);
-    play_screen(Screen::GetReady);
+        play_screen(Screen::GetReady);
         EXPECT_EQ(frames_since_reset(), c.frames);
         auto s = sound_events();
         ASSERT_EQ(s.size(), 1u);
@@ -121,7 +121,10 @@ void expect_line(const char *text, int y1, int y2)
 
 TEST_F(WaitingScreens, GetReadyNamesTheLevelOrTheBossStage)
 {
-    struct Case { int level_index; const char *line; };
+    struct Case {
+        int level_index;
+        const char *line;
+    };
     const Case cases[] = {{0, "level 1"}, {4, "level 5"}, {5, "Blast 'em hard"}};
     const int h = text_height(assets.large_font);
     for (const Case &c : cases) {
@@ -130,7 +133,7 @@ TEST_F(WaitingScreens, GetReadyNamesTheLevelOrTheBossStage)
         game.level_index = c.level_index;
         use_test_script("42 tap ESC\n");
         open_get_ready(world, WaitCause::BossLife);
-    play_screen(Screen::GetReady);
+        play_screen(Screen::GetReady);
         expect_line("GET READY!", 92, 92 + h - 1);
         expect_line(c.line, 121, 121 + h - 1);
     }

@@ -11,11 +11,11 @@
 
 #include "actors.h"
 #include "assets.h"
-#include "street.h"
 #include "hero.h"
 #include "highscores.h"
 #include "level_cases.h"
 #include "platform.h"
+#include "street.h"
 
 namespace {
 
@@ -163,8 +163,8 @@ TEST_F(Street, TheFifthLevelEndsInTheSpecialAndTheFinale)
     EXPECT_EQ(game.level_index, 4);
     EXPECT_EQ(game.finale, 1);
     EXPECT_EQ(game.finale_frame, 0);
-    EXPECT_EQ(samples(), std::vector<int>{SndSpecial});   // no level sample
-    EXPECT_EQ(game.phase, StreetPhase::SpecialFlash);  // no level banner
+    EXPECT_EQ(samples(), std::vector<int>{SndSpecial});  // no level sample
+    EXPECT_EQ(game.phase, StreetPhase::SpecialFlash);    // no level banner
     EXPECT_EQ(game.score, 100);
     EXPECT_EQ(hero.pose, HeroPose::Special);
     EXPECT_EQ(actors.slots[0].state, ActorState::Dying);

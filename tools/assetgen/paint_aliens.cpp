@@ -52,18 +52,21 @@ BITMAP *paint_alien_walk(int32_t frame)
     shade_ball(b, 4, 1.6f, 1.8f, 1.6f, kGoo, 0.5f);
     shade_ball(b, 28, 1.6f, 1.8f, 1.6f, kGoo, 0.5f);
     // Brow ridge, eyes and fanged mouth.
-    for (int32_t x = 8; x <= 24; ++x) put(b, x, 7 + (std::abs(x - 16) < 3 ? 1 : 0), ramp_colour(kAlienPurple, 1));
+    for (int32_t x = 8; x <= 24; ++x)
+        put(b, x, 7 + (std::abs(x - 16) < 3 ? 1 : 0), ramp_colour(kAlienPurple, 1));
     glow_eye(b, 11.5f, 10.5f, 3.0f);
     glow_eye(b, 20.5f, 10.5f, 3.0f);
     int32_t maw = rgb(80, 6, 24);
     for (int32_t x = 10; x <= 22; ++x) {
         int32_t depth = 2 + (x > 12 && x < 20 ? 1 : 0);
-        for (int32_t y = 15; y < 15 + depth; ++y) put(b, x, y, maw);
+        for (int32_t y = 15; y < 15 + depth; ++y)
+            put(b, x, y, maw);
         put(b, x, 14, outline_colour());
     }
     for (int32_t x = 11; x <= 21; x += 2) {
         put(b, x, 15, rgb(250, 246, 226));
-        if (x == 11 || x == 21) put(b, x, 16, rgb(250, 246, 226));
+        if (x == 11 || x == 21)
+            put(b, x, 16, rgb(250, 246, 226));
     }
     // Spots on the dome.
     put(b, 14, 4, ramp_colour(kAlienPurple, 4));
@@ -101,7 +104,8 @@ BITMAP *paint_alien_death(int32_t frame)
                 float dx = x - 15.5f, dy = y - 15.5f;
                 float ang = std::atan2(dy, dx);
                 float r = core + 2.5f * std::sin(ang * 5.0f + frame);
-                if (std::sqrt(dx * dx + dy * dy) > r) continue;
+                if (std::sqrt(dx * dx + dy * dy) > r)
+                    continue;
                 put(b, x, y, ramp_pick(kGoo, 0.75f - 0.2f * t - dy * 0.03f, x, y));
             }
     }
@@ -111,8 +115,10 @@ BITMAP *paint_alien_death(int32_t frame)
         float dist = (5.0f + lcg_unit(g) * 6.0f) * (0.6f + t * 1.0f);
         float r = (2.6f - t * 1.4f) * (0.6f + lcg_unit(g) * 0.7f);
         float x = 16 + std::cos(ang) * dist, y = 16 + std::sin(ang) * dist * 0.9f;
-        if (r < 0.7f) r = 0.7f;
-        if (frame == 3 && (i & 1)) continue;
+        if (r < 0.7f)
+            r = 0.7f;
+        if (frame == 3 && (i & 1))
+            continue;
         shade_ball(b, x, y, r, r, kGoo, 0.2f - t * 0.3f);
         // A trail back toward the centre.
         if (frame < 3)
@@ -130,7 +136,8 @@ BITMAP *paint_alien_death(int32_t frame)
     if (frame == 3)
         for (int32_t y = 0; y < 32; ++y)
             for (int32_t x = 0; x < 32; ++x)
-                if (bayer4(x, y) < 7 && opaque(b, x, y)) put(b, x, y, mask_pink());
+                if (bayer4(x, y) < 7 && opaque(b, x, y))
+                    put(b, x, y, mask_pink());
     return b;
 }
 
@@ -143,7 +150,8 @@ BITMAP *paint_heart(int32_t big)
     float cx = 12.0f, cy = big ? 12.4f : 11.5f;
     Ramp inner = kHeart;
     for (int32_t i = 1; i < kHeart.count; ++i)
-        for (int32_t k = 0; k < 3; ++k) inner.rgb[i - 1][k] = kHeart.rgb[i][k];
+        for (int32_t k = 0; k < 3; ++k)
+            inner.rgb[i - 1][k] = kHeart.rgb[i][k];
     inner.count = kHeart.count - 1;
     for (int32_t y = 0; y < 22; ++y)
         for (int32_t x = 0; x < 24; ++x) {
@@ -151,7 +159,8 @@ BITMAP *paint_heart(int32_t big)
             float u = (static_cast<float>(x) + 0.5f - cx) / (10.8f * s);
             float v = -(static_cast<float>(y) + 0.5f - cy + 1.0f * s) / (9.6f * s);
             float a = u * u + v * v - 1.0f;
-            if (a * a * a - u * u * v * v * v > 0.0f) continue;
+            if (a * a * a - u * u * v * v * v > 0.0f)
+                continue;
             // Shade as two lobes and a point.
             float lx = u < 0 ? -0.5f : 0.5f;
             float nx = (u - lx) * 1.3f, ny = -(v - 0.35f) * 1.1f;
@@ -192,7 +201,8 @@ BITMAP *paint_slime(int32_t faces_right)
     // Body: a dome with lumps, flat on the ground, dripping along the bottom.
     Ramp inner = kSlime;
     for (int32_t i = 1; i < kSlime.count; ++i)
-        for (int32_t k = 0; k < 3; ++k) inner.rgb[i - 1][k] = kSlime.rgb[i][k];
+        for (int32_t k = 0; k < 3; ++k)
+            inner.rgb[i - 1][k] = kSlime.rgb[i][k];
     inner.count = kSlime.count - 1;
     for (int32_t y = 0; y < 50; ++y)
         for (int32_t x = 0; x < 84; ++x) {
@@ -200,8 +210,10 @@ BITMAP *paint_slime(int32_t faces_right)
             float fy = (y + 0.5f - 40.0f) / 28.0f;
             float lump = 0.06f * std::sin(x * 0.35f) + 0.04f * std::sin(x * 0.9f + 1.0f);
             float d = fx * fx + fy * fy * (fy < 0 ? 1.0f : 0.3f);
-            if (d > 1.0f + lump) continue;
-            if (y > 45 && bayer4(x * 3, 0) > 9 && (x % 7) > 2) continue;
+            if (d > 1.0f + lump)
+                continue;
+            if (y > 45 && bayer4(x * 3, 0) > 9 && (x % 7) > 2)
+                continue;
             float nx = fx, ny = std::min(1.0f, fy);
             float nz = std::sqrt(std::max(0.05f, 1.0f - nx * nx - ny * ny * 0.6f));
             put(b, x, y, ramp_pick(inner, light_of_normal(nx, ny, nz) - 0.08f, x, y));
@@ -214,10 +226,12 @@ BITMAP *paint_slime(int32_t faces_right)
     for (int32_t r = 0; r < 3; ++r) {
         int32_t rx = 60 + r * 5;
         for (int32_t y = 25; y <= 39; ++y)
-            if (opaque(b, rx, y) && get(b, rx, y) != ramp_colour(kAlienPurple, 0)) put(b, rx, y, ramp_colour(kAlienPurple, 1));
+            if (opaque(b, rx, y) && get(b, rx, y) != ramp_colour(kAlienPurple, 0))
+                put(b, rx, y, ramp_colour(kAlienPurple, 1));
     }
     shade_ball(b, 80, 30, 2.6f, 5.2f, kBelt, -0.3f);
-    for (int32_t y = 27; y <= 33; ++y) put(b, 81, y, rgb(120, 230, 90));
+    for (int32_t y = 27; y <= 33; ++y)
+        put(b, 81, y, rgb(120, 230, 90));
     // Bubbles inside the jelly.
     static const float bubbles[][3] = {{18, 30, 3.0f}, {28, 40, 2.0f}, {12, 42, 1.6f}, {40, 28, 1.8f}, {24, 22, 1.4f}};
     for (const auto &bb : bubbles) {
@@ -229,7 +243,8 @@ BITMAP *paint_slime(int32_t faces_right)
     for (int32_t x = 16; x < 36; ++x) {
         int32_t y = 17 + static_cast<int32_t>((x - 26) * (x - 26) / 30);
         put(b, x, y, ramp_colour(kSlime, 5));
-        if (x % 3) put(b, x, y + 1, ramp_colour(kSlime, 4));
+        if (x % 3)
+            put(b, x, y + 1, ramp_colour(kSlime, 4));
     }
     // Eyes on the stalks, looking the way the cannon points.
     shade_ball(b, 24, 5, 4.2f, 4.0f, kGi, 0.1f);
@@ -244,10 +259,12 @@ BITMAP *paint_slime(int32_t faces_right)
     outline_sprite(b, outline_colour());
     // Keep the bottom row touching the ground.
     for (int32_t x = 6; x < 64; ++x)
-        if (opaque(b, x, 48) && !opaque(b, x, 49)) put(b, x, 49, outline_colour());
+        if (opaque(b, x, 48) && !opaque(b, x, 49))
+            put(b, x, 49, outline_colour());
     // Where the body's back meets the side of the canvas, its outline closes it.
     close_canvas_edges(b, outline_colour(), true);
-    if (!faces_right) mirror_x(b);
+    if (!faces_right)
+        mirror_x(b);
     return b;
 }
 
@@ -281,14 +298,18 @@ BITMAP *paint_foe()
     part_end(b, p, ramp_colour(kEnergy, 0));
     for (int32_t y = 17; y <= 27; ++y)
         for (int32_t x = 18; x <= 44; ++x)
-            if (y >= 19 && opaque(b, x, y)) put(b, x, y, get(b, x, y));
+            if (y >= 19 && opaque(b, x, y))
+                put(b, x, y, get(b, x, y));
     shade_ball(b, 31, 16, 5, 5, kAlienPurple, -0.1f);
     put(b, 29, 15, rgb(200, 255, 120));
     put(b, 33, 15, rgb(200, 255, 120));
-    for (int32_t x = 17; x <= 45; ++x) put(b, x, 20, ramp_colour(kMetal, 3));
-    for (int32_t x = 17; x <= 45; ++x) put(b, x, 21, ramp_colour(kMetal, 1));
+    for (int32_t x = 17; x <= 45; ++x)
+        put(b, x, 20, ramp_colour(kMetal, 3));
+    for (int32_t x = 17; x <= 45; ++x)
+        put(b, x, 21, ramp_colour(kMetal, 1));
     // Highlight on the glass.
-    for (int32_t j = 0; j < 5; ++j) put(b, 23 + j, 9 - j / 2, rgb(250, 255, 255));
+    for (int32_t j = 0; j < 5; ++j)
+        put(b, 23 + j, 9 - j / 2, rgb(250, 255, 255));
     put(b, 22, 11, rgb(250, 255, 255));
     outline_sprite(b, outline_colour());
     return b;
@@ -299,7 +320,8 @@ BITMAP *paint_foe()
 namespace {
 
 // Blast colours, coolest first: dark red to white.
-const Ramp kBlast = {7, {{92, 14, 10}, {164, 30, 12}, {222, 66, 14}, {252, 128, 24}, {255, 194, 52}, {255, 240, 150}, {255, 255, 240}}};
+const Ramp kBlast = {
+    7, {{92, 14, 10}, {164, 30, 12}, {222, 66, 14}, {252, 128, 24}, {255, 194, 52}, {255, 240, 150}, {255, 255, 240}}};
 // Smoke, lit from above.
 const Ramp kPuff = {5, {{44, 40, 46}, {72, 68, 74}, {104, 100, 106}, {140, 136, 140}, {176, 172, 174}}};
 
@@ -313,7 +335,8 @@ float blast_field(const Blob *blobs, int32_t n, float x, float y)
     for (int32_t i = 0; i < n; ++i) {
         float dx = (x - blobs[i].x) / blobs[i].r, dy = (y - blobs[i].y) / blobs[i].r;
         float d2 = dx * dx + dy * dy;
-        if (d2 < 1.0f) f += (1.0f - d2) * (1.0f - d2);
+        if (d2 < 1.0f)
+            f += (1.0f - d2) * (1.0f - d2);
     }
     return f;
 }
@@ -348,7 +371,8 @@ BITMAP *paint_explosion(int32_t frame)
             // The cloud rounds off before the canvas edge, so its rim closes inside the frame.
             const int32_t margin = std::min(std::min(x, 61 - x), std::min(y, 40 - y));
             float f = blast_field(blobs, 12, px, py) * std::min(1.0f, margin / 3.0f);
-            if (f < edge) continue;
+            if (f < edge)
+                continue;
             // Light from the upper left: compare the field on either side.
             float lit = blast_field(blobs, 12, px - 1.5f, py - 1.5f) - blast_field(blobs, 12, px + 1.5f, py + 1.5f);
             float core = std::min(1.0f, (f - edge) / 1.2f);
@@ -373,7 +397,8 @@ BITMAP *paint_explosion(int32_t frame)
         for (int32_t a = 0; a < 8; ++a) {
             float ang = a * 0.785f + 0.2f;
             float l = (a & 1) ? len * 0.55f : len;
-            shade_capsule(b, 31, 20, 2.6f, 31 + std::cos(ang) * l * 1.3f, 20 + std::sin(ang) * l * 0.9f, 0.6f, kBlast, 0.9f);
+            shade_capsule(b, 31, 20, 2.6f, 31 + std::cos(ang) * l * 1.3f, 20 + std::sin(ang) * l * 0.9f, 0.6f, kBlast,
+                          0.9f);
         }
         shade_ball(b, 31, 20, 8, 7, kBlast, 1.2f);
         g_draw_rims = true;
@@ -383,14 +408,17 @@ BITMAP *paint_explosion(int32_t frame)
         int32_t count = 26 - (frame - 5) * 4;
         for (int32_t i = 0; i < count; ++i) {
             int32_t x = lcg_range(g, 4, 57), y = lcg_range(g, 3, 37);
-            if (!opaque(b, x, y)) continue;
+            if (!opaque(b, x, y))
+                continue;
             int32_t level = lcg_range(g, 3, 6) - (frame - 5) / 2;
             put(b, x, y, ramp_colour(kBlast, level));
-            if (level >= 5) put(b, x + 1, y, ramp_colour(kBlast, 3));
+            if (level >= 5)
+                put(b, x + 1, y, ramp_colour(kBlast, 3));
         }
     }
     // A dark red rim keeps the fire apart from any background; smoke keeps its soft edge.
-    if (frame <= 5) outline_sprite(b, rgb(70, 12, 10));
+    if (frame <= 5)
+        outline_sprite(b, rgb(70, 12, 10));
     // Sparks of debris flying out.
     if (frame >= 1 && frame <= 7) {
         Lcg s = {977u};
@@ -400,7 +428,8 @@ BITMAP *paint_explosion(int32_t frame)
             int32_t x = static_cast<int32_t>(31 + std::cos(ang) * dist * 1.35f);
             int32_t y = static_cast<int32_t>(20 + std::sin(ang) * dist * 0.8f);
             int32_t hot = std::max(2, 6 - frame / 2);
-            if (x < 2 || x > 59 || y < 1 || y > 39) continue;  // flown out of the frame
+            if (x < 2 || x > 59 || y < 1 || y > 39)
+                continue;  // flown out of the frame
             put(b, x, y, ramp_colour(kBlast, hot));
             put(b, x - (std::cos(ang) > 0 ? 1 : -1), y, ramp_colour(kBlast, hot - 2));
         }
@@ -409,7 +438,8 @@ BITMAP *paint_explosion(int32_t frame)
     int32_t thin = frame >= 8 ? (frame - 7) * 4 : 0;
     for (int32_t y = 0; y < 41; ++y)
         for (int32_t x = 0; x < 62; ++x)
-            if (thin > 0 && bayer4(x, y) < thin && opaque(b, x, y)) put(b, x, y, mask_pink());
+            if (thin > 0 && bayer4(x, y) < thin && opaque(b, x, y))
+                put(b, x, y, mask_pink());
     return b;
 }
 

@@ -20,7 +20,8 @@ void boss_eye(BITMAP *b, float cx, float cy, float rx, float ry)
     for (int32_t y = static_cast<int32_t>(cy - ry * 0.8f); y <= static_cast<int32_t>(cy + ry * 0.8f); ++y) {
         float t = (y - cy) / (ry * 0.8f);
         int32_t half = static_cast<int32_t>(rx * 0.16f * (1 - t * t)) + 1;
-        for (int32_t x = static_cast<int32_t>(cx) - half; x <= static_cast<int32_t>(cx) + half; ++x) put(b, x, y, rgb(20, 6, 10));
+        for (int32_t x = static_cast<int32_t>(cx) - half; x <= static_cast<int32_t>(cx) + half; ++x)
+            put(b, x, y, rgb(20, 6, 10));
     }
     shade_ball(b, cx - rx * 0.45f, cy - ry * 0.45f, rx * 0.16f, ry * 0.2f, kGi, 0.6f);
 }
@@ -45,14 +46,15 @@ BITMAP *paint_boss_image()
     }
     part_end(b, p, ramp_colour(kBossHide, 0));
     // Mandibles and tentacles below, reaching past the bottom edge.
-    static const float limbs[][5] = {{70, 250, 20, 340, 26}, {250, 250, 300, 340, 26}, {122, 280, 104, 346, 15},
-                                     {198, 280, 216, 346, 15}};
+    static const float limbs[][5] = {
+        {70, 250, 20, 340, 26}, {250, 250, 300, 340, 26}, {122, 280, 104, 346, 15}, {198, 280, 216, 346, 15}};
     for (const auto &l : limbs) {
         p = part_begin(b);
         float px = l[0], py = l[1];
         for (int32_t i = 0; i < 10; ++i) {
             float t = i / 10.0f;
-            float nx = l[0] + (l[2] - l[0]) * (t + 0.1f) + std::sin(t * 5.0f) * 8.0f, ny = l[1] + (l[3] - l[1]) * (t + 0.1f);
+            float nx = l[0] + (l[2] - l[0]) * (t + 0.1f) + std::sin(t * 5.0f) * 8.0f,
+                  ny = l[1] + (l[3] - l[1]) * (t + 0.1f);
             shade_capsule(p, px, py, l[4] * (1 - t * 0.7f), nx, ny, l[4] * (1 - (t + 0.1f) * 0.7f), kBossHide, -0.05f);
             px = nx;
             py = ny;
@@ -75,7 +77,8 @@ BITMAP *paint_boss_image()
         for (int32_t x = 30; x < 290; ++x) {
             float dx = (x - 160.0f) / 130.0f;
             int32_t y = static_cast<int32_t>(ry + dx * dx * 40.0f);
-            if (!opaque(b, x, y) || !opaque(b, x, y + 3)) continue;
+            if (!opaque(b, x, y) || !opaque(b, x, y + 3))
+                continue;
             put(b, x, y, ramp_colour(kBossHide, 0));
             put(b, x, y + 1, ramp_colour(kBossHide, 4));
             put(b, x, y + 2, ramp_colour(kBossHide, 3));
@@ -103,9 +106,11 @@ BITMAP *paint_boss_image()
         for (int32_t x = static_cast<int32_t>(mx - mrx); x <= static_cast<int32_t>(mx + mrx); ++x) {
             float dx = (x - mx) / mrx, dy = (y - my) / mry;
             float d = dx * dx + dy * dy;
-            if (d > 1.0f) continue;
+            if (d > 1.0f)
+                continue;
             int32_t c = d > 0.86f ? outline_colour() : ramp_pick(kFire, 0.75f - d * 0.85f, x, y);
-            if (d <= 0.86f && d > 0.4f) c = mix(c, rgb(70, 0, 20), (d - 0.4f) * 1.6f);
+            if (d <= 0.86f && d > 0.4f)
+                c = mix(c, rgb(70, 0, 20), (d - 0.4f) * 1.6f);
             put(b, x, y, c);
         }
     for (int32_t i = 0; i < 13; ++i) {
@@ -117,7 +122,8 @@ BITMAP *paint_boss_image()
         float tt[] = {fx - 5, top, fx + 5, top, fx, top + len};
         ramp_poly(b, tt, 3, kGi, 0.9f, 0.45f);
         float bt[] = {fx - 4 + 4, bot, fx + 4 + 4, bot, fx + 4, bot - len * 0.8f};
-        if (i < 12) ramp_poly(b, bt, 3, kGi, 0.4f, 0.85f);
+        if (i < 12)
+            ramp_poly(b, bt, 3, kGi, 0.4f, 0.85f);
     }
     add_glow(b, mx, my + 8, 50, 120, 50, 0, 0.5f, true);
     // Four eyes.

@@ -13,17 +13,14 @@ struct Skeleton {
     P head, neck, pelvis;
     P shoulder[2], elbow[2], wrist[2];
     P hip[2], knee[2], ankle[2], toe[2];
-    int32_t face;        // -1 looks left, 0 ahead, 1 right
-    float band_angle;    // direction the headband tails fly, radians (0 = to the right)
-    bool arms_front;     // arms drawn over the head (guard poses)
-    bool legs_front;     // the right-hand leg drawn over the torso (knee pulled up in a jump)
-    int32_t kick_leg;    // the kicking leg, -1 when none
+    int32_t face;      // -1 looks left, 0 ahead, 1 right
+    float band_angle;  // direction the headband tails fly, radians (0 = to the right)
+    bool arms_front;   // arms drawn over the head (guard poses)
+    bool legs_front;   // the right-hand leg drawn over the torso (knee pulled up in a jump)
+    int32_t kick_leg;  // the kicking leg, -1 when none
 };
 
-P lerp(P a, P b, float t)
-{
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
+P lerp(P a, P b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 void draw_leg(BITMAP *b, const Skeleton &s, int32_t i, float k)
 {
@@ -44,7 +41,8 @@ void draw_leg(BITMAP *b, const Skeleton &s, int32_t i, float k)
     p = part_begin(b);
     shade_capsule(p, s.hip[i].x, s.hip[i].y, 11.5f * k, s.knee[i].x, s.knee[i].y, (kicking ? 8.6f : 9.2f) * k, kGi);
     P cuff = lerp(s.knee[i], s.ankle[i], kicking ? 0.78f : 0.86f);
-    shade_capsule(p, s.knee[i].x, s.knee[i].y, (kicking ? 8.6f : 9.2f) * k, cuff.x, cuff.y, (kicking ? 7.0f : 8.4f) * k, kGi);
+    shade_capsule(p, s.knee[i].x, s.knee[i].y, (kicking ? 8.6f : 9.2f) * k, cuff.x, cuff.y, (kicking ? 7.0f : 8.4f) * k,
+                  kGi);
     part_end(b, p, ramp_colour(kGi, 0));
     // Fold lines at the knee and the hem.
     int32_t fold = ramp_colour(kGi, 1);
@@ -70,7 +68,8 @@ int32_t torso_shade(int32_t x, int32_t y, const void *ctx)
     float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx));
     Ramp inner = kGi;
     for (int32_t i = 1; i < kGi.count; ++i)
-        for (int32_t k = 0; k < 3; ++k) inner.rgb[i - 1][k] = kGi.rgb[i][k];
+        for (int32_t k = 0; k < 3; ++k)
+            inner.rgb[i - 1][k] = kGi.rgb[i][k];
     inner.count = kGi.count - 1;
     return ramp_pick(inner, light_of_normal(nx, -0.15f, nz) - 0.05f * u, x, y);
 }
@@ -90,9 +89,10 @@ void draw_torso(BITMAP *b, const Skeleton &s, float k)
     float ww = 12.5f * k;
     // Shoulders and jacket as one piece.
     BITMAP *part = part_begin(b);
-    for (int32_t i = 0; i < 2; ++i) shade_ball(part, s.shoulder[i].x, s.shoulder[i].y, 9.0f * k, 8.5f * k, kGi);
-    float xy[] = {top.x - sw, top.y + 2 * k, top.x + sw, top.y + 2 * k, bot.x + ww, bot.y + 2 * k,
-                  bot.x - ww, bot.y + 2 * k};
+    for (int32_t i = 0; i < 2; ++i)
+        shade_ball(part, s.shoulder[i].x, s.shoulder[i].y, 9.0f * k, 8.5f * k, kGi);
+    float xy[] = {top.x - sw, top.y + 2 * k, top.x + sw, top.y + 2 * k,
+                  bot.x + ww, bot.y + 2 * k, bot.x - ww, bot.y + 2 * k};
     TorsoCtx tc = {top, bot, sw + 1, ww + 1};
     fill_poly(part, xy, 4, torso_shade, &tc);
     part_end(b, part, ramp_colour(kGi, 0));
@@ -126,10 +126,12 @@ void draw_torso(BITMAP *b, const Skeleton &s, float k)
     float by = bot.y - 2 * k;
     for (int32_t y = static_cast<int32_t>(by - 3 * k); y <= static_cast<int32_t>(by + 2 * k); ++y)
         for (int32_t x = static_cast<int32_t>(bot.x - ww - 1); x <= static_cast<int32_t>(bot.x + ww + 1); ++x) {
-            if (!opaque(b, x, y)) continue;
+            if (!opaque(b, x, y))
+                continue;
             float nx = (static_cast<float>(x) - bot.x) / (ww + 2);
             float t = light_of_normal(nx, 0, std::sqrt(std::max(0.0f, 1 - nx * nx)));
-            if (y == static_cast<int32_t>(by - 3 * k)) t += 0.35f;
+            if (y == static_cast<int32_t>(by - 3 * k))
+                t += 0.35f;
             put(b, x, y, ramp_pick(kBelt, t, x, y));
         }
     P knot = {bot.x - 3 * k, by};
@@ -184,20 +186,25 @@ void draw_impact(BITMAP *b, int32_t x0, int32_t y0, int32_t dir)
                 sx = x;
                 sy = y;
             }
-    if (sx < 0) return;
+    if (sx < 0)
+        return;
     // Three strike lines leaving the sole, each starting on the foot's edge so the frame
     // stays one silhouette.
     static const int32_t rows[3][2] = {{-5, 4}, {0, 6}, {5, 4}};
     int32_t hot = rgb(255, 250, 210), warm = ramp_colour(kGold, 3);
     for (const auto &r : rows) {
         int32_t y = sy + r[0], edge = -1;
-        if (y < y0 || y > y0 + 16) continue;
+        if (y < y0 || y > y0 + 16)
+            continue;
         for (int32_t x = x0; x <= x0 + 16; ++x)
-            if (opaque(b, x, y) && (edge < 0 || (dir > 0 ? x > edge : x < edge))) edge = x;
-        if (edge < 0) continue;
+            if (opaque(b, x, y) && (edge < 0 || (dir > 0 ? x > edge : x < edge)))
+                edge = x;
+        if (edge < 0)
+            continue;
         for (int32_t j = 1; j <= r[1]; ++j) {
             int32_t x = edge + dir * j;
-            if (x < x0 || x > x0 + 16) break;
+            if (x < x0 || x > x0 + 16)
+                break;
             put(b, x, y, j <= r[1] / 2 ? hot : warm);
         }
     }
@@ -233,8 +240,10 @@ void draw_band_tail(BITMAP *b, P knot, float angle, float length, float k, float
         int32_t n = band_ribbon(pts, knot, a, l, k, phase, r);
         for (int32_t tries = 0; tries < 20; ++tries) {
             bool inside = true;
-            for (int32_t i = 0; i < n; ++i) inside = inside && pts[2 * i] >= 2.0f && pts[2 * i] <= b->w - 3.0f;
-            if (inside) break;
+            for (int32_t i = 0; i < n; ++i)
+                inside = inside && pts[2 * i] >= 2.0f && pts[2 * i] <= b->w - 3.0f;
+            if (inside)
+                break;
             l *= 0.93f;
             n = band_ribbon(pts, knot, a, l, k, phase, r);
         }
@@ -253,7 +262,7 @@ void draw_hero_head(BITMAP *b, float hx, float hy, float k, int32_t face, float 
     // Hair mass behind and above the face.
     shade_ball(b, hx - off * 0.3f, hy - 3 * k, 12.4f * k, 11.5f * k, kHair);
     static const float spikes[][3] = {{-11, -6, -1.9f}, {-7, -11, -1.5f}, {-1, -13, -1.2f}, {5, -12, -0.9f},
-                                      {10, -8, -0.6f}, {12, -2, -0.3f}, {-13, 0, -2.3f}};
+                                      {10, -8, -0.6f},  {12, -2, -0.3f},  {-13, 0, -2.3f}};
     for (const auto &sp : spikes) {
         float bx = hx + sp[0] * k - off * 0.3f, by = hy + sp[1] * k;
         float a = sp[2] - 0.15f * face;
@@ -264,23 +273,28 @@ void draw_hero_head(BITMAP *b, float hx, float hy, float k, int32_t face, float 
     // Face.
     shade_ball(b, hx + off * 0.4f, hy + 2 * k, 9.6f * k, 11.2f * k, kSkin, 0.04f);
     // Ears.
-    if (face <= 0) shade_ball(b, hx + 9.6f * k + off * 0.2f, hy + 2 * k, 2.4f * k, 3.6f * k, kSkin, -0.1f);
-    if (face >= 0) shade_ball(b, hx - 9.6f * k + off * 0.2f, hy + 2 * k, 2.4f * k, 3.6f * k, kSkin, -0.1f);
+    if (face <= 0)
+        shade_ball(b, hx + 9.6f * k + off * 0.2f, hy + 2 * k, 2.4f * k, 3.6f * k, kSkin, -0.1f);
+    if (face >= 0)
+        shade_ball(b, hx - 9.6f * k + off * 0.2f, hy + 2 * k, 2.4f * k, 3.6f * k, kSkin, -0.1f);
     // Fringe over the forehead.
     float fr[] = {hx - 10 * k + off * 0.4f, hy - 6 * k, hx + 10 * k + off * 0.4f, hy - 6 * k,
-                  hx + 7 * k + off, hy - 2 * k,  hx + 3 * k + off, hy - 4.5f * k,
-                  hx + off * 0.7f, hy - 1 * k,   hx - 3 * k + off, hy - 4.5f * k,
-                  hx - 7 * k + off, hy - 2 * k};
+                  hx + 7 * k + off,         hy - 2 * k, hx + 3 * k + off,         hy - 4.5f * k,
+                  hx + off * 0.7f,          hy - 1 * k, hx - 3 * k + off,         hy - 4.5f * k,
+                  hx - 7 * k + off,         hy - 2 * k};
     ramp_poly(b, fr, 7, kHair, 0.5f, 0.2f);
     // Headband across the brow, shaded round the head.
     int32_t y0 = static_cast<int32_t>(hy - 8.5f * k), y1 = static_cast<int32_t>(hy - 5 * k);
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = static_cast<int32_t>(hx - 12 * k); x <= static_cast<int32_t>(hx + 12 * k); ++x) {
             float nx = (static_cast<float>(x) + 0.5f - hx - off * 0.4f) / (11.0f * k);
-            if (std::fabs(nx) > 1.0f || !opaque(b, x, y)) continue;
+            if (std::fabs(nx) > 1.0f || !opaque(b, x, y))
+                continue;
             float t = light_of_normal(nx, -0.1f, std::sqrt(1 - nx * nx));
-            if (y == y1 || std::fabs(nx) > 0.93f) t = 0.0f;
-            else if (y == y0) t += 0.25f;
+            if (y == y1 || std::fabs(nx) > 0.93f)
+                t = 0.0f;
+            else if (y == y0)
+                t += 0.25f;
             put(b, x, y, ramp_pick(kRed, t, x, y));
         }
     // A small emblem on the band.
@@ -308,12 +322,14 @@ void draw_hero_head(BITMAP *b, float hx, float hy, float k, int32_t face, float 
         if (k <= 1.3f) {
             // At street size the eye gets a second, narrower row so it reads open, with
             // the pupil two pixels tall.
-            for (int32_t j = -w + 1; j <= w - 1; ++j) put(b, static_cast<int32_t>(ex + j), static_cast<int32_t>(ey + 1), white);
+            for (int32_t j = -w + 1; j <= w - 1; ++j)
+                put(b, static_cast<int32_t>(ex + j), static_cast<int32_t>(ey + 1), white);
             put(b, static_cast<int32_t>(ex + face * 1.0f * k), static_cast<int32_t>(ey + 1), dark);
             put(b, static_cast<int32_t>(ex + face * 1.0f * k), static_cast<int32_t>(ey), dark);
             put(b, static_cast<int32_t>(ex + face * 1.0f * k) - e, static_cast<int32_t>(ey), iris);
         } else {
-            for (int32_t j = -w; j <= w; ++j) put(b, static_cast<int32_t>(ex + j), static_cast<int32_t>(ey + 1), white);
+            for (int32_t j = -w; j <= w; ++j)
+                put(b, static_cast<int32_t>(ex + j), static_cast<int32_t>(ey + 1), white);
             put(b, static_cast<int32_t>(ex + face * 1.0f * k), static_cast<int32_t>(ey + 1), iris);
             put(b, static_cast<int32_t>(ex + face * 1.0f * k) + 1, static_cast<int32_t>(ey + 1), iris);
             put(b, static_cast<int32_t>(ex + face * 1.0f * k) + 1, static_cast<int32_t>(ey), iris);
@@ -323,7 +339,8 @@ void draw_hero_head(BITMAP *b, float hx, float hy, float k, int32_t face, float 
             float inner = static_cast<float>(j * -e + w + 1) / (2 * w + 2);
             int32_t by = static_cast<int32_t>(ey - (k <= 1.3f ? 4.4f : 3.4f) * k + inner * 1.6f * k);
             put(b, static_cast<int32_t>(ex + j), by, dark);
-            if (k > 1.3f) put(b, static_cast<int32_t>(ex + j), by - 1, dark);
+            if (k > 1.3f)
+                put(b, static_cast<int32_t>(ex + j), by - 1, dark);
         }
     }
     int32_t shadow = ramp_colour(kSkin, 2);
@@ -356,7 +373,8 @@ Skeleton mirrored(const Skeleton &s, float axis)
         m.toe[i] = f(s.toe[1 - i]);
     }
     m.face = -s.face;
-    if (s.kick_leg >= 0) m.kick_leg = 1 - s.kick_leg;
+    if (s.kick_leg >= 0)
+        m.kick_leg = 1 - s.kick_leg;
     m.band_angle = 3.14159265f - s.band_angle;
     return m;
 }
@@ -439,13 +457,16 @@ Skeleton pose_skeleton(int32_t pose)
         return s;
     }
     // clang-format on
-    case 4: return kStand;
-    case 5: return kPunchRight;
+    case 4:
+        return kStand;
+    case 5:
+        return kPunchRight;
     case 6: {
         Skeleton s = mirrored(kPunchRight, 128.0f);
         return s;
     }
-    default: return kSpecial;
+    default:
+        return kSpecial;
     }
 }
 
@@ -453,14 +474,18 @@ void draw_figure(BITMAP *b, const Skeleton &s, float k)
 {
     // Far-side parts first: legs, torso, then arms and head in pose order.
     draw_leg(b, s, 0, k);
-    if (!s.legs_front) draw_leg(b, s, 1, k);
+    if (!s.legs_front)
+        draw_leg(b, s, 1, k);
     draw_torso(b, s, k);
-    if (s.legs_front) draw_leg(b, s, 1, k);
+    if (s.legs_front)
+        draw_leg(b, s, 1, k);
     if (s.arms_front) {
         draw_hero_head(b, s.head.x, s.head.y, k, s.face, s.band_angle, true);
-        for (int32_t i = 0; i < 2; ++i) draw_arm(b, s, i, k);
+        for (int32_t i = 0; i < 2; ++i)
+            draw_arm(b, s, i, k);
     } else {
-        for (int32_t i = 0; i < 2; ++i) draw_arm(b, s, i, k);
+        for (int32_t i = 0; i < 2; ++i)
+            draw_arm(b, s, i, k);
         draw_hero_head(b, s.head.x, s.head.y, k, s.face, s.band_angle, true);
     }
 }
@@ -479,10 +504,12 @@ void draw_aura(BITMAP *b)
             // The flames curl in before the sides and the top of the canvas.
             const int32_t margin = std::min(std::min(x, b->w - 1 - x), y);
             d += 0.3f * std::max(0.0f, 1.0f - static_cast<float>(margin) / 6.0f);
-            if (d > 1.0f) continue;
+            if (d > 1.0f)
+                continue;
             float t = 1.0f - d;
             int32_t level = static_cast<int32_t>(t * 40.0f);
-            if (level < 16 && bayer4(x, y) >= level) continue;
+            if (level < 16 && bayer4(x, y) >= level)
+                continue;
             put(b, x, y, ramp_pick(kEnergy, 0.25f + t * 1.1f, x, y));
         }
     (void)g;
@@ -511,12 +538,16 @@ BITMAP *paint_hero_pose(int32_t pose)
     int32_t lowest = 0;
     for (int32_t y = 0; y < fig->h; ++y)
         for (int32_t x = 0; x < fig->w; ++x)
-            if (opaque(fig, x, y)) lowest = y;
+            if (opaque(fig, x, y))
+                lowest = y;
     BITMAP *out = new_canvas(kHeroFrameW, kHeroFrameH, mask_pink());
-    if (pose == 7) draw_aura(out);
+    if (pose == 7)
+        draw_aura(out);
     draw_sprite(out, fig, 0, 199 - lowest);
-    if (pose == 2) draw_impact(out, 83, 180, 1);
-    if (pose == 3) draw_impact(out, 35, 180, -1);
+    if (pose == 2)
+        draw_impact(out, 83, 180, 1);
+    if (pose == 3)
+        draw_impact(out, 35, 180, -1);
     if (pose == 7)
         for (int32_t i = 0; i < 2; ++i) {
             P f = s.wrist[i];
@@ -539,9 +570,11 @@ BITMAP *paint_boss_hero()
         float half = 6.5f * (1.0f - t) + 1.5f + 1.2f * std::sin(y * 0.7f);
         for (int32_t x = 0; x < 32; ++x) {
             float dx = std::fabs(static_cast<float>(x) + 0.5f - 16.0f);
-            if (dx > half) continue;
+            if (dx > half)
+                continue;
             float heat = (1.0f - t) * (1.0f - dx / (half + 1)) * 1.3f;
-            if (t > 0.55f && bayer4(x, y) < static_cast<int32_t>((t - 0.55f) * 30)) continue;
+            if (t > 0.55f && bayer4(x, y) < static_cast<int32_t>((t - 0.55f) * 30))
+                continue;
             put(b, x, y, ramp_pick(kEnergy, 0.35f + heat, x, y));
         }
     }
@@ -555,7 +588,8 @@ BITMAP *paint_boss_hero()
     shade_capsule(b, 16, 30, 8.0f, 16, 48, 6.5f, kGi);
     for (int32_t x = 9; x <= 23; ++x)
         for (int32_t y = 46; y <= 48; ++y)
-            if (opaque(b, x, y)) put(b, x, y, ramp_pick(kBelt, y == 46 ? 0.8f : 0.4f, x, y));
+            if (opaque(b, x, y))
+                put(b, x, y, ramp_pick(kBelt, y == 46 ? 0.8f : 0.4f, x, y));
     // Left arm down along the body, right arm raised with the fist up.
     shade_capsule(b, 9, 28, 3.6f, 6, 42, 3.0f, kGi);
     shade_ball(b, 6, 44, 3.0f, 3.0f, kSkin);
@@ -566,7 +600,8 @@ BITMAP *paint_boss_hero()
     shade_ball(b, 15, 19, 6.0f, 6.2f, kHair, 0.1f);
     for (int32_t x = 9; x <= 21; ++x)
         for (int32_t y = 17; y <= 18; ++y)
-            if (opaque(b, x, y)) put(b, x, y, ramp_pick(kRed, y == 17 ? 0.8f : 0.45f, x, y));
+            if (opaque(b, x, y))
+                put(b, x, y, ramp_pick(kRed, y == 17 ? 0.8f : 0.45f, x, y));
     shade_capsule(b, 15, 18, 1.6f, 10, 30, 1.0f, kRed, 0.1f);
     shade_capsule(b, 16, 18, 1.6f, 19, 31, 1.0f, kRed, 0.1f);
     (void)k;

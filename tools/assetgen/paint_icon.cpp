@@ -20,10 +20,10 @@ constexpr float kLetter[][2] = {
 };
 constexpr int kLetterPoints = static_cast<int>(sizeof kLetter / sizeof kLetter[0]);
 
-constexpr float kCorner = 0.18f;         // radius of the tile's corners
-constexpr float kShadow = 0.045f;        // the shadow's offset, down and right
-constexpr float kOutline = 0.022f;       // width of the gold outline
-constexpr int kSamples = 4;              // samples a pixel, each way
+constexpr float kCorner = 0.18f;    // radius of the tile's corners
+constexpr float kShadow = 0.045f;   // the shadow's offset, down and right
+constexpr float kOutline = 0.022f;  // width of the gold outline
+constexpr int kSamples = 4;         // samples a pixel, each way
 
 bool in_letter(float u, float v)
 {

@@ -13,25 +13,26 @@ constexpr int32_t kW = kBackgroundW, kH = kBackgroundH;
 void blend_put(BITMAP *b, int32_t x, int32_t y, int32_t c, float a)
 {
     int32_t old = get(b, x, y);
-    if (old == -1) return;
+    if (old == -1)
+        return;
     put(b, x, y, mix(old, c, a));
 }
 
 struct Scene {
-    int32_t sky[5][3];     // sky stops, top to horizon
-    int32_t haze;          // colour distant things fade into
-    int32_t far_colour;    // skyline silhouette
-    int32_t mid_colour;    // middle buildings
-    int32_t near_colour;   // near buildings
-    int32_t lit;           // lit windows
-    float lit_share;       // how many windows are lit
-    int32_t horizon;       // top of the pavement
-    int32_t ground_tint;   // tint of the street
+    int32_t sky[5][3];    // sky stops, top to horizon
+    int32_t haze;         // colour distant things fade into
+    int32_t far_colour;   // skyline silhouette
+    int32_t mid_colour;   // middle buildings
+    int32_t near_colour;  // near buildings
+    int32_t lit;          // lit windows
+    float lit_share;      // how many windows are lit
+    int32_t horizon;      // top of the pavement
+    int32_t ground_tint;  // tint of the street
 };
 
 // A building with a shaded front, a grid of windows and an optionally ruined top.
-void draw_building(BITMAP *b, Lcg &g, int32_t x0, int32_t x1, int32_t top, int32_t bottom, int32_t wall,
-                   int32_t lit, float lit_share, bool ruined, int32_t win_w, int32_t win_h, int32_t haze, float fade)
+void draw_building(BITMAP *b, Lcg &g, int32_t x0, int32_t x1, int32_t top, int32_t bottom, int32_t wall, int32_t lit,
+                   float lit_share, bool ruined, int32_t win_w, int32_t win_h, int32_t haze, float fade)
 {
     int32_t wall_c = mix(wall, haze, fade);
     int32_t light = mix(mix(wall, rgb(255, 255, 255), 0.18f), haze, fade);
@@ -42,40 +43,53 @@ void draw_building(BITMAP *b, Lcg &g, int32_t x0, int32_t x1, int32_t top, int32
     for (int32_t x = x0; x <= x1; ++x) {
         int32_t t = top;
         if (ruined) {
-            if (lcg_range(g, 0, 3) == 0) jag = std::clamp(jag + lcg_range(g, -5, 5), 0, (bottom - top) / 3);
+            if (lcg_range(g, 0, 3) == 0)
+                jag = std::clamp(jag + lcg_range(g, -5, 5), 0, (bottom - top) / 3);
             t += jag;
         }
-        if (x >= 0 && x < kW) tops[x] = t;
+        if (x >= 0 && x < kW)
+            tops[x] = t;
     }
     for (int32_t x = std::max(0, x0); x <= std::min(kW - 1, x1); ++x) {
         for (int32_t y = tops[x]; y <= bottom; ++y) {
             int32_t c = wall_c;
-            if (x - x0 < 2) c = light;
-            else if (x1 - x < 3) c = dark;
-            if (y == tops[x] || y == tops[x] + 1) c = light;
+            if (x - x0 < 2)
+                c = light;
+            else if (x1 - x < 3)
+                c = dark;
+            if (y == tops[x] || y == tops[x] + 1)
+                c = light;
             // Subtle dither texture on the wall.
-            if (bayer4(x, y) == 0 && ((x + y) % 5 == 0)) c = dark;
+            if (bayer4(x, y) == 0 && ((x + y) % 5 == 0))
+                c = dark;
             put(b, x, y, c);
         }
     }
-    if (win_w <= 0) return;
+    if (win_w <= 0)
+        return;
     int32_t sx = win_w + 2 + (win_w > 2 ? 1 : 0), sy = win_h + 3;
     for (int32_t wy = top + 5; wy + win_h < bottom - 4; wy += sy)
         for (int32_t wx = x0 + 4; wx + win_w < x1 - 3; wx += sx) {
             bool ok = true;
             for (int32_t x = wx - 1; x <= wx + win_w; ++x)
-                if (x < 0 || x >= kW || tops[x] > wy - 2) ok = false;
-            if (!ok) continue;
+                if (x < 0 || x >= kW || tops[x] > wy - 2)
+                    ok = false;
+            if (!ok)
+                continue;
             float r = lcg_unit(g);
             int32_t c = r < lit_share ? mix(lit, haze, fade * 0.5f) : glass;
-            if (r > 0.93f) c = mix(rgb(4, 4, 8), haze, fade);
+            if (r > 0.93f)
+                c = mix(rgb(4, 4, 8), haze, fade);
             for (int32_t y = wy; y < wy + win_h; ++y)
                 for (int32_t x = wx; x < wx + win_w; ++x) {
                     int32_t cc = c;
-                    if (c == glass && x == wx && y == wy) cc = mix(glass, light, 0.5f);
+                    if (c == glass && x == wx && y == wy)
+                        cc = mix(glass, light, 0.5f);
                     put(b, x, y, cc);
                 }
-            if (win_w > 2) for (int32_t x = wx; x < wx + win_w; ++x) put(b, x, wy + win_h, dark);
+            if (win_w > 2)
+                for (int32_t x = wx; x < wx + win_w; ++x)
+                    put(b, x, wy + win_h, dark);
         }
 }
 
@@ -87,21 +101,26 @@ void draw_skyline(BITMAP *b, Lcg &g, int32_t base, int32_t min_h, int32_t max_h,
     while (x < kW) {
         int32_t w = lcg_range(g, 10, 26);
         int32_t h = lcg_range(g, min_h, max_h);
-        if (x + w > 85 && x < 235) h = std::min(h, centre_cap);
+        if (x + w > 85 && x < 235)
+            h = std::min(h, centre_cap);
         int32_t top = base - h;
         for (int32_t xx = std::max(0, x); xx < std::min(kW, x + w); ++xx)
-            for (int32_t y = top; y <= base; ++y) put(b, xx, y, colour);
+            for (int32_t y = top; y <= base; ++y)
+                put(b, xx, y, colour);
         // Spires and antennae on some towers.
         if (lcg_range(g, 0, 3) == 0) {
             int32_t ax = x + w / 2;
             int32_t ah = lcg_range(g, 4, 12);
-            if (ax > 85 && ax < 235 && top - ah < base - centre_cap - 6) ah = 4;
-            for (int32_t y = top - ah; y < top; ++y) put(b, ax, y, colour);
+            if (ax > 85 && ax < 235 && top - ah < base - centre_cap - 6)
+                ah = 4;
+            for (int32_t y = top - ah; y < top; ++y)
+                put(b, ax, y, colour);
             put(b, ax, top - ah - 1, rgb(255, 60, 40));
         }
         for (int32_t y = top + 3; y < base - 2; y += 4)
             for (int32_t xx = x + 2; xx < x + w - 2; xx += 3)
-                if (lcg_unit(g) < lit_share) put(b, xx, y, lit);
+                if (lcg_unit(g) < lit_share)
+                    put(b, xx, y, lit);
         x += w + lcg_range(g, -2, 3);
     }
 }
@@ -111,12 +130,13 @@ void draw_fire(BITMAP *b, float cx, float base, float w, float h, uint32_t seed)
     Lcg g = {seed};
     add_glow(b, cx, base - h * 0.4f, h * 1.6f, 120, 50, 10, 0.6f, false);
     for (int32_t y = static_cast<int32_t>(base - h); y <= static_cast<int32_t>(base); ++y) {
-        float t = (base - y) / h;   // 0 at the base, 1 at the tip
+        float t = (base - y) / h;  // 0 at the base, 1 at the tip
         float half = w * 0.5f * (1.0f - t * t) * (0.8f + 0.3f * std::sin(y * 0.9f + seed));
         for (int32_t x = static_cast<int32_t>(cx - half); x <= static_cast<int32_t>(cx + half); ++x) {
             float dx = std::fabs(x - cx) / std::max(1.0f, half);
             float heat = (1.0f - t) * (1.0f - dx * 0.8f) + 0.15f * lcg_unit(g);
-            if (t > 0.6f && bayer4(x, y) < static_cast<int32_t>((t - 0.6f) * 35.0f)) continue;
+            if (t > 0.6f && bayer4(x, y) < static_cast<int32_t>((t - 0.6f) * 35.0f))
+                continue;
             put(b, x, y, ramp_pick(kFire, 0.2f + heat, x, y));
         }
     }
@@ -133,9 +153,11 @@ void draw_smoke(BITMAP *b, float x, float y, float drift, float height, int32_t 
             for (int32_t xx = static_cast<int32_t>(cx - r); xx <= static_cast<int32_t>(cx + r); ++xx) {
                 float dx = xx - cx, dy = yy - cy;
                 float d = std::sqrt(dx * dx + dy * dy) / r;
-                if (d > 1.0f) continue;
+                if (d > 1.0f)
+                    continue;
                 float a = alpha * (1.0f - d) * (1.0f - t * 0.6f);
-                if (bayer4(xx, yy) < 3) a *= 0.6f;
+                if (bayer4(xx, yy) < 3)
+                    a *= 0.6f;
                 int32_t c = dy < -r * 0.3f ? mix(colour, rgb(255, 255, 255), 0.08f) : colour;
                 blend_put(b, xx, yy, c, a);
             }
@@ -172,7 +194,8 @@ void draw_street(BITMAP *b, Lcg &g, const Scene &s, int32_t kind)
         for (int32_t x = 0; x < kW; ++x) {
             float t = 0.55f + (y - h) * 0.02f;
             int32_t c = mix(ramp_pick(kConcrete, t, x, y), s.ground_tint, 0.35f);
-            if ((x + (y - h) * 2) % 24 == 0 || y == h) c = mix(ramp_colour(kConcrete, 1), s.ground_tint, 0.35f);
+            if ((x + (y - h) * 2) % 24 == 0 || y == h)
+                c = mix(ramp_colour(kConcrete, 1), s.ground_tint, 0.35f);
             put(b, x, y, c);
         }
     // Kerb.
@@ -192,7 +215,8 @@ void draw_street(BITMAP *b, Lcg &g, const Scene &s, int32_t kind)
                 float depth = static_cast<float>(y - h + 6);
                 float u = (x - 160.0f) / depth * 6.0f;
                 float v = 400.0f / depth;
-                if (std::fabs(u - std::round(u)) < 0.06f * (depth / 40.0f) + 0.03f || std::fabs(v - std::round(v)) < 0.08f)
+                if (std::fabs(u - std::round(u)) < 0.06f * (depth / 40.0f) + 0.03f ||
+                    std::fabs(v - std::round(v)) < 0.08f)
                     c = mix(c, rgb(30, 22, 18), 0.45f);
             }
             put(b, x, y, c);
@@ -202,7 +226,8 @@ void draw_street(BITMAP *b, Lcg &g, const Scene &s, int32_t kind)
         // Dashed centre line, widening toward the viewer.
         for (int32_t y = h + 30; y < h + 34; ++y)
             for (int32_t x = 0; x < kW; ++x)
-                if ((x / 20) % 2 == 0) put(b, x, y, mix(rgb(220, 190, 60), s.ground_tint, 0.4f));
+                if ((x / 20) % 2 == 0)
+                    put(b, x, y, mix(rgb(220, 190, 60), s.ground_tint, 0.4f));
     }
     if (kind == 1) {
         // Quay: rails along the edge.
@@ -212,7 +237,8 @@ void draw_street(BITMAP *b, Lcg &g, const Scene &s, int32_t kind)
             put(b, x, h + 36, ramp_colour(kSteel, 4));
             put(b, x, h + 37, ramp_colour(kSteel, 1));
             if (x % 9 == 0)
-                for (int32_t y = h + 28; y < h + 36; ++y) put(b, x, y, ramp_colour(kSmoke, 1));
+                for (int32_t y = h + 28; y < h + 36; ++y)
+                    put(b, x, y, ramp_colour(kSmoke, 1));
         }
     }
     // Cracks.
@@ -224,7 +250,8 @@ void draw_street(BITMAP *b, Lcg &g, const Scene &s, int32_t kind)
             x += std::cos(a) * 1.5f;
             y += std::sin(a) * 0.7f;
             put(b, static_cast<int32_t>(x), static_cast<int32_t>(y), rgb(12, 12, 16));
-            put(b, static_cast<int32_t>(x), static_cast<int32_t>(y) + 1, mix(ramp_colour(road, 3), s.ground_tint, 0.3f));
+            put(b, static_cast<int32_t>(x), static_cast<int32_t>(y) + 1,
+                mix(ramp_colour(road, 3), s.ground_tint, 0.3f));
         }
     }
     // Rubble along the kerb.
@@ -241,7 +268,8 @@ void draw_street(BITMAP *b, Lcg &g, const Scene &s, int32_t kind)
             for (int32_t x = static_cast<int32_t>(cx - 26); x <= static_cast<int32_t>(cx + 26); ++x) {
                 float dx = (x - cx) / 26.0f, dy = (y - cy) / 7.0f;
                 float d = dx * dx + dy * dy;
-                if (d > 1.0f) continue;
+                if (d > 1.0f)
+                    continue;
                 if (kind == 3)
                     blend_put(b, x, y, d < 0.5f ? ramp_pick(kGoo, 0.5f - dy * 0.2f, x, y) : rgb(40, 70, 20), 0.75f);
                 else
@@ -256,9 +284,11 @@ void draw_sun(BITMAP *b, float cx, float cy, float r, int32_t inner, int32_t out
         for (int32_t x = static_cast<int32_t>(cx - r); x <= static_cast<int32_t>(cx + r); ++x) {
             float dx = x - cx, dy = y - cy;
             float d = std::sqrt(dx * dx + dy * dy) / r;
-            if (d > 1.0f) continue;
+            if (d > 1.0f)
+                continue;
             // Classic banded sun: stripes open up toward its lower half.
-            if (dy > 0 && (static_cast<int32_t>(dy) % 6) < static_cast<int32_t>(dy / r * 4.0f)) continue;
+            if (dy > 0 && (static_cast<int32_t>(dy) % 6) < static_cast<int32_t>(dy / r * 4.0f))
+                continue;
             put(b, x, y, mix(inner, outer, d * d));
         }
 }
@@ -267,7 +297,13 @@ void level_dusk(BITMAP *b)
 {
     Lcg g = {1001};
     Scene s = {{{36, 20, 70}, {92, 36, 96}, {180, 60, 90}, {244, 120, 62}, {255, 196, 110}},
-               rgb(210, 110, 90), rgb(96, 44, 88), rgb(70, 34, 62), rgb(58, 30, 44), rgb(255, 208, 120), 0.35f, 176,
+               rgb(210, 110, 90),
+               rgb(96, 44, 88),
+               rgb(70, 34, 62),
+               rgb(58, 30, 44),
+               rgb(255, 208, 120),
+               0.35f,
+               176,
                rgb(90, 40, 70)};
     sky_gradient(b, 0, 176, s.sky, 5);
     // Stripes of cloud lit from below.
@@ -275,7 +311,8 @@ void level_dusk(BITMAP *b)
         int32_t y = 70 + i * 12, x0 = lcg_range(g, -60, 200), len = lcg_range(g, 80, 180);
         for (int32_t x = x0; x < x0 + len; ++x)
             for (int32_t k = 0; k < 3; ++k)
-                if (bayer4(x, y + k) < 10 - k * 3) blend_put(b, x, y + k, rgb(255, 170, 120), 0.45f);
+                if (bayer4(x, y + k) < 10 - k * 3)
+                    blend_put(b, x, y + k, rgb(255, 170, 120), 0.45f);
     }
     draw_sun(b, 214, 138, 34, rgb(255, 250, 200), rgb(255, 150, 70));
     add_glow(b, 214, 138, 90, 90, 40, 10, 0.5f, false);
@@ -312,7 +349,13 @@ void level_harbour(BITMAP *b)
 {
     Lcg g = {2002};
     Scene s = {{{6, 8, 26}, {12, 18, 50}, {22, 34, 78}, {40, 56, 104}, {70, 80, 120}},
-               rgb(40, 56, 100), rgb(20, 26, 52), rgb(24, 30, 56), rgb(30, 34, 52), rgb(255, 220, 130), 0.3f, 178,
+               rgb(40, 56, 100),
+               rgb(20, 26, 52),
+               rgb(24, 30, 56),
+               rgb(30, 34, 52),
+               rgb(255, 220, 130),
+               0.3f,
+               178,
                rgb(30, 40, 70)};
     sky_gradient(b, 0, 140, s.sky, 5);
     for (int32_t i = 0; i < 120; ++i) {
@@ -330,15 +373,18 @@ void level_harbour(BITMAP *b)
         for (int32_t x = 0; x < kW; ++x) {
             float t = static_cast<float>(y - 141) / 37.0f;
             int32_t c = mix(rgb(26, 36, 70), rgb(8, 12, 30), t);
-            if ((y + (x / 7)) % 5 == 0 && bayer4(x, y) < 6) c = mix(c, rgb(90, 110, 160), 0.4f);
+            if ((y + (x / 7)) % 5 == 0 && bayer4(x, y) < 6)
+                c = mix(c, rgb(90, 110, 160), 0.4f);
             // Moonlight on the water.
-            if (std::fabs(x - 270.0f + std::sin(y * 1.7f) * 6.0f) < 10.0f - t * 4 && (y % 3) != 0) c = rgb(170, 180, 210);
+            if (std::fabs(x - 270.0f + std::sin(y * 1.7f) * 6.0f) < 10.0f - t * 4 && (y % 3) != 0)
+                c = rgb(170, 180, 210);
             put(b, x, y, c);
         }
     // Reflections of the shore lights.
     for (int32_t i = 0; i < 40; ++i) {
         int32_t x = lcg_range(g, 0, kW - 1);
-        for (int32_t y = 142; y < 142 + lcg_range(g, 4, 18); y += 2) put(b, x + (y % 4 == 0), y, rgb(180, 140, 80));
+        for (int32_t y = 142; y < 142 + lcg_range(g, 4, 18); y += 2)
+            put(b, x + (y % 4 == 0), y, rgb(180, 140, 80));
     }
     // Gantry cranes and a sinking freighter.
     for (int32_t c = 0; c < 2; ++c) {
@@ -347,7 +393,8 @@ void level_harbour(BITMAP *b)
         rectfill(b, cx, 80, cx + 3, 176, col);
         rectfill(b, cx + 26, 80, cx + 29, 176, col);
         rectfill(b, cx - 30, 76, cx + 60, 80, col);
-        for (int32_t k = 0; k < 10; ++k) line(b, cx, 84 + k * 9, cx + 29, 92 + k * 9, col);
+        for (int32_t k = 0; k < 10; ++k)
+            line(b, cx, 84 + k * 9, cx + 29, 92 + k * 9, col);
         line(b, cx + 14, 62, cx - 30, 76, col);
         line(b, cx + 14, 62, cx + 60, 76, col);
         put(b, cx + 14, 61, rgb(255, 60, 40));
@@ -355,7 +402,8 @@ void level_harbour(BITMAP *b)
     float ship[] = {120, 150, 230, 140, 240, 132, 236, 176, 112, 176};
     ramp_poly(b, ship, 5, kSteel, 0.45f, 0.1f);
     rectfill(b, 196, 116, 220, 140, rgb(34, 42, 64));
-    for (int32_t x = 199; x < 218; x += 4) rectfill(b, x, 120, x + 1, 122, rgb(255, 210, 120));
+    for (int32_t x = 199; x < 218; x += 4)
+        rectfill(b, x, 120, x + 1, 122, rgb(255, 210, 120));
     draw_fire(b, 208, 116, 12, 16, 21);
     draw_smoke(b, 206, 100, -0.8f, 90, rgb(20, 22, 36), 0.6f, 22);
     // Stacks of containers on both sides.
@@ -363,18 +411,23 @@ void level_harbour(BITMAP *b)
     for (int32_t side = 0; side < 2; ++side)
         for (int32_t row = 0; row < 5; ++row)
             for (int32_t col = 0; col < 2; ++col) {
-                if (side == 1 && row > 3) continue;
+                if (side == 1 && row > 3)
+                    continue;
                 int32_t x0 = side == 0 ? -10 + col * 40 - row * 4 : 248 + col * 40 + row * 3;
                 int32_t y1 = 178 - row * 22, y0 = y1 - 21;
-                if (side == 0 && col == 1 && row > 2) continue;
+                if (side == 0 && col == 1 && row > 2)
+                    continue;
                 const int32_t *c = colours[lcg_range(g, 0, 4)];
                 int32_t base = rgb(c[0] / 2, c[1] / 2, c[2] / 2);
                 for (int32_t y = y0; y <= y1; ++y)
                     for (int32_t x = x0; x <= x0 + 38; ++x) {
                         int32_t cc = base;
-                        if ((x - x0) % 4 == 0) cc = mix(base, rgb(0, 0, 0), 0.4f);
-                        if (y == y0) cc = mix(base, rgb(255, 255, 255), 0.25f);
-                        if (y == y1 || x == x0 + 38) cc = rgb(10, 10, 20);
+                        if ((x - x0) % 4 == 0)
+                            cc = mix(base, rgb(0, 0, 0), 0.4f);
+                        if (y == y0)
+                            cc = mix(base, rgb(255, 255, 255), 0.25f);
+                        if (y == y1 || x == x0 + 38)
+                            cc = rgb(10, 10, 20);
                         put(b, x, y, cc);
                     }
             }
@@ -392,7 +445,13 @@ void level_industrial(BITMAP *b)
 {
     Lcg g = {3003};
     Scene s = {{{26, 8, 10}, {70, 20, 16}, {130, 40, 20}, {210, 86, 30}, {255, 150, 60}},
-               rgb(170, 70, 30), rgb(60, 22, 18), rgb(44, 26, 24), rgb(36, 26, 26), rgb(255, 160, 60), 0.2f, 176,
+               rgb(170, 70, 30),
+               rgb(60, 22, 18),
+               rgb(44, 26, 24),
+               rgb(36, 26, 26),
+               rgb(255, 160, 60),
+               0.2f,
+               176,
                rgb(90, 40, 20)};
     sky_gradient(b, 0, 176, s.sky, 5);
     draw_smoke(b, 70, 150, 0.9f, 150, rgb(20, 10, 10), 0.7f, 31);
@@ -400,8 +459,9 @@ void level_industrial(BITMAP *b)
     // Far factories: sheds with sawtooth roofs and stacks.
     int32_t far = rgb(70, 28, 20);
     for (int32_t x = 0; x < kW; x += 16) {
-        float roof[] = {static_cast<float>(x), 150, static_cast<float>(x + 12), 138, static_cast<float>(x + 16), 150,
-                        static_cast<float>(x + 16), 160, static_cast<float>(x), 160};
+        float roof[] = {static_cast<float>(x),      150, static_cast<float>(x + 12), 138,
+                        static_cast<float>(x + 16), 150, static_cast<float>(x + 16), 160,
+                        static_cast<float>(x),      160};
         flat_poly(b, roof, 5, far);
     }
     rectfill(b, 0, 150, kW - 1, 176, far);
@@ -412,7 +472,8 @@ void level_industrial(BITMAP *b)
             for (int32_t xx = x - w; xx <= x + w; ++xx) {
                 float nx = (xx - x) / static_cast<float>(w);
                 int32_t c = ramp_pick(kBrick, 0.5f - nx * 0.35f, xx, y);
-                if ((y - top) % 14 < 2) c = ramp_colour(kBrick, 4);
+                if ((y - top) % 14 < 2)
+                    c = ramp_colour(kBrick, 4);
                 put(b, xx, y, mix(c, rgb(60, 20, 10), 0.35f));
             }
         draw_fire(b, x, top, w * 2.0f, 16, 40 + x);
@@ -423,7 +484,9 @@ void level_industrial(BITMAP *b)
         for (int32_t y = static_cast<int32_t>(top); y < 176; ++y)
             for (int32_t x = static_cast<int32_t>(cx - 22); x <= static_cast<int32_t>(cx + 22); ++x) {
                 float nx = (x - cx) / 22.0f;
-                put(b, x, y, mix(ramp_pick(kSteel, light_of_normal(nx, 0, std::sqrt(1 - nx * nx)), x, y), rgb(120, 50, 20), 0.2f));
+                put(b, x, y,
+                    mix(ramp_pick(kSteel, light_of_normal(nx, 0, std::sqrt(1 - nx * nx)), x, y), rgb(120, 50, 20),
+                        0.2f));
             }
         shade_ball(b, cx, top, 22, 6, kSteel, 0.1f);
         // A hole torn in the middle tank, burning inside.
@@ -441,8 +504,10 @@ void level_industrial(BITMAP *b)
     draw_building(b, g, -4, 70, 40, 176, s.near_colour, s.lit, 0.3f, true, 5, 6, s.haze, 0.0f);
     draw_building(b, g, 250, 330, 70, 176, rgb(40, 30, 30), s.lit, 0.25f, true, 5, 6, s.haze, 0.0f);
     for (int32_t y = 118; y < 124; ++y)
-        for (int32_t x = 70; x < 250; ++x) put(b, x, y, ramp_pick(kSteel, 0.9f - (y - 118) * 0.15f, x, y));
-    for (int32_t x = 90; x < 250; x += 40) rectfill(b, x, 124, x + 2, 176, ramp_colour(kSteel, 1));
+        for (int32_t x = 70; x < 250; ++x)
+            put(b, x, y, ramp_pick(kSteel, 0.9f - (y - 118) * 0.15f, x, y));
+    for (int32_t x = 90; x < 250; x += 40)
+        rectfill(b, x, 124, x + 2, 176, ramp_colour(kSteel, 1));
     draw_fire(b, 20, 176, 40, 40, 81);
     draw_fire(b, 300, 176, 30, 34, 82);
     draw_fire(b, 150, 118, 14, 12, 83);
@@ -458,16 +523,24 @@ void level_suburb(BITMAP *b)
 {
     Lcg g = {4004};
     Scene s = {{{70, 96, 160}, {130, 130, 180}, {210, 150, 170}, {250, 180, 150}, {255, 220, 150}},
-               rgb(220, 170, 160), rgb(110, 110, 150), rgb(90, 80, 110), rgb(80, 60, 70), rgb(255, 230, 150), 0.15f,
-               178, rgb(70, 60, 60)};
+               rgb(220, 170, 160),
+               rgb(110, 110, 150),
+               rgb(90, 80, 110),
+               rgb(80, 60, 70),
+               rgb(255, 230, 150),
+               0.15f,
+               178,
+               rgb(70, 60, 60)};
     sky_gradient(b, 0, 178, s.sky, 5);
     // Rising sun low on the left with rays.
     for (int32_t r = 0; r < 12; ++r) {
         float a = -3.14159f + r * 0.26f + 0.1f;
         for (int32_t d = 20; d < 200; ++d) {
-            int32_t x = static_cast<int32_t>(50 + std::cos(a) * d), y = static_cast<int32_t>(150 + std::sin(a) * d * 0.8f);
+            int32_t x = static_cast<int32_t>(50 + std::cos(a) * d),
+                    y = static_cast<int32_t>(150 + std::sin(a) * d * 0.8f);
             for (int32_t w = -d / 14; w <= d / 14; ++w)
-                if (bayer4(x + w, y) < 5) blend_put(b, x + w, y, rgb(255, 240, 200), 0.3f);
+                if (bayer4(x + w, y) < 5)
+                    blend_put(b, x + w, y, rgb(255, 240, 200), 0.3f);
         }
     }
     draw_sun(b, 50, 150, 26, rgb(255, 255, 230), rgb(255, 200, 110));
@@ -475,7 +548,8 @@ void level_suburb(BITMAP *b)
     // Hills with trees.
     for (int32_t x = 0; x < kW; ++x) {
         int32_t top = 140 + static_cast<int32_t>(std::sin(x * 0.02f) * 8 + std::sin(x * 0.07f) * 3);
-        for (int32_t y = top; y < 178; ++y) put(b, x, y, mix(rgb(90, 100, 140), s.haze, 0.25f));
+        for (int32_t y = top; y < 178; ++y)
+            put(b, x, y, mix(rgb(90, 100, 140), s.haze, 0.25f));
     }
     for (int32_t i = 0; i < 30; ++i) {
         float x = lcg_range(g, 0, kW), y = 146 + std::sin(x * 0.02f) * 8 + lcg_range(g, 0, 6);
@@ -485,14 +559,15 @@ void level_suburb(BITMAP *b)
     static const int32_t walls[][3] = {{200, 180, 150}, {160, 180, 190}, {210, 200, 170}, {190, 150, 130}};
     for (int32_t i = 0; i < 6; ++i) {
         int32_t x0 = -10 + i * 58, w = 46, y1 = 178, y0 = 132 + (i % 2) * 8;
-        if (x0 + w > 85 && x0 < 235) y0 += 8;
+        if (x0 + w > 85 && x0 < 235)
+            y0 += 8;
         const int32_t *wc = walls[i % 4];
         int32_t wall = rgb(wc[0] * 3 / 4, wc[1] * 3 / 4, wc[2] * 3 / 4);
         draw_building(b, g, x0, x0 + w, y0, y1, wall, rgb(255, 220, 140), 0.2f, false, 6, 7, s.haze, 0.0f);
         // Door.
         rectfill(b, x0 + w / 2 - 4, y1 - 14, x0 + w / 2 + 4, y1, rgb(70, 40, 30));
         // Roof.
-        float roof[] = {static_cast<float>(x0 - 4), static_cast<float>(y0 + 1), static_cast<float>(x0 + w / 2),
+        float roof[] = {static_cast<float>(x0 - 4),  static_cast<float>(y0 + 1),     static_cast<float>(x0 + w / 2),
                         static_cast<float>(y0 - 22), static_cast<float>(x0 + w + 4), static_cast<float>(y0 + 1)};
         ramp_poly(b, roof, 3, i % 2 ? kBrick : kSteel, 0.8f, 0.3f);
         for (int32_t y = y0 - 18; y < y0; y += 4)
@@ -532,13 +607,20 @@ void level_plaza(BITMAP *b)
 {
     Lcg g = {5005};
     Scene s = {{{8, 26, 18}, {20, 60, 34}, {44, 110, 52}, {110, 180, 80}, {190, 240, 130}},
-               rgb(110, 170, 90), rgb(26, 50, 34), rgb(30, 44, 40), rgb(34, 36, 44), rgb(170, 255, 120), 0.3f, 176,
+               rgb(110, 170, 90),
+               rgb(26, 50, 34),
+               rgb(30, 44, 40),
+               rgb(34, 36, 44),
+               rgb(170, 255, 120),
+               0.3f,
+               176,
                rgb(120, 78, 46)};  // warm stone underfoot: the green slime stands out on it
     sky_gradient(b, 0, 176, s.sky, 5);
     // Mothership looming in the top corner.
     add_glow(b, 300, 20, 80, 40, 80, 20, 0.5f, false);
     shade_ball(b, 300, 24, 70, 18, kMetal, -0.3f);
-    for (int32_t i = 0; i < 8; ++i) shade_ball(b, 240 + i * 12, 38, 2, 2, kGoo, 0.5f);
+    for (int32_t i = 0; i < 8; ++i)
+        shade_ball(b, 240 + i * 12, 38, 2, 2, kGoo, 0.5f);
     // Far hive spire in the middle distance.
     for (int32_t y = 70; y < 176; ++y) {
         float t = (y - 70) / 106.0f;
@@ -573,7 +655,8 @@ void level_plaza(BITMAP *b)
             float na = a + (side == 0 ? 1 : -1) * std::sin(t * 3.0f) * 0.18f;
             float nx = px + std::cos(na) * 9, ny = py + std::sin(na) * 9;
             shade_capsule(b, px, py, 14 * (1 - t) + 2, nx, ny, 14 * (1 - t - 0.06f) + 2, kGrowth);
-            if (i % 3 == 1) shade_ball(b, (px + nx) / 2 + (side ? -4 : 4), (py + ny) / 2, 2.5f, 2.5f, kGoo, 0.2f);
+            if (i % 3 == 1)
+                shade_ball(b, (px + nx) / 2 + (side ? -4 : 4), (py + ny) / 2, 2.5f, 2.5f, kGoo, 0.2f);
             px = nx;
             py = ny;
             a = na + (side == 0 ? -0.04f : 0.04f);

@@ -13,7 +13,8 @@ Ramp dimmed(const Ramp &r, float amount)
 {
     Ramp d = r;
     for (int32_t i = 0; i < r.count; ++i)
-        for (int32_t k = 0; k < 3; ++k) d.rgb[i][k] = static_cast<int32_t>(r.rgb[i][k] * amount);
+        for (int32_t k = 0; k < 3; ++k)
+            d.rgb[i][k] = static_cast<int32_t>(r.rgb[i][k] * amount);
     return d;
 }
 
@@ -46,7 +47,8 @@ BITMAP *paint_backdrop(int32_t which)
         for (int32_t r = 0; r < 4; ++r)
             for (int32_t x = 46; x <= 88; ++x) {
                 int32_t y = 88 + r * 9 + std::abs(x - 67) / 4;
-                if (opaque(b, x, y)) put(b, x, y, ramp_colour(body, 0));
+                if (opaque(b, x, y))
+                    put(b, x, y, ramp_colour(body, 0));
             }
     } else {
         // A ruined tower against the night, a few windows still lit, growth climbing it.
@@ -54,17 +56,21 @@ BITMAP *paint_backdrop(int32_t which)
         int32_t wall = rgb(26, 30, 52);
         int32_t jag = 0;
         for (int32_t x = 12; x < 122; ++x) {
-            if (lcg_range(g, 0, 2) == 0) jag = std::clamp(jag + lcg_range(g, -6, 6), 0, 40);
+            if (lcg_range(g, 0, 2) == 0)
+                jag = std::clamp(jag + lcg_range(g, -6, 6), 0, 40);
             for (int32_t y = 10 + jag; y < 196; ++y) {
                 int32_t c = wall;
-                if (x < 15) c = rgb(40, 46, 76);
-                if (x > 118) c = rgb(14, 16, 30);
+                if (x < 15)
+                    c = rgb(40, 46, 76);
+                if (x > 118)
+                    c = rgb(14, 16, 30);
                 put(b, x, y, c);
             }
         }
         for (int32_t y = 24; y < 190; y += 10)
             for (int32_t x = 20; x < 114; x += 9) {
-                if (!opaque(b, x, y - 3)) continue;
+                if (!opaque(b, x, y - 3))
+                    continue;
                 float r = lcg_unit(g);
                 // Lit windows a deep amber: light text reads over them as it passes.
                 int32_t c = r < 0.18f ? rgb(150, 96, 40) : (r < 0.3f ? rgb(6, 6, 12) : rgb(40, 48, 80));
@@ -106,30 +112,41 @@ int32_t chrome_shade(int32_t x, int32_t y, const void *ctx)
         float u = t / 0.52f;
         return mix(rgb(30, 60, 160), rgb(240, 248, 255), u * u);
     }
-    if (t < 0.56f) return rgb(70, 40, 70);
+    if (t < 0.56f)
+        return rgb(70, 40, 70);
     float u = (t - 0.56f) / 0.44f;
-    return u < 0.5f ? mix(rgb(110, 60, 40), rgb(230, 150, 70), u * 2) : mix(rgb(230, 150, 70), rgb(255, 236, 170), (u - 0.5f) * 2);
+    return u < 0.5f ? mix(rgb(110, 60, 40), rgb(230, 150, 70), u * 2)
+                    : mix(rgb(230, 150, 70), rgb(255, 236, 170), (u - 0.5f) * 2);
 }
 
 void letter_points(int32_t letter, float *out, int32_t &n, float *hole, int32_t &hn)
 {
     static const float z[] = {0, 0, 60, 0, 60, 13, 22, 49, 60, 49, 60, 62, 0, 62, 0, 49, 38, 13, 0, 13};
     static const float i[] = {0, 0, 40, 0, 40, 13, 27, 13, 27, 49, 40, 49, 40, 62, 0, 62, 0, 49, 13, 49, 13, 13, 0, 13};
-    static const float xx[] = {0, 0, 18, 0, 31, 20, 44, 0, 62, 0, 40, 31, 62, 62, 44, 62, 31, 42, 18, 62, 0, 62, 22, 31};
+    static const float xx[] = {0,  0,  18, 0,  31, 20, 44, 0,  62, 0,  40, 31,
+                               62, 62, 44, 62, 31, 42, 18, 62, 0,  62, 22, 31};
     static const float a[] = {0, 62, 22, 0, 44, 0, 66, 62, 48, 62, 44, 50, 22, 50, 18, 62};
     static const float ah[] = {26, 38, 40, 38, 33, 15};
     const float *src = z;
     n = 10;
     hn = 0;
-    if (letter == 1) { src = i; n = 12; }
-    if (letter == 2) { src = xx; n = 12; }
+    if (letter == 1) {
+        src = i;
+        n = 12;
+    }
+    if (letter == 2) {
+        src = xx;
+        n = 12;
+    }
     if (letter == 3) {
         src = a;
         n = 8;
         hn = 3;
-        for (int32_t k = 0; k < 6; ++k) hole[k] = ah[k];
+        for (int32_t k = 0; k < 6; ++k)
+            hole[k] = ah[k];
     }
-    for (int32_t k = 0; k < 2 * n; ++k) out[k] = src[k];
+    for (int32_t k = 0; k < 2 * n; ++k)
+        out[k] = src[k];
 }
 
 }  // namespace
@@ -140,7 +157,8 @@ BITMAP *paint_logo()
     static const float widths[] = {60, 40, 62, 66};
     const float s = 1.12f, shear = 0.28f, gap = 8;
     float total = 0;
-    for (float w : widths) total += w * s + gap;
+    for (float w : widths)
+        total += w * s + gap;
     float ox = (306 - total - 62 * s * shear - 6) * 0.5f + 2;
     const float oy = 5;
     float x = ox;
@@ -159,8 +177,10 @@ BITMAP *paint_logo()
         // Deep red extrusion down and to the right.
         for (int32_t d = 7; d >= 1; --d) {
             float e[32], eh[8];
-            for (int32_t k = 0; k < 2 * n; ++k) e[k] = pts[k];
-            for (int32_t k = 0; k < 2 * hn; ++k) eh[k] = hole[k];
+            for (int32_t k = 0; k < 2 * n; ++k)
+                e[k] = pts[k];
+            for (int32_t k = 0; k < 2 * hn; ++k)
+                eh[k] = hole[k];
             tf(e, n, d * 0.8f, d * 0.9f);
             flat_poly(b, e, n, mix(rgb(150, 20, 40), rgb(50, 6, 30), d / 7.0f));
             if (hn) {
@@ -169,8 +189,10 @@ BITMAP *paint_logo()
             }
         }
         float f[32], fh[8];
-        for (int32_t k = 0; k < 2 * n; ++k) f[k] = pts[k];
-        for (int32_t k = 0; k < 2 * hn; ++k) fh[k] = hole[k];
+        for (int32_t k = 0; k < 2 * n; ++k)
+            f[k] = pts[k];
+        for (int32_t k = 0; k < 2 * hn; ++k)
+            fh[k] = hole[k];
         tf(f, n, 0, 0);
         ChromeCtx cc = {oy, 62 * s};
         fill_poly(face, f, n, chrome_shade, &cc);
@@ -185,9 +207,12 @@ BITMAP *paint_logo()
     blit(face, src, 0, 0, 0, 0, 306, 83);
     for (int32_t y = 0; y < 83; ++y)
         for (int32_t xx = 0; xx < 306; ++xx) {
-            if (!opaque(src, xx, y)) continue;
-            if (!opaque(src, xx - 1, y) || !opaque(src, xx, y - 1)) put(face, xx, y, rgb(255, 255, 255));
-            else if (!opaque(src, xx + 1, y) || !opaque(src, xx, y + 1)) put(face, xx, y, rgb(60, 40, 90));
+            if (!opaque(src, xx, y))
+                continue;
+            if (!opaque(src, xx - 1, y) || !opaque(src, xx, y - 1))
+                put(face, xx, y, rgb(255, 255, 255));
+            else if (!opaque(src, xx + 1, y) || !opaque(src, xx, y + 1))
+                put(face, xx, y, rgb(60, 40, 90));
         }
     destroy_bitmap(src);
     // Faces over the extrusion, on the same holes.
@@ -202,7 +227,8 @@ BITMAP *paint_logo()
         for (int32_t j = -5; j <= 5; ++j) {
             int32_t c = std::abs(j) < 2 ? rgb(255, 255, 255) : rgb(200, 230, 255);
             put(b, sp[0] + j, sp[1], c);
-            if (std::abs(j) < 4) put(b, sp[0], sp[1] + j, c);
+            if (std::abs(j) < 4)
+                put(b, sp[0], sp[1] + j, c);
         }
     }
     return b;
@@ -214,28 +240,35 @@ BITMAP *paint_wipe()
 {
     BITMAP *b = new_canvas(kWipeW, kWipeH, mask_pink());
     for (int32_t y = 0; y < 240; ++y) {
-        int32_t edge = std::abs(y - 120) / 2;           // 0..60
-        int32_t left = 60 - edge, right = 401 + edge;   // chevrons pointing left and right
+        int32_t edge = std::abs(y - 120) / 2;          // 0..60
+        int32_t left = 60 - edge, right = 401 + edge;  // chevrons pointing left and right
         for (int32_t x = left; x <= right && x < kWipeW; ++x) {
             int32_t in = std::min(x - left, right - x);
             int32_t c;
-            if (in < 3) c = outline_colour();
-            else if (in < 14) c = ((x + y / 2) / 6) % 2 ? rgb(250, 200, 40) : rgb(30, 24, 30);
-            else if (in < 17) c = outline_colour();
+            if (in < 3)
+                c = outline_colour();
+            else if (in < 14)
+                c = ((x + y / 2) / 6) % 2 ? rgb(250, 200, 40) : rgb(30, 24, 30);
+            else if (in < 17)
+                c = outline_colour();
             else {
                 // Dark steel with horizontal panel seams and a soft sheen band.
                 float t = 0.35f + 0.25f * std::sin(y * 0.026f) - ((y % 40) == 0 ? 0.3f : 0.0f);
-                if ((y % 40) == 1) t += 0.25f;
+                if ((y % 40) == 1)
+                    t += 0.25f;
                 c = ramp_pick(kSteel, t, x, y);
-                if ((x % 48) == 20 && (y % 40) > 4 && (y % 40) < 36) c = ramp_colour(kSteel, 0);
-                if ((x % 48) == 21 && (y % 40) > 4 && (y % 40) < 36) c = ramp_colour(kSteel, 3);
+                if ((x % 48) == 20 && (y % 40) > 4 && (y % 40) < 36)
+                    c = ramp_colour(kSteel, 0);
+                if ((x % 48) == 21 && (y % 40) > 4 && (y % 40) < 36)
+                    c = ramp_colour(kSteel, 3);
             }
             put(b, x, y, c);
         }
     }
     // Rivets along the seams.
     for (int32_t y = 8; y < 240; y += 40)
-        for (int32_t x = 84; x < 380; x += 24) shade_ball(b, x, y, 1.6f, 1.6f, kMetal, 0.2f);
+        for (int32_t x = 84; x < 380; x += 24)
+            shade_ball(b, x, y, 1.6f, 1.6f, kMetal, 0.2f);
     return b;
 }
 
@@ -254,7 +287,8 @@ Ramp inner_ramp(const Ramp &r)
     // The ramp without its darkest entry, which is kept for rims.
     Ramp in = r;
     for (int32_t i = 1; i < r.count; ++i)
-        for (int32_t k = 0; k < 3; ++k) in.rgb[i - 1][k] = r.rgb[i][k];
+        for (int32_t k = 0; k < 3; ++k)
+            in.rgb[i - 1][k] = r.rgb[i][k];
     in.count = r.count - 1;
     return in;
 }
@@ -274,7 +308,8 @@ int32_t ramp_flat(int32_t x, int32_t y, const void *ctx)
 // Piecewise-linear profile: value at position v from a table of (position, value) rows.
 float profile(const float (*rows)[2], int32_t n, float v)
 {
-    if (v <= rows[0][0]) return rows[0][1];
+    if (v <= rows[0][0])
+        return rows[0][1];
     for (int32_t i = 1; i < n; ++i)
         if (v <= rows[i][0]) {
             float t = (v - rows[i - 1][0]) / (rows[i][0] - rows[i - 1][0]);
@@ -286,17 +321,14 @@ float profile(const float (*rows)[2], int32_t n, float v)
 // Half-width of the face at row y: a broad forehead, high cheekbones and a square jaw.
 float face_half_width(float y)
 {
-    static const float rows[][2] = {{62, 0},     {63, 12},    {66, 18},    {71, 21.5f}, {78, 24},
-                                    {86, 25.5f}, {97, 25.5f}, {103, 24.5f}, {109, 22.5f}, {114, 19.5f},
-                                    {119, 15.5f}, {123, 11.5f}, {126, 7.5f}, {127.5f, 0}};
+    static const float rows[][2] = {{62, 0},      {63, 12},     {66, 18},     {71, 21.5f},  {78, 24},
+                                    {86, 25.5f},  {97, 25.5f},  {103, 24.5f}, {109, 22.5f}, {114, 19.5f},
+                                    {119, 15.5f}, {123, 11.5f}, {126, 7.5f},  {127.5f, 0}};
     return profile(rows, 14, y);
 }
 
 // Distance of a pixel's centre from the face's axis.
-float axis_distance(int32_t x)
-{
-    return std::fabs(static_cast<float>(x) + 0.5f - kFaceX);
-}
+float axis_distance(int32_t x) { return std::fabs(static_cast<float>(x) + 0.5f - kFaceX); }
 
 void draw_ring(BITMAP *b)
 {
@@ -304,17 +336,19 @@ void draw_ring(BITMAP *b)
     // open swirl: on the right it thins and dies out above the middle, and the shoulder
     // hides where it would come back, so the menu's level number beside it sits on black.
     const float cx = kFaceX, cy = 98.0f, r = 61.0f;
-    constexpr float kRingHeat = 0.5f;  // the hottest light of kEnergy the ring reaches
+    constexpr float kRingHeat = 0.5f;                   // the hottest light of kEnergy the ring reaches
     constexpr float kFadeFrom = -0.95f, kGone = -0.2f;  // angles from the right, radians (up < 0)
     for (int32_t y = 0; y < b->h; ++y)
         for (int32_t x = 0; x < b->w; ++x) {
             float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
             float a = std::atan2(dy, dx);
             float life = a <= kFadeFrom || a >= 1.2f ? 1.0f : std::clamp((kGone - a) / (kGone - kFadeFrom), 0.0f, 1.0f);
-            if (life <= 0.0f) continue;
+            if (life <= 0.0f)
+                continue;
             float half = 3.6f * (0.45f + 0.55f * life);
             float d = std::fabs(std::sqrt(dx * dx + dy * dy) - r);
-            if (d > half) continue;
+            if (d > half)
+                continue;
             // Brighter on the upper left, where the light comes from; an electric blue
             // rather than white-hot, so that light text stays legible across it.
             float t = (1.0f - d / half * 0.8f - (dx + dy) * 0.0012f - (1.0f - life) * 0.6f) * kRingHeat;
@@ -359,9 +393,11 @@ void draw_body(BITMAP *b)
         float w = 14.5f + std::max(0.0f, static_cast<float>(y) - 128.0f) * 0.35f;
         for (int32_t x = 0; x < b->w; ++x) {
             float d = static_cast<float>(x) + 0.5f - kFaceX;
-            if (std::fabs(d) > w) continue;
+            if (std::fabs(d) > w)
+                continue;
             float t = 0.55f - d / w * 0.3f;
-            if (y < 131) t -= 0.3f;
+            if (y < 131)
+                t -= 0.3f;
             put(p, x, y, ramp_pick(skin, t, x, y));
         }
     }
@@ -374,7 +410,7 @@ void draw_body(BITMAP *b)
     }
     // Jacket over the shoulders, sloping off both edges of the picture.
     p = part_begin(b);
-    float jacket[] = {52, 128, 40, 133, 22, 138, 10, 146, 3, 158, 0, 172, 0, 196,
+    float jacket[] = {52,  128, 40,  133, 22,  138, 10,  146, 3,   158, 0,  172, 0,  196,
                       134, 196, 134, 172, 131, 158, 124, 146, 112, 138, 95, 133, 84, 128};
     GiCtx gc = {kFaceX};
     fill_poly(p, jacket, 14, gi_shade, &gc);
@@ -383,7 +419,8 @@ void draw_body(BITMAP *b)
     float chest[] = {50.5f, 127, 85.5f, 127, 71, 184, 65, 184};
     fill_poly(b, chest, 4, chest_shade, nullptr);
     // Breastbone and the top of the chest muscles.
-    for (int32_t y = 150; y < 176; ++y) put(b, 67, y, ramp_colour(kSkin, 2));
+    for (int32_t y = 150; y < 176; ++y)
+        put(b, 67, y, ramp_colour(kSkin, 2));
     for (int32_t j = 0; j < 9; ++j) {
         put(b, 66 - j, 158 - j / 3, ramp_colour(kSkin, 2));
         put(b, 69 + j, 158 - j / 3, ramp_colour(kSkin, 1));
@@ -392,8 +429,8 @@ void draw_body(BITMAP *b)
     static const Ramp gi = inner_ramp(kGi);
     for (int32_t side = -1; side <= 1; side += 2) {
         float s = static_cast<float>(side);
-        float lap[] = {kFaceX + s * 17.5f, 126, kFaceX + s * 27.0f, 128, kFaceX + s * 8.0f, 190,
-                       kFaceX - s * 1.0f, 186};
+        float lap[] = {kFaceX + s * 17.5f, 126, kFaceX + s * 27.0f, 128,
+                       kFaceX + s * 8.0f,  190, kFaceX - s * 1.0f,  186};
         p = part_begin(b);
         RampShade rs = {&gi, (side < 0 ? 0.82f : 0.62f) + kGiLight - 0.12f};
         fill_poly(p, lap, 4, ramp_flat, &rs);
@@ -419,9 +456,9 @@ void draw_hair(BITMAP *b)
     const float cx = kFaceX, cy = 72.0f, rx = 31.0f, ry = 28.0f;
     BITMAP *p = part_begin(b);
     shade_ball(p, cx, cy, rx, ry, kHair, -0.1f);
-    static const Spike spikes[] = {{-3.05f, 13, 9}, {-2.7f, 20, 10}, {-2.3f, 25, 10}, {-1.92f, 28, 10},
-                                   {-1.55f, 26, 10}, {-1.18f, 28, 10}, {-0.8f, 24, 10}, {-0.42f, 19, 10},
-                                   {-0.1f, 12, 9}};
+    static const Spike spikes[] = {{-3.05f, 13, 9},  {-2.7f, 20, 10},  {-2.3f, 25, 10},
+                                   {-1.92f, 28, 10}, {-1.55f, 26, 10}, {-1.18f, 28, 10},
+                                   {-0.8f, 24, 10},  {-0.42f, 19, 10}, {-0.1f, 12, 9}};
     for (const Spike &s : spikes) {
         float ux = std::cos(s.angle), uy = std::sin(s.angle);
         float bx = cx + ux * rx * 0.8f, by = cy + uy * ry * 0.8f;
@@ -447,15 +484,18 @@ void draw_face(BITMAP *b)
         float ex = kFaceX + side * 26.5f;
         shade_ball(b, ex, 99.0f, 5.5f, 9.5f, kSkin, side < 0 ? 0.0f : -0.1f);
         // The ear's inner fold.
-        for (int32_t y = 94; y <= 104; ++y) put(b, static_cast<int32_t>(ex + side * 1.0f), y, ramp_colour(kSkin, 1));
+        for (int32_t y = 94; y <= 104; ++y)
+            put(b, static_cast<int32_t>(ex + side * 1.0f), y, ramp_colour(kSkin, 1));
     }
     BITMAP *p = part_begin(b);
     for (int32_t y = 60; y < 130; ++y) {
         float w = face_half_width(static_cast<float>(y) + 0.5f);
-        if (w <= 0) continue;
+        if (w <= 0)
+            continue;
         for (int32_t x = 0; x < b->w; ++x) {
             float dx = static_cast<float>(x) + 0.5f - kFaceX;
-            if (std::fabs(dx) > w) continue;
+            if (std::fabs(dx) > w)
+                continue;
             float nx = dx / (w + 2.0f);
             float ny = (static_cast<float>(y) - 94.0f) / 48.0f;
             float nz = std::sqrt(std::max(0.0f, 1.0f - nx * nx - ny * ny));
@@ -482,7 +522,7 @@ float lid_bottom(float u)
 void draw_eyes(BITMAP *b)
 {
     const float outer = 17.5f, inner = 4.0f;
-    const float ix = 10.5f, iy = 96.3f;   // iris centre: distance from the axis, row
+    const float ix = 10.5f, iy = 96.3f;  // iris centre: distance from the axis, row
     int32_t dark = outline_colour();
     int32_t white = rgb(250, 250, 246), white_shade = rgb(190, 196, 222);
     static const int32_t iris[3][3] = {{26, 24, 52}, {44, 58, 116}, {84, 112, 176}};
@@ -490,7 +530,8 @@ void draw_eyes(BITMAP *b)
         for (int32_t x = 0; x < b->w; ++x) {
             float d = axis_distance(x);
             float u = (outer - d) / (outer - inner);
-            if (u < -0.22f || u > 1.05f) continue;
+            if (u < -0.22f || u > 1.05f)
+                continue;
             float yc = static_cast<float>(y) + 0.5f;
             float top = lid_top(u), bot = lid_bottom(u);
             // Thick upper lid, running on past the outer corner as a short flick.
@@ -498,7 +539,8 @@ void draw_eyes(BITMAP *b)
                 put(b, x, y, dark);
                 continue;
             }
-            if (u < 0 || u > 1) continue;
+            if (u < 0 || u > 1)
+                continue;
             if (yc >= top && yc <= bot) {
                 // Iris looking straight out, its top hidden under the lid.
                 float qx = (d - ix) / 4.0f, qy = (yc - iy) / 4.3f;
@@ -507,7 +549,8 @@ void draw_eyes(BITMAP *b)
                 if (q <= 1.0f) {
                     int32_t level = yc < top + 1.5f ? 0 : (yc < iy + 1.5f ? 1 : 2);
                     c = rgb(iris[level][0], iris[level][1], iris[level][2]);
-                    if (q <= 0.2f) c = dark;
+                    if (q <= 0.2f)
+                        c = dark;
                 }
                 put(b, x, y, c);
             } else if (yc > bot && yc <= bot + 1.0f) {
@@ -524,7 +567,7 @@ void draw_eyes(BITMAP *b)
     // Heavy brows slanting down to the nose, and the frown between them.
     for (int32_t side = -1; side <= 1; side += 2) {
         float s = static_cast<float>(side);
-        float brow[] = {kFaceX + s * 4.0f, 94.0f, kFaceX + s * 4.0f, 90.0f, kFaceX + s * 13.0f, 86.5f,
+        float brow[] = {kFaceX + s * 4.0f,  94.0f, kFaceX + s * 4.0f,  90.0f, kFaceX + s * 13.0f, 86.5f,
                         kFaceX + s * 21.5f, 86.0f, kFaceX + s * 22.5f, 89.0f, kFaceX + s * 13.0f, 90.5f};
         flat_poly(b, brow, 6, dark);
         // A dull sheen along the brow's upper edge.
@@ -557,12 +600,16 @@ void draw_nose_mouth(BITMAP *b)
     put(b, 67, 104, hi);
     put(b, 66, 105, hi);
     // A firm mouth, its corners turned down.
-    for (int32_t x = 60; x <= 75; ++x) put(b, x, 116, x >= 62 && x <= 73 ? ramp_colour(kSkin, 0) : deep);
+    for (int32_t x = 60; x <= 75; ++x)
+        put(b, x, 116, x >= 62 && x <= 73 ? ramp_colour(kSkin, 0) : deep);
     put(b, 59, 117, deep);
     put(b, 76, 117, deep);
-    for (int32_t x = 63; x <= 72; ++x) put(b, x, 118, ramp_colour(kSkin, 4));
-    for (int32_t x = 65; x <= 70; ++x) put(b, x, 120, sh);
-    for (int32_t x = 66; x <= 69; ++x) put(b, x, 124, sh);
+    for (int32_t x = 63; x <= 72; ++x)
+        put(b, x, 118, ramp_colour(kSkin, 4));
+    for (int32_t x = 65; x <= 70; ++x)
+        put(b, x, 120, sh);
+    for (int32_t x = 66; x <= 69; ++x)
+        put(b, x, 124, sh);
 }
 
 // One headband tail streaming out to the right from the knot: a ribbon that waves and
@@ -593,14 +640,18 @@ void draw_headband(BITMAP *b)
     for (int32_t y = 66; y < 86; ++y)
         for (int32_t x = 0; x < b->w; ++x) {
             float nx = (static_cast<float>(x) + 0.5f - kFaceX) / 31.0f;
-            if (std::fabs(nx) > 1.0f || !opaque(b, x, y)) continue;
+            if (std::fabs(nx) > 1.0f || !opaque(b, x, y))
+                continue;
             float y0 = 70.0f + 2.5f * nx * nx, y1 = 80.0f + 2.5f * nx * nx;
             float yc = static_cast<float>(y) + 0.5f;
-            if (yc < y0 || yc > y1) continue;
+            if (yc < y0 || yc > y1)
+                continue;
             float t = light_of_normal(nx, -0.1f, std::sqrt(1 - nx * nx));
             int32_t c = ramp_pick(red, t, x, y);
-            if (yc < y0 + 1.0f || yc > y1 - 1.0f || std::fabs(nx) > 0.95f) c = ramp_colour(kRed, 0);
-            else if (yc < y0 + 2.0f) c = ramp_colour(kRed, 4);
+            if (yc < y0 + 1.0f || yc > y1 - 1.0f || std::fabs(nx) > 0.95f)
+                c = ramp_colour(kRed, 0);
+            else if (yc < y0 + 2.0f)
+                c = ramp_colour(kRed, 4);
             put(b, x, y, c);
         }
     // A gold emblem on the front of the band.
@@ -642,11 +693,13 @@ void draw_fist(BITMAP *b)
     part_end(b, p, ramp_colour(kRed, 0));
     for (int32_t y = 104; y <= 110; y += 3)
         for (int32_t x = static_cast<int32_t>(ax) - 9; x <= static_cast<int32_t>(ax) + 9; ++x)
-            if (opaque(b, x, y) && get(b, x, y) != ramp_colour(kRed, 0)) put(b, x, y, ramp_colour(kRed, 1));
+            if (opaque(b, x, y) && get(b, x, y) != ramp_colour(kRed, 0))
+                put(b, x, y, ramp_colour(kRed, 1));
     // The fist in the same night light as the gi: no knuckle is lit to white.
     shade_ball(b, ax + 1, 93, 14.0f, 10.5f, kSkin, kFistLight);
     static const float fingers[][2] = {{-10.5f, 76}, {-3.5f, 73}, {3.5f, 72}, {10.5f, 74}};
-    for (const auto &f : fingers) shade_capsule(b, ax + f[0], f[1], 4.2f, ax + f[0], 88, 4.2f, kSkin, 0.05f + kFistLight);
+    for (const auto &f : fingers)
+        shade_capsule(b, ax + f[0], f[1], 4.2f, ax + f[0], 88, 4.2f, kSkin, 0.05f + kFistLight);
     shade_capsule(b, ax + 13, 97, 5.0f, ax - 6, 88.5f, 4.4f, kSkin, 0.1f + kFistLight);
 }
 
@@ -695,7 +748,8 @@ BITMAP *paint_title_picture()
     // The bottom edge fades out in a dither so the bust does not end in a hard cut.
     for (int32_t y = 170; y < 196; ++y)
         for (int32_t x = 0; x < 134; ++x)
-            if (bayer4(x, y) < (y - 170) * 16 / 26) put(b, x, y, mask_pink());
+            if (bayer4(x, y) < (y - 170) * 16 / 26)
+                put(b, x, y, mask_pink());
     g_dither_band = 1.0f;
     return b;
 }

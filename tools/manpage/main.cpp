@@ -40,7 +40,8 @@ int main(int argc, char **argv)
     }
     std::fclose(in);
     if (std::fclose(out) != 0 || marks != 1) {
-        std::fprintf(stderr, "manpage: %s\n", marks == 1 ? "cannot write the page" : "the template needs the options mark once");
+        std::fprintf(stderr, "manpage: %s\n",
+                     marks == 1 ? "cannot write the page" : "the template needs the options mark once");
         std::remove(argv[2]);
         return 1;
     }
