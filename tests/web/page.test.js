@@ -312,6 +312,81 @@ test('live, keys move the menu, P pauses and resumes, a key wakes the sound and 
   await context.close();
 });
 
+// The game's frame count, still when the game stands still.
+async function frameCount(page) { return page.evaluate(() => window.zixa.frames); }
+async function assertStandsStill(page, what) {
+  await page.waitForTimeout(200);
+  const still = await frameCount(page);
+  const traced = await lastFrame(page);
+  await page.waitForTimeout(500);
+  assert.equal(await frameCount(page), still, what);
+  assert.equal(await lastFrame(page), traced, `${what}: the trace goes on`);
+  return still;
+}
+async function waitForGoingOn(page, from, what) {
+  await page.waitForFunction((f) => window.zixa.frames > f + 10, from, {timeout: 5000, polling: 50})
+    .catch(() => assert.fail(what));
+}
+
+test('live, the game pauses while the page has lost the focus or is hidden, and goes on when it is back', async () => {
+  const context = await newContext();
+  const page = await openPage(context, ['--trace', 't.txt']);
+  await waitForMenu(page);
+  // Playwright lets every page of a headless browser keep the focus; this one's focus is the
+  // browser's, as a player's window has it.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setFocusEmulationEnabled', {enabled: false});
+  await page.bringToFront();
+  await page.waitForFunction(() => document.hasFocus(), null, {timeout: 5000, polling: 50});
+  await waitForGoingOn(page, await frameCount(page), 'the game runs while the page has the focus');
+
+  // Another tab in front: the page loses the focus.
+  const other = await context.newPage();
+  await other.goto('about:blank');
+  await other.bringToFront();
+  await page.waitForFunction(() => !document.hasFocus(), null, {timeout: 5000, polling: 50});
+  let still = await assertStandsStill(page, 'the game pauses when the page loses the focus');
+  await page.bringToFront();
+  await page.waitForFunction(() => document.hasFocus(), null, {timeout: 5000, polling: 50});
+  await waitForGoingOn(page, still, 'the game goes on when the page has the focus again');
+  await other.close();
+
+  // Hidden (a minimised window): the browser's word for it, as a headless browser never hides a page.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});
+    } else {
+      delete document.visibilityState;
+      delete document.hidden;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  still = await assertStandsStill(page, 'the game pauses while the page is hidden');
+  await setHidden(false);
+  await waitForGoingOn(page, still, 'the game goes on when the page shows again');
+  await context.close();
+});
+
+test('live, a double click on the picture takes the full screen and back', async () => {
+  const context = await newContext();
+  const page = await openPage(context, []);
+  await waitForFrames(page, 5);
+  // The shipped setting is full screen: the page takes it at the first key.
+  await hold(page, 'Enter');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
+  await waitForFrames(page, (await frameCount(page)) + 30);
+  await page.dblclick('#screen');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000})
+    .catch(() => assert.fail('a double click leaves the full screen'));
+  await waitForFrames(page, (await frameCount(page)) + 30);
+  await page.dblclick('#screen');
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000})
+    .catch(() => assert.fail('a double click takes the full screen'));
+  await context.close();
+});
+
 test('live, Alt+Enter takes the full screen and back, and its setting outlives a reload', async () => {
   const context = await newContext();
   const page = await openPage(context, []);
