@@ -110,7 +110,7 @@ void end_with_spaces(World &w)
 void punch_letter(World &w)
 {
     emit_sound(w, SndDoubleHit);
-    w.hero.pose = HeroPose::PunchRight;
+    w.name_entry.pose = HeroPose::PunchRight;
     w.name_entry.pose_countdown = kPunchFrames;
     take_character(w, w.name_entry.entry.name, highlighted_letter(w));
 }
@@ -132,7 +132,7 @@ void set_up_name_entry(World &w)
     n.wheel_pos = kStartPos;
     n.name_length = 0;
     std::memcpy(n.wheel_text, kWheelText, sizeof kWheelText);
-    w.hero.pose = HeroPose::Stand;
+    n.pose = HeroPose::Stand;
     n.entry.name[0] = '\0';
     emit_sound(w, SndNameMusic);
     w.key_latch = 1;
@@ -165,7 +165,7 @@ void tick_name_entry(World &w, const Keys &keys)
     }
     // The frame shows the hero, the name and the wheel as they are before its keys.
     n.shown = 1;
-    n.shown_pose = w.hero.pose;
+    n.shown_pose = n.pose;
     std::memcpy(n.shown_name, n.entry.name, sizeof n.shown_name);
     n.shown_wheel_pos = n.wheel_pos;
     n.shown_scroll_offset = n.scroll_offset;
@@ -176,7 +176,7 @@ void tick_name_entry(World &w, const Keys &keys)
     if (n.pose_countdown > 0) {
         n.pose_countdown -= 1;
         if (n.pose_countdown == 0)
-            w.hero.pose = HeroPose::Stand;
+            n.pose = HeroPose::Stand;
     }
     if (n.scroll_dir != 0) {
         n.scroll_offset += 2 * n.scroll_dir;

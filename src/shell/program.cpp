@@ -42,6 +42,11 @@ int32_t traced_level_frame(const World &w)
     return menus ? w.menu.title_timer : w.game.level_frame;
 }
 
+// The trace's `pose` is name entry's picture of the hero from the moment a game ends in
+// name entry until the next game begins (the two once shared the hero's record), and the
+// hero's own pose otherwise.
+HeroPose traced_pose(const World &w) { return w.game.named ? w.name_entry.pose : w.hero.pose; }
+
 void fill_trace_fields(TraceFields *f)
 {
     const World &w = *traced;
@@ -50,7 +55,7 @@ void fill_trace_fields(TraceFields *f)
     f->score = w.game.score;
     f->lives = w.game.lives;
     f->energy = w.hero.energy;
-    f->pose = static_cast<int>(w.hero.pose);
+    f->pose = static_cast<int>(traced_pose(w));
     f->phase = static_cast<int>(w.game.phase);
     f->live = w.actors.live_count;
     f->outcome = static_cast<int>(w.game.outcome);

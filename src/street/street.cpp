@@ -43,6 +43,7 @@ void reset_game(World &w)
     w.actors.spawn_countdown = level_table[w.game.level_index].spawn_interval;
 
     w.game.outcome = GameOutcome::Running;
+    w.game.named = 0;
 }
 
 void advance_level(World &w)
@@ -160,6 +161,7 @@ void end_game(World &w)
         HighScoreEntry entry{};
         entry.score = w.game.score;
         if (score_qualifies(&w.high_scores, entry) == 1) {
+            w.game.named = 1;
             open_name_entry(w, entry);
             return;
         }

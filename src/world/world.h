@@ -36,6 +36,7 @@ struct GameState {
     int32_t finale_frame;
     int32_t flash_countdown;
     int32_t flashes_left;
+    int32_t named;  // 1: the game has ended in name entry
 };
 
 // The street levels, in order: a new level is a row here (and its background).
@@ -273,6 +274,7 @@ struct NameEntryState {
     int32_t scroll_step;
     int32_t entering;
     int32_t blink;         // the letter box's blink count, from the entry's start
+    HeroPose pose;         // the hero as name entry shows him: standing, or punching a letter
     HighScoreEntry entry;  // the name being entered and its score
     // What this frame shows: the hero, the name and the wheel as they were before the
     // frame's keys; 0 when the entry has ended.

@@ -159,7 +159,7 @@ TEST_F(GameTest, NoKeyIsReadWhileThePunchRuns)
     char name[64];
     enter_name(world, name, 0);
     EXPECT_STREQ(name, "A    ");
-    EXPECT_EQ(hero.pose, HeroPose::Stand);
+    EXPECT_EQ(name_entry.pose, HeroPose::Stand);
 }
 
 TEST_F(GameTest, ASelectKeyHeldAtTheStartDoesNothing)
