@@ -36,6 +36,10 @@ constexpr int32_t kAlphabet = kNameAlphabetSize;
 constexpr int32_t kStartPos = 28;  // highlights the A of the second copy
 constexpr int32_t kMaxName = kNameLength;
 constexpr int32_t kPunchFrames = 20;
+// The letter box is hidden while the blink count is 1 to 15, shown at 16 to 31; then the
+// count starts again.
+constexpr int32_t kBoxShownAbove = 15;
+constexpr int32_t kBoxBlinkWrapAbove = 30;
 constexpr int32_t kRowPitch = 28;  // a scroll moves one row in 14 steps of 2 pixels
 constexpr int kWheelRows = 13;
 
@@ -124,6 +128,7 @@ void set_up_name_entry(World &w)
     n.entering = 0;
     n.scroll_dir = 0;
     n.pose_countdown = 0;
+    n.blink = 0;
     n.wheel_pos = kStartPos;
     n.name_length = 0;
     std::memcpy(n.wheel_text, kWheelText, sizeof kWheelText);
@@ -188,10 +193,10 @@ void tick_name_entry(World &w, const Keys &keys)
     if (n.wheel_pos > 40)
         n.wheel_pos -= kAlphabet;
 
-    w.menu.blink_counter += 1;
-    n.marker_shown = w.menu.blink_counter > 15;
-    if (n.marker_shown && w.menu.blink_counter > 30)
-        w.menu.blink_counter = 0;
+    n.blink += 1;
+    n.marker_shown = n.blink > kBoxShownAbove;
+    if (n.marker_shown && n.blink > kBoxBlinkWrapAbove)
+        n.blink = 0;
 }
 
 void read_name_keys(World &w, const Keys &keys)

@@ -39,7 +39,7 @@ void tick_scores(World &w, const Keys &keys)
         if (s.from == ScoresFrom::Menu) {
             open_menu_again(w);
         } else {
-            open_title_after_game(w);
+            open_title_after_game(w, w.name_entry.blink);
         }
         return;
     }

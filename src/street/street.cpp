@@ -43,7 +43,6 @@ void reset_game(World &w)
     w.actors.spawn_countdown = level_table[w.game.level_index].spawn_interval;
 
     w.game.outcome = GameOutcome::Running;
-    w.menu.blink_counter = 0;
 }
 
 void advance_level(World &w)
@@ -165,5 +164,5 @@ void end_game(World &w)
             return;
         }
     }
-    open_title_after_game(w);
+    open_title_after_game(w, 0);
 }

@@ -272,6 +272,7 @@ struct NameEntryState {
     int32_t scroll_offset;
     int32_t scroll_step;
     int32_t entering;
+    int32_t blink;         // the letter box's blink count, from the entry's start
     HighScoreEntry entry;  // the name being entered and its score
     // What this frame shows: the hero, the name and the wheel as they were before the
     // frame's keys; 0 when the entry has ended.
@@ -434,8 +435,11 @@ inline void open_name_entry(World &w, const HighScoreEntry &entry)
     w.screen = Screen::Name;
 }
 // The title after a game: its timer restarts past its cues, nothing is drawn that frame.
-inline void open_title_after_game(World &w)
+// The menu's marker blinks on from the count it is given: name entry's, when the game
+// ended in one, or a fresh count.
+inline void open_title_after_game(World &w, int32_t blink_count)
 {
+    w.menu.blink_counter = blink_count;
     w.menu.after_game = 1;
     w.screen = Screen::Title;
 }

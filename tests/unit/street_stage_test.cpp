@@ -48,7 +48,6 @@ TEST_F(Street, ResetStartsAFreshGameAtTheChosenLevel)
         game.outcome = GameOutcome::Lost;
         hud.shown_score = 770;
         hud.score_digits[3] = 7;
-        menu.blink_counter = 12;
         actors.slots[3].state = ActorState::Active;
         actors.slots[20].state = ActorState::Queued;
         actors.live_count = 1;
@@ -77,7 +76,6 @@ TEST_F(Street, ResetStartsAFreshGameAtTheChosenLevel)
         EXPECT_EQ(hud.shown_score, 0);
         EXPECT_EQ(hud.score_digits[3], 0);
         EXPECT_EQ(hud.gauge_blink_threshold, 60);
-        EXPECT_EQ(menu.blink_counter, 0);
         EXPECT_EQ(actors.spawn_countdown, c.spawn_interval);
         EXPECT_EQ(actors.live_count, 0);
         for (const Actor &a : actors.slots)
