@@ -72,13 +72,14 @@ bool may_pause()
 
 bool keyboard_keys() { return !platform_options.headless && !platform_options.script; }
 
-// Whether the mode forgets the screen while the game is in the background.
-bool screen_forgotten;
+// Whether the mode forgets the screen while the game is in the background (read by the
+// library's X thread in the switch-in callback).
+std::atomic<bool> screen_forgotten;
 
 void on_switch_out() { paused_by_focus.store(1); }
 void on_switch_in()
 {
-    if (screen_forgotten)
+    if (screen_forgotten.load())
         forget_screen();
     paused_by_focus.store(0);
 }
@@ -264,11 +265,11 @@ void watch_focus()
     // one that keeps the picture where the mode has it; in DirectDraw's full screen, which
     // keeps none, the one that forgets it, so that the screen is cleared and drawn again on
     // the way back (the other modes there would block the drawing thread, and the game).
-    screen_forgotten = false;
+    screen_forgotten.store(false);
     if (set_display_switch_mode(SWITCH_BACKGROUND) != 0) {
         if (set_display_switch_mode(SWITCH_BACKAMNESIA) != 0)
             return;
-        screen_forgotten = true;
+        screen_forgotten.store(true);
     }
     set_display_switch_callback(SWITCH_OUT, on_switch_out);
     set_display_switch_callback(SWITCH_IN, on_switch_in);
