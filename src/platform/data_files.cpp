@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files.h"
 #include "folders.h"
 
 #ifndef ZIXA_DATA_FROM_BIN
@@ -229,10 +230,12 @@ char *join_program_path(char *buffer, const char *name)
     return buffer;
 }
 
+// A plain stat, not Allegro's exists(): the repair advice is also asked for by checks that
+// run before (or without) the library being installed, as the manifest check in the fuzzer.
 bool runs_from_build_folder()
 {
     char mark[kPathBufferSize];
-    return join_program_path(mark, kBuildFolderMark) && exists(mark);
+    return join_program_path(mark, kBuildFolderMark) && !nothing_at(mark);
 }
 
 const char *data_repair_advice() { return runs_from_build_folder() ? kBuildRepair : kPlayerRepair; }
