@@ -142,7 +142,7 @@ void tick_boss(World &w, const Keys &keys)
         w.key_latch = 1;
         emit_stop(w, SndAlarm);
         emit_stop(w, b.music);
-        w.game.level_index -= 1;
+        b.running = 0;
         end_game(w);
         return;
     }

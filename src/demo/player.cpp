@@ -88,7 +88,7 @@ void play_frame(const World &w, Screen ran)
     switch (ran) {
     case Screen::Street:
         // From the finale on the street's keys are not read: the boss stage comes.
-        if (stage == Stage::InGame && w.game.level_index < kLevelCount)
+        if (stage == Stage::InGame && stage_level(w) < kLevelCount)
             play_street(w);
         else
             dismiss(w);

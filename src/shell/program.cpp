@@ -50,7 +50,7 @@ HeroPose traced_pose(const World &w) { return w.game.named ? w.name_entry.pose :
 void fill_trace_fields(TraceFields *f)
 {
     const World &w = *traced;
-    f->level = w.game.level_index;
+    f->level = stage_level(w);  // the boss stage shows as the level past the last
     f->lf = traced_level_frame(w);
     f->score = w.game.score;
     f->lives = w.game.lives;

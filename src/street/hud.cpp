@@ -109,7 +109,7 @@ void step_banner(World &w)
 {
     // What the layer shows is taken before the step: its text and level as they are now.
     w.banner.shown_text = w.banner.text;
-    w.banner.shown_level = w.game.level_index;
+    w.banner.shown_level = stage_level(w);
     w.banner.shown = banner_layer_step(w);
 }
 

@@ -100,7 +100,7 @@ void draw_wait(const World &w, BITMAP *bb)
         if (w.screen == Screen::GetReady) {
             draw_hud(w, bb);
             textout_centre_ex(bb, assets.large_font, "GET READY!", 160, 92, -1, -1);
-            if (w.game.level_index <= kLastLevel)
+            if (stage_level(w) <= kLastLevel)
                 text_printf_centre(bb, assets.large_font, 160, 121, -1, -1, "level %d", w.game.level_index + 1);
             else
                 textout_centre_ex(bb, assets.large_font, "Blast 'em hard", 160, 121, -1, -1);

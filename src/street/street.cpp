@@ -15,8 +15,6 @@
 namespace {
 
 constexpr int32_t kStreetBlinkThreshold = 60;
-// Past the last level comes the boss stage, counted as one level more.
-constexpr int32_t kBossLevel = kLastLevel + 1;
 constexpr int32_t kShakeFrames = 100;
 constexpr int32_t kRiseStep = 5;
 // The hero has left the street once his top edge is above this row.
@@ -53,9 +51,12 @@ void advance_level(World &w)
         return;
 
     w.game.level_frame = 0;
-    w.game.level_index += 1;
-    if (w.game.level_index != kBossLevel)
+    // Past the last level comes the boss stage; the level stays the last one.
+    const bool last = w.game.level_index == kLastLevel;
+    if (!last) {
+        w.game.level_index += 1;
         emit_sound(w, SndLevelFanfare);
+    }
 
     // Whatever waits in the queue belongs to the old level; what is on stage carries on.
     empty_spawn_queue(w);
@@ -65,12 +66,11 @@ void advance_level(World &w)
 
     set_banner(w, StreetPhase::LevelBanner, "LEVEL ");
 
-    if (w.game.level_index == kBossLevel) {
+    if (last) {
         // The last level is over: clear the street and rise to the boss stage.
         fire_special(w);
         w.game.finale = 1;
         w.game.finale_frame = 0;
-        w.game.level_index = kLastLevel;
     }
 }
 
@@ -85,7 +85,6 @@ bool step_finale(World &w)
         w.hero.y -= kRiseStep;
     if (w.hero.y < kRiseTop) {
         // The boss stage begins in this frame; the street comes back only to end the game.
-        w.game.level_index += 1;
         open_boss(w);
         return true;
     }

@@ -50,6 +50,8 @@ inline constexpr LevelRow level_table[] = {
 };
 constexpr int kLevelCount = sizeof level_table / sizeof level_table[0];
 constexpr int kLastLevel = kLevelCount - 1;  // the level whose end leads to the boss stage
+// The boss stage counts as one level past the last (the level number a screen shows).
+constexpr int32_t kBossLevel = kLastLevel + 1;
 
 // ---- the hero ----
 
@@ -174,6 +176,7 @@ struct BossState {
     int32_t shows;     // kShowsField | kShowsHud, or 0
     int32_t entering;  // the stage's first frame: it sets itself up
     int32_t resume;    // the frame after a waiting screen, which ends the frame it interrupted
+    int32_t running;   // 1 from the stage's opening until it hands the game's end to the street
     int32_t frame;
     BossPhase stage_phase;
     int32_t slot_limit;
@@ -373,6 +376,10 @@ struct World {
     FrameEvents events;  // asked for by the tick that ran last, not yet carried out
 };
 
+// The level the game is in: the street's, or kBossLevel in the boss stage (and on its
+// waiting screens).
+inline int32_t stage_level(const World &w) { return w.boss.running ? kBossLevel : w.game.level_index; }
+
 inline void emit_event(World &w, FrameEventKind kind, int sample = 0, int pan = 0)
 {
     FrameEvents &e = w.events;
@@ -415,6 +422,7 @@ inline void open_street(World &w)
 // The boss stage begins.
 inline void open_boss(World &w)
 {
+    w.boss.running = 1;
     w.boss.entering = 1;
     w.screen = Screen::Boss;
 }

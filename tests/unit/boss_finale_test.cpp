@@ -14,10 +14,10 @@ void watch_boss_stage(long)
     if (boss.frame <= 0)
         return;
     if (boss_frames_seen == 0)
-        boss_level_min = boss_level_max = game.level_index;
+        boss_level_min = boss_level_max = stage_level(world);
     boss_frames_seen++;
-    boss_level_min = std::min(boss_level_min, static_cast<int>(game.level_index));
-    boss_level_max = std::max(boss_level_max, static_cast<int>(game.level_index));
+    boss_level_min = std::min(boss_level_min, static_cast<int>(stage_level(world)));
+    boss_level_max = std::max(boss_level_max, static_cast<int>(stage_level(world)));
 }
 
 TEST_F(GameTest, TheFifthLevelLeadsIntoTheBossStageAndEscEndsTheGame)

@@ -213,7 +213,7 @@ TEST_F(Street, EscIsNotReadFromTheLastLevelsEndToTheBossStage)
     levels.clear();
     outcomes.clear();
     set_test_frame_observer([](long) {
-        levels.push_back(game.level_index);
+        levels.push_back(stage_level(world));
         outcomes.push_back(game.outcome);
     });
     // Street frames shown: 49 with the special's flashes, then the finale steps until the
@@ -259,7 +259,7 @@ TEST_F(Street, AJumpCutShortByTheLastLevelsEndLeavesTheHeroOnTheStreet)
     static std::vector<Seen> seen;
     seen.clear();
     set_test_frame_observer([](long) {
-        seen.push_back({game.level_index, game.finale, game.finale_frame, hero.y, hero.jump_offset});
+        seen.push_back({stage_level(world), game.finale, game.finale_frame, hero.y, hero.jump_offset});
     });
     const int standing_y = hero.y;
     game.level_index = 4;
