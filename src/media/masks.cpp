@@ -99,7 +99,7 @@ int load_masks(int count)
 {
     if (count > kMaskSlots)
         count = kMaskSlots;
-    int missing = 0;
+    int unusable = 0;
     for (int i = 0; i < count; i++) {
         char name[32], path[kPathBufferSize];
         mask_file_name(name, sizeof name, i);
@@ -112,7 +112,7 @@ int load_masks(int count)
             std::fprintf(stderr, "zixa: the collision mask %s %s (%s); it is left empty\n", path,
                          why == ENOENT ? "is missing" : "cannot be read", file_error_text(why));
             std::memset(&slot, 0, sizeof slot);
-            missing++;
+            unusable++;
             continue;
         }
         // One byte more than the longest mask file tells a file that is too long.
@@ -122,9 +122,10 @@ int load_masks(int count)
         if (const char *fault = read_mask_bytes(data, n, &slot)) {
             std::fprintf(stderr, "zixa: the collision mask %s is damaged (%s); it is left empty\n", path, fault);
             std::memset(&slot, 0, sizeof slot);
+            unusable++;
         }
     }
-    return missing ? -1 : 0;
+    return unusable ? -1 : 0;
 }
 
 int box_overlaps_mask(int w, int h, int x1, int y1, int m, int x2, int y2)

@@ -37,7 +37,7 @@ constexpr int hero_mask(Pose p)
 void clear_masks();
 // Loads data/mask0 .. mask<count-1>. A damaged, missing or unreadable file (a folder, a
 // FIFO) leaves its slot empty and is named on standard error with what is wrong; the rest
-// are loaded all the same. Returns -1 when a file could not be read, else 0.
+// are loaded all the same. Returns -1 when a file could not be read or was damaged, else 0.
 int load_masks(int count);
 // Reads the bytes of a mask file into m. Returns nullptr when they hold exactly one valid
 // mask, else what is wrong with them (m then holds what was read).

@@ -24,7 +24,8 @@ void window_mode_set(bool desktop_full_screen);
 bool restore_minimized_window();
 
 // Called at every poll of a live game's keys: where the system may drop the keyboard while
-// the window stays in front (Windows, after a display switch), takes it again.
+// the window stays in front (Windows, after a display switch), takes it again; under Wine,
+// in the 2 s after a switch, has the X window manager give the window the focus.
 void keep_keyboard();
 
 // Shows text in a message box titled ZIXA where the system gives a player no other way to

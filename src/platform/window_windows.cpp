@@ -1,7 +1,8 @@
 // The Windows side of the window system: Allegro's DirectX drivers copy the picture, the
 // window takes the icon from the program's resources (allegro_icon, see cmake/windows.cmake),
-// a console the game is started from gets its output, and the system's timer ticks every
-// millisecond while the game runs.
+// a console the game is started from gets its output, the keyboard is taken again after a
+// display switch (under Wine with the X window manager's focus), and the system's timer
+// ticks every millisecond while the game runs.
 #ifdef _WIN32
 #include "window_system.h"
 
@@ -27,6 +28,32 @@ extern "C" int key_dinput_acquire(void);
 namespace {
 // How often a live game checks that it holds the keyboard: every 20 polls, 0.2 s.
 constexpr int kKeyboardCheckPolls = 20;
+// For how many of those checks after a display switch under Wine the window is watched
+// until the window manager has it in front again: 2 s.
+constexpr int kSwitchWatchChecks = 10;
+int switch_watch_left;
+
+// Wine's own ntdll says its version; Windows' has no such call.
+bool runs_under_wine()
+{
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// Run by the window's thread. Under Wine a display switch maps the window again, and the X
+// window manager may then leave the keyboard's focus on none while Windows still counts the
+// window as in front, so that every key goes nowhere. A window coming back from minimised is
+// one the window manager puts in front with the focus: minimised and shown again once the
+// switch has settled, and shown again if the window manager minimised it meanwhile.
+int ask_for_the_focus()
+{
+    HWND window = win_get_window();
+    if (switch_watch_left == kSwitchWatchChecks && !IsIconic(window))
+        ShowWindow(window, SW_MINIMIZE);
+    else if (IsIconic(window))
+        ShowWindow(window, SW_RESTORE);
+    return 0;
+}
 }  // namespace
 
 bool prepare_window(bool) { return false; }
@@ -48,10 +75,13 @@ bool restore_minimized_window()
 
 void window_mode_set(bool)
 {
+    static int modes_set;
     if (HWND window = win_get_window())
         SetForegroundWindow(window);
     if (keyboard_driver)
         wnd_call_proc(key_dinput_acquire);
+    if (modes_set++ > 0 && runs_under_wine())
+        switch_watch_left = kSwitchWatchChecks;
 }
 
 void keep_keyboard()
@@ -65,6 +95,10 @@ void keep_keyboard()
         return;
     polls = 0;
     HWND window = win_get_window();
+    if (window && switch_watch_left > 0) {
+        wnd_call_proc(ask_for_the_focus);
+        switch_watch_left--;
+    }
     if (keyboard_driver && window && GetForegroundWindow() == window)
         wnd_call_proc(key_dinput_acquire);
 }

@@ -286,8 +286,8 @@ int zixa_main(int argc, char **argv)
     // the game plays on, but a start-up that fails says only what made it fail.
     clear_masks();
     if (load_masks(kMaskFiles) != 0)
-        platform_notice("Some of the game's collision masks are missing (see above): the game plays on without "
-                        "them, so some hits are not seen; %s\n",
+        platform_notice("Some of the game's collision masks are missing or damaged (see above): the game "
+                        "plays on without them, so some hits are not seen; %s\n",
                         data_repair_advice());
     set_sound_bank_loader(load_after_first_frame);
     set_present_source(assets.back_buffer);

@@ -471,7 +471,7 @@ TEST_F(MaskFileTest, MalformedFilesAreRefusedAndLeaveTheSlotEmpty)
         clear_masks();
         masks.slots[0].last_row = 7;  // refused files empty the slot, whatever it held
         testing::internal::CaptureStderr();
-        EXPECT_EQ(load_masks(2), 0) << c.what;
+        EXPECT_EQ(load_masks(2), -1) << c.what << ": a damaged mask is reported as one not loaded";
         std::string warning = testing::internal::GetCapturedStderr();
         EXPECT_NE(warning.find("data/mask0"), std::string::npos) << c.what << ": " << warning;
         EXPECT_NE(warning.find(c.says), std::string::npos) << c.what << ": " << warning;

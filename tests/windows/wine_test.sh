@@ -5,7 +5,8 @@
 # a recording byte-identical to the Linux game's in the same folder; a missing archive ends
 # it with exit code 1 and the message; without a data folder beside it the table goes to
 # %APPDATA%\zixa\; live under Xvfb, the default settings take the desktop-size full screen,
-# a start-up failure shows its message in a box, the window titled ZIXA shows exactly the menu frames the
+# a start-up failure, a bad option and a damaged collision mask show their message in a box, the window
+# titled ZIXA shows exactly the menu frames the
 # game draws headless, Down four times and Enter (QUIT) reach it and end it with exit code 0
 # and the high-score table saved over the old one.
 # Usage: wine_test.sh LINUX-BUILD WINDOWS-BUILD   (ZIXA_WINE_SHOT=FILE.png keeps the grab)
@@ -313,6 +314,19 @@ close_box
 grep -q -- "--scale takes a whole number from 1 to 4, not '9'" "$t/badoption.err" || fail "--scale 9 did not say why"
 pass "bad option: a message box ($WIDTH x $HEIGHT) for --scale 9, exit code 2"
 
+# --- A damaged collision mask: the game plays on, after saying so in a box (exit code 0).
+cp "$w/data/mask3" "$t/mask3"
+head -c 100 "$t/mask3" >"$w/data/mask3"
+start_live badmask --windowed --scale 2 --frames 100
+find_box
+cp "$t/mask3" "$w/data/mask3"
+[ -n "$box" ] || fail "no message box titled ZIXA appeared for a damaged data/mask3"
+close_box
+[ "$rc" = 0 ] || fail "after the box for a damaged mask zixa.exe gave exit code $rc, not 0"
+grep -q "mask3 is damaged (it is shorter than one mask); it is left empty" "$t/badmask.err" ||
+  fail "the damaged mask was not named: $(head -c 300 "$t/badmask.err")"
+pass "damaged mask: a message box ($WIDTH x $HEIGHT), then the game played on (exit code 0)"
+
 # The replay's table stays: QUIT replaces it.
 cp "$appdata_zixa/zixa.hi" "$t/table-before"
 start_live live --windowed --scale 2 --trace live.trace
@@ -374,8 +388,8 @@ cmp -s "$appdata_zixa/zixa.hi" "$t/table-before" || fail "QUIT did not save the 
 [ -e "$appdata_zixa/zixa.hi.new" ] && fail "QUIT left zixa.hi.new behind"
 pass "live: Down x4 and Enter reached the menu (cursor=5), QUIT: exit code 0, %APPDATA%\\zixa\\zixa.hi replaced"
 # --- With a window manager (openbox), as on a desktop: Alt+Enter from the default full
-# screen to a window and back, five times, the game running after each (a switch that
-# fails goes back to the mode the game had); then Alt+Tab away from full screen pauses the
+# screen to a window and back, six times, the game running after each (a switch that
+# fails goes back to the mode the game had) and its keys working without a click; then Alt+Tab away from full screen pauses the
 # game, back resumes it, and the close button works while it is away.
 openbox >"$t/openbox.err" 2>&1 &
 wm=$!
@@ -407,6 +421,7 @@ modes() { grep -c 'display: ' "$t/switches.err"; }
 activate() { xdotool windowactivate "$win_id" 2>/dev/null; sleep 0.3; }
 activate
 game_runs || fail "the game under openbox does not run before Alt+Enter"
+menu_cursor() { awk '$2 == "frame" && $3 == "menu" { c = $13 } END { print c }' "$w/switches.trace"; }
 switched=0
 for i in 1 2 3 4 5 6; do
   before=$(modes)
@@ -417,14 +432,23 @@ for i in 1 2 3 4 5 6; do
   [ $((i % 2)) = 0 ] && want="full screen"
   grep 'display: ' "$t/switches.err" | tail -n 1 | grep -q "display: $want " ||
     fail "Alt+Enter number $i did not give a $want: $(grep 'display: ' "$t/switches.err" | tail -n 1)"
-  activate
+  # No click: once the switch has settled (the game takes the focus back within 2 s), the
+  # keys move the menu's cursor, down and up in turn.
+  sleep 2.5
   game_runs || fail "after Alt+Enter number $i ($want) the game does not run"
+  key=Down
+  [ $((i % 2)) = 0 ] && key=Up
+  was=$(menu_cursor)
+  press "$key"
+  for _ in $(seq 1 10); do [ "$(menu_cursor)" != "$was" ] && break; sleep 0.1; done
+  [ "$(menu_cursor)" != "$was" ] ||
+    fail "after Alt+Enter number $i ($want) $key does nothing without a click (X focus on $(xdotool getwindowfocus getwindowname 2>/dev/null))"
   switched=$((switched + 1))
 done
 grep -q "could not switch" "$t/switches.err" && fail "a switch failed: $(grep "could not switch" "$t/switches.err")"
 grep -qx 'windowed = 0' "$appdata_zixa/zixa.cfg" 2>/dev/null ||
   fail "Alt+Enter's choice was not kept in %APPDATA%\\zixa\\zixa.cfg"
-pass "openbox: Alt+Enter $switched times, window and full screen in turn, the game running after each"
+pass "openbox: Alt+Enter $switched times, window and full screen in turn, the game running and its keys working after each without a click"
 
 # Alt+Tab to another window and back, from full screen.
 xmessage -name other "another program" >/dev/null 2>&1 &
