@@ -462,9 +462,14 @@ alt_tab
 kill -0 "$game" 2>/dev/null || fail "Alt+Tab away from full screen ended the game"
 game_runs && fail "away from full screen the game runs on instead of pausing"
 alt_tab
-[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = ZIXA ] || activate
+[ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = ZIXA ] ||
+  fail "Alt+Tab back left the focus on $(xdotool getwindowfocus getwindowname 2>/dev/null)"
 game_runs || fail "back from Alt+Tab the game does not run again"
-pass "openbox: Alt+Tab away from full screen pauses the game, back resumes it"
+was=$(menu_cursor)
+press Down
+for _ in $(seq 1 10); do [ "$(menu_cursor)" != "$was" ] && break; sleep 0.1; done
+[ "$(menu_cursor)" != "$was" ] || fail "back from Alt+Tab Down does nothing"
+pass "openbox: Alt+Tab away from full screen pauses the game, back resumes it with its keys"
 alt_tab
 "$linux/tests/close_window" "$win_id" || fail "cannot send the close request"
 wait_live "the close button did not end the game while it was away"
