@@ -15,22 +15,14 @@ jobs=${3:-2}
 prefix="$deps/prefix"
 export NODE_PATH=/usr/share/nodejs
 
-stamp_text=$(cat "$here/SHA256SUMS" "$0" "$toolchain" "$allegro_cache" | sha256sum)
+stamp_text=$(cat "$here/SHA256SUMS" "$0" "$toolchain" "$allegro_cache" "$here/../logged.sh" | sha256sum)
 if [ -f "$deps/stamp" ] && [ "$(cat "$deps/stamp")" = "$stamp_text" ]; then
   exit 0
 fi
 rm -rf "$deps/src" "$deps/build" "$prefix" "$deps/stamp"
 mkdir -p "$deps/src" "$deps/build" "$prefix/lib" "$prefix/include"
 
-logged() {
-  log=$1
-  shift
-  if ! "$@" >>"$log" 2>&1; then
-    tail -n 40 "$log" >&2
-    echo "build_deps.sh: failed: $* (the whole output is in $log)" >&2
-    exit 1
-  fi
-}
+. "$here/../logged.sh"
 
 # Compiles the C files named into an archive: build_archive LOG LIB.a INCLUDES FILE...
 build_archive() {

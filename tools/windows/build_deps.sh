@@ -13,7 +13,7 @@ deps=$(cd "$2" && pwd)
 jobs=${3:-2}
 prefix="$deps/prefix"
 
-stamp_text=$(cat "$here/SHA256SUMS" "$patch_file" "$0" "$toolchain" | sha256sum)
+stamp_text=$(cat "$here/SHA256SUMS" "$patch_file" "$0" "$toolchain" "$here/../logged.sh" | sha256sum)
 if [ -f "$deps/stamp" ] && [ "$(cat "$deps/stamp")" = "$stamp_text" ] &&
    [ -f "$prefix/lib/liballeg.a" ] && [ -f "$prefix/lib/libloadpng.a" ] && [ -f "$prefix/lib/libpng16.a" ]; then
   exit 0
@@ -22,15 +22,7 @@ rm -rf "$deps/src" "$deps/build" "$prefix" "$deps/stamp"
 mkdir -p "$deps/src" "$deps/build"
 
 # Runs a step with its output in LOG; shows the end of LOG when the step fails.
-logged() {
-  log=$1
-  shift
-  if ! "$@" >>"$log" 2>&1; then
-    tail -n 40 "$log" >&2
-    echo "build_deps.sh: failed: $* (the whole output is in $log)" >&2
-    exit 1
-  fi
-}
+. "$here/../logged.sh"
 
 # Configures SOURCE in BUILD for static libraries without debug information, built for the
 # game's release, with the options that follow (each path one argument, spaces and all).
