@@ -89,8 +89,11 @@ FUZZ_SECONDS ?= 60
 FRAMES ?= 200000
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 # Every sanitized run: a finding ends it with exit code 86 (apart from the game's own codes),
-# full stacks so that the suppressions (tests/sanitize/lsan.supp) can match.
-SANITIZE_ENV = ASAN_OPTIONS=exitcode=86:fast_unwind_on_malloc=0 \
+# full stacks so that the suppressions (tests/sanitize/lsan.supp) can match. __tls_get_addr
+# is not intercepted: on some machines a range it records for dynamic TLS is garbage (seen
+# after a focus change in the live window test), and LeakSanitizer's check at exit then
+# crashes reading it ("Tracer caught signal 11"); those blocks are still scanned as heap.
+SANITIZE_ENV = ASAN_OPTIONS=exitcode=86:fast_unwind_on_malloc=0:intercept_tls_get_addr=0 \
                LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp \
                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
