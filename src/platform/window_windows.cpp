@@ -40,18 +40,22 @@ bool runs_under_wine()
     return wine;
 }
 
-// Run by the window's thread. Under Wine a display switch maps the window again, and the X
-// window manager may then leave the keyboard's focus on none while Windows still counts the
-// window as in front, so that every key goes nowhere. A window coming back from minimised is
-// one the window manager puts in front with the focus: minimised and shown again once the
-// switch has settled, and shown again if the window manager minimised it meanwhile.
-int ask_for_the_focus()
+// Under Wine a display switch maps the window again, and the X window manager may then
+// leave the keyboard's focus on none while Windows still counts the window as in front, so
+// that every key goes nowhere. A window coming back from minimised is one the window manager
+// puts in front with the focus: at the first check after the switch the window is minimised,
+// at the later ones shown again if minimised (also when the window manager minimised it).
+// Both are run by the window's thread.
+int minimize_window()
 {
     HWND window = win_get_window();
-    if (switch_watch_left == kSwitchWatchChecks && !IsIconic(window))
+    if (!IsIconic(window))
         ShowWindow(window, SW_MINIMIZE);
-    else if (IsIconic(window))
-        ShowWindow(window, SW_RESTORE);
+    return 0;
+}
+int show_minimized_window()
+{
+    restore_minimized_window();
     return 0;
 }
 }  // namespace
@@ -96,7 +100,7 @@ void keep_keyboard()
     polls = 0;
     HWND window = win_get_window();
     if (window && switch_watch_left > 0) {
-        wnd_call_proc(ask_for_the_focus);
+        wnd_call_proc(switch_watch_left == kSwitchWatchChecks ? minimize_window : show_minimized_window);
         switch_watch_left--;
     }
     if (keyboard_driver && window && GetForegroundWindow() == window)

@@ -11,36 +11,28 @@
 
 namespace {
 
-// Moves on the wheel, turned into a script with the screen's timing: a scroll takes 14
-// frames, a taken character 20 frames of punch and then one frame with no key down, so
-// that the latch is free for the next press.
+// Each move on the wheel: its letter, the key it taps and the frames until the next press
+// (the screen's timing: a scroll takes 14 frames, a taken character 20 frames of punch and
+// then one frame with no key down, so that the latch is free for the next press).
+struct WheelMove {
+    char letter;
+    const char *key;
+    long frames;
+};
+const WheelMove wheel_moves[] = {{'u', "UP", 14}, {'d', "DOWN", 14}, {'s', "ENTER", 21}, {'e', "ESC", 1}};
+
+// Moves on the wheel, turned into a script.
 std::string wheel_script(const char *moves)
 {
     std::string s;
     long f = 2;  // frame 1 frees the latch the screen starts with
     for (const char *m = moves; *m; m++) {
-        char line[64];
-        switch (*m) {
-        case 'u':
-            std::snprintf(line, sizeof line, "%ld tap UP\n", f);
-            f += 14;
-            break;
-        case 'd':
-            std::snprintf(line, sizeof line, "%ld tap DOWN\n", f);
-            f += 14;
-            break;
-        case 's':
-            std::snprintf(line, sizeof line, "%ld tap ENTER\n", f);
-            f += 21;
-            break;
-        case 'e':
-            std::snprintf(line, sizeof line, "%ld tap ESC\n", f);
-            f += 1;
-            break;
-        default:
-            continue;
+        for (const WheelMove &move : wheel_moves) {
+            if (move.letter != *m)
+                continue;
+            s += std::to_string(f) + " tap " + move.key + "\n";
+            f += move.frames;
         }
-        s += line;
     }
     return s;
 }
